@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace core {
+
+// The text forms in which the game writes numbers. Every form first rounds the value to
+// 15 significant decimal digits, halves away from zero; digits past the 15th are written
+// as 0.
+
+// "f0": whole number in fixed-point decimal, no fraction (0.5 -> "1", 2^60 -> "1152921504606850000").
+std::string FormatF0(double value);
+
+// Fixed-point with `decimals` digits after the point ("f3": 1.2345 -> "1.235").
+std::string FormatFixed(double value, int decimals);
+
+// General: no trailing zeros; from 1E+15 upward the exponent form "1.5E+20".
+std::string FormatGeneral(double value);
+
+// A 32-bit float written as text: rounded to 7 significant digits first, then as above.
+std::string FormatFloatF0(float value);
+std::string FormatFloatFixed(float value, int decimals);
+
+}  // namespace core
