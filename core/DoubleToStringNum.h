@@ -12,6 +12,7 @@ namespace core {
 // its own instance, usually a field named `dts`.
 //
 // A text that is no number in any form is an Error for the caller; nothing is computed.
+// Results beyond 1.79769313486231E+308 stay at it, so every written amount reads back.
 class DoubleToStringNum {
  public:
   Expected<double> PanByulGi(std::string_view str) const;
