@@ -1,0 +1,71 @@
+#include "platform/MemoryKeyValueStore.h"
+
+#include <utility>
+
+namespace platform {
+
+std::int32_t MemoryKeyValueStore::GetInt(std::string_view key, std::int32_t fallback) const {
+  return cache_.GetInt(key, fallback);
+}
+
+float MemoryKeyValueStore::GetFloat(std::string_view key, float fallback) const {
+  return cache_.GetFloat(key, fallback);
+}
+
+std::string MemoryKeyValueStore::GetString(std::string_view key, std::string_view fallback) const {
+  return cache_.GetString(key, fallback);
+}
+
+void MemoryKeyValueStore::SetInt(std::string_view key, std::int32_t value) {
+  cache_.SetInt(key, value);
+}
+
+void MemoryKeyValueStore::SetFloat(std::string_view key, float value) {
+  cache_.SetFloat(key, value);
+}
+
+void MemoryKeyValueStore::SetString(std::string_view key, std::string_view value) {
+  cache_.SetString(key, value);
+}
+
+void MemoryKeyValueStore::DeleteKey(std::string_view key) { cache_.Erase(key); }
+
+void MemoryKeyValueStore::DeleteAll() { cache_.Clear(); }
+
+void MemoryKeyValueStore::FailNextFlush(std::string message) {
+  nextFlushError_ = std::move(message);
+}
+
+core::Status MemoryKeyValueStore::Flush() {
+  if (nextFlushError_) {
+    core::Error error{std::move(*nextFlushError_)};
+    nextFlushError_.reset();
+    ++failedFlushCount_;
+    return error;
+  }
+  for (const KeyValueCache::Change& change : cache_.PendingChanges()) {
+    if (change.entry) {
+      flushed_.insert_or_assign(*change.key, *change.entry);
+    } else {
+      flushed_.erase(*change.key);
+    }
+  }
+  cache_.MarkFlushed();
+  ++flushCount_;
+  return core::Ok();
+}
+
+std::vector<KeyValueStore::Entry> MemoryKeyValueStore::FlushedEntries() const {
+  std::vector<Entry> out;
+  out.reserve(flushed_.size());
+  for (const auto& [key, entry] : flushed_) out.push_back(entry);
+  return out;
+}
+
+std::optional<KeyValueStore::Entry> MemoryKeyValueStore::FlushedEntry(std::string_view key) const {
+  auto it = flushed_.find(key);
+  if (it == flushed_.end()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace platform
