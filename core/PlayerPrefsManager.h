@@ -11,6 +11,7 @@
 #include "core/DoubleToStringNum.h"
 #include "core/Expected.h"
 #include "core/SavedRecords.h"
+#include "engine/SceneSingleton.h"
 #include "platform/KeyValueStore.h"
 
 namespace engine {
@@ -200,7 +201,9 @@ inline const SavedKey* FindSavedKey(std::string_view name) {
 // MaxGet_MuganTop ("MaxGet_MuganTop2"). Setters are set_<name>. Getters that parse a text
 // return core::Expected: a stored text that is no number comes back as the error, naming
 // the key and the text, and nothing is written.
-class PlayerPrefsManager {
+// The game's one gateway to the save: a behaviour of the main scene, reached from everywhere
+// through GetInstance(), that lives and dies with the scene.
+class PlayerPrefsManager : public engine::SceneSingleton<PlayerPrefsManager> {
  public:
   using WeaponEntry = core::WeaponEntry;
   using UniformEntry = core::UniformEntry;
