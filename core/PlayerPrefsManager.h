@@ -512,6 +512,51 @@ class PlayerPrefsManager : public engine::SceneSingleton<PlayerPrefsManager> {
   // Critical chance in percent with three decimals; keeps _Critical_Per.
   core::Expected<std::string> Critical_Per();
 
+  // Saved record lists (core/PlayerPrefsManagerLists.cpp) -----------------------------------
+  // The add operations of weapons and uniforms only append; the quest ones append one
+  // all-zero record and save that list.
+  void AddWeaponData(std::int32_t wl, std::string wc, float we, bool unlock);
+  core::Status AddQuestData();
+  core::Status AddQuestData2();
+  core::Status AddQuestData3();
+  core::Status AddQuestData4();
+  core::Status AddQuestData5();
+  core::Status AddQuestData6();
+  void AdduniformData(std::int32_t Uniform_LV, double Uniform_Price, std::int32_t Skill_LV,
+                      double Skill_Price);
+  // Encode the list, write its key and flush; all but the uniform list then set their ready
+  // flag. A failed flush is returned (the text stays written, pending the next flush).
+  core::Status SaveWeaponInfo();
+  core::Status SavequestInfo();
+  core::Status SavequestInfo2();
+  core::Status SavequestInfo3();
+  core::Status SavequestInfo4();
+  core::Status SavequestInfo5();
+  core::Status SavequestInfo6();
+  core::Status SaveuniformData();
+  // An absent or empty text leaves the list as it is and sets the ready flag. A text that
+  // does not decode is returned as the error: the list, the flag and the store stay as they
+  // were.
+  core::Status LoadWeaponInfo();
+  core::Status LoadquestInfo();
+  core::Status LoadquestInfo2();
+  core::Status LoadquestInfo3();
+  core::Status LoadquestInfo4();
+  core::Status LoadquestInfo5();
+  core::Status LoadquestInfo6();
+  core::Status LoaduniformData();
+  core::Status DiaBuyWeaponListSave(std::string_view text);
+  std::vector<std::string> DiaBuyWeaponListLoad();
+  void InitMegaDamData();
+  void InitMuganData();
+
+  // Save snapshot (core/PlayerPrefsManagerSnapshot.cpp) ---------------------------------------
+  core::Expected<std::string> SaveAllPrefsData();
+  core::Status LoadAllPrefsData(std::string_view text);
+  core::Status InitAllGameData();
+  std::string ZZoGGoMiDataSave();
+  core::Status ZZoGGoMiDataLoad(std::string_view text);
+
   // Shared unsaved state: starts from these values with every new manager, that is with
   // every load of the main scene. Scene objects are not owned and stay null until wired.
   engine::Node* playNANOO = nullptr;
