@@ -1,0 +1,279 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Expected.h"
+
+namespace server {
+
+using Millis = std::int64_t;
+
+// What a storage operation decided. Anything but Ok leaves the database unchanged; a
+// failure to reach the database is a core::Error instead.
+enum class Outcome {
+  Ok,
+  NotFound,
+  AlreadyUsed,
+  Exhausted,
+  Expired,
+  InsufficientFunds,
+  WrongPrice,
+  WrongCurrency,
+  TooManyKeys,
+  NoGrant,
+};
+
+template <class T = core::Done>
+struct Reply {
+  Outcome outcome = Outcome::Ok;
+  T value{};
+};
+
+struct PlayerRef {
+  std::string id;
+  std::string nickname;
+  bool newlyCreated = false;
+};
+
+struct SessionInfo {
+  std::string playerId;
+  Millis expiresAt = 0;
+};
+
+struct CatalogItem {
+  std::string catalogVersion;
+  std::string itemId;
+  std::string displayName;
+  std::vector<std::pair<std::string, std::int64_t>> prices;  // currency code -> price
+};
+
+struct ItemInstance {
+  std::string instanceId;
+  std::string itemId;
+  std::string catalogVersion;
+  std::string currency;
+  std::int64_t unitPrice = 0;
+  Millis purchasedAt = 0;
+};
+
+struct Inventory {
+  std::vector<ItemInstance> items;
+  std::vector<std::pair<std::string, std::int64_t>> currencies;
+};
+
+struct UserDataEntry {
+  std::string key;
+  std::string value;
+  bool isPublic = false;
+  Millis updatedAt = 0;
+};
+
+struct UserData {
+  std::vector<UserDataEntry> entries;
+  std::int64_t dataVersion = 0;
+};
+
+struct UserDataWrite {
+  std::vector<std::pair<std::string, std::optional<std::string>>> set;  // nullopt removes
+  std::vector<std::string> remove;
+  bool isPublic = false;
+};
+
+struct BoardEntry {
+  std::string playerId;
+  std::string displayName;
+  std::int64_t value = 0;
+  std::int64_t position = 0;  // 0-based
+};
+
+struct MailItem {
+  std::string uid;
+  std::string itemCode;
+  std::int64_t itemCount = 0;
+  std::string message;
+  Millis expiresAt = 0;
+};
+
+struct Grant {
+  std::string itemCode;
+  std::int64_t itemCount = 0;
+};
+
+struct Coupon {
+  std::string code;
+  std::string itemCode;
+  std::int64_t itemCount = 0;
+  std::int64_t usageLimit = 1;
+};
+
+struct RankingEntry {
+  std::int64_t rank = 0;  // 1-based
+  std::int64_t score = 0;
+  std::string nickname;
+  std::string tag;
+};
+
+// Sign-in: accounts keyed by the hash of their custom id, and session tickets stored hashed.
+class AccountStore {
+ public:
+  virtual ~AccountStore() = default;
+  // NotFound when the account is missing and create is false.
+  virtual core::Expected<Reply<PlayerRef>> login(const std::string& customIdHash, bool create,
+                                                 const std::string& nickname, Millis now) = 0;
+  virtual core::Status createSession(const std::string& ticketHash, const std::string& playerId,
+                                     Millis expiresAt) = 0;
+  virtual core::Expected<std::optional<SessionInfo>> findSession(const std::string& ticketHash,
+                                                                 Millis now) = 0;
+  virtual core::Status recordAccess(const std::string& playerId, Millis now) = 0;
+  virtual core::Expected<bool> playerExists(const std::string& playerId) = 0;
+};
+
+// Virtual currency, the catalog and purchases with a virtual currency.
+class InventoryStore {
+ public:
+  virtual ~InventoryStore() = default;
+  virtual core::Expected<Inventory> inventory(const std::string& playerId) = 0;
+  virtual core::Expected<std::vector<CatalogItem>> catalog(const std::string& version) = 0;
+  virtual core::Expected<Reply<ItemInstance>> purchase(const std::string& playerId,
+                                                       const std::string& version,
+                                                       const std::string& itemId,
+                                                       const std::string& currency,
+                                                       std::int64_t price, Millis now) = 0;
+  // Returns the new balance.
+  virtual core::Expected<Reply<std::int64_t>> subtract(const std::string& playerId,
+                                                       const std::string& currency,
+                                                       std::int64_t amount) = 0;
+  virtual core::Status setCatalogItem(const CatalogItem& item) = 0;
+  virtual core::Status setBalance(const std::string& playerId, const std::string& currency,
+                                  std::int64_t amount) = 0;
+};
+
+class UserDataStore {
+ public:
+  virtual ~UserDataStore() = default;
+  // TooManyKeys when the player would hold more than maxKeys keys.
+  virtual core::Expected<Reply<std::int64_t>> writeUserData(const std::string& playerId,
+                                                            const UserDataWrite& write,
+                                                            std::size_t maxKeys, Millis now) = 0;
+  virtual core::Expected<UserData> readUserData(const std::string& playerId, bool publicOnly,
+                                                const std::vector<std::string>& keys) = 0;
+};
+
+class StatisticsStore {
+ public:
+  virtual ~StatisticsStore() = default;
+  virtual core::Status setStatistics(const std::string& playerId,
+                                     const std::vector<std::pair<std::string, std::int64_t>>& v,
+                                     Millis now) = 0;
+  virtual core::Expected<std::vector<BoardEntry>> leaderboard(const std::string& board,
+                                                              std::int64_t start,
+                                                              std::int64_t count) = 0;
+  virtual core::Expected<std::vector<BoardEntry>> aroundPlayer(const std::string& board,
+                                                               const std::string& playerId,
+                                                               std::int64_t count) = 0;
+};
+
+class MailStore {
+ public:
+  virtual ~MailStore() = default;
+  virtual core::Expected<std::vector<MailItem>> listMail(const std::string& playerId, Millis now,
+                                                         std::int64_t limit) = 0;
+  // A player's own send must match a grant the server issued (coupon, PVP reward).
+  virtual core::Expected<Reply<std::string>> sendMailFromGrant(const std::string& playerId,
+                                                               const MailItem& mail,
+                                                               Millis now) = 0;
+  virtual core::Expected<std::int64_t> sendMail(const std::optional<std::string>& playerId,
+                                                const MailItem& mail, Millis now) = 0;
+  virtual core::Expected<Reply<Grant>> useMail(const std::string& playerId, const std::string& uid,
+                                               Millis now) = 0;
+  virtual core::Status addGrant(const std::string& playerId, const Grant& grant, Millis now) = 0;
+};
+
+class CouponStore {
+ public:
+  virtual ~CouponStore() = default;
+  virtual core::Status createCoupon(const Coupon& coupon) = 0;
+  // Records the use and issues a grant for the player's mailbox, all at once.
+  virtual core::Expected<Reply<Grant>> useCoupon(const std::string& playerId,
+                                                 const std::string& code, Millis now) = 0;
+};
+
+class CloudStore {
+ public:
+  virtual ~CloudStore() = default;
+  virtual core::Status saveValue(const std::string& playerId, const std::string& key,
+                                 const std::string& value, Millis now) = 0;
+  virtual core::Expected<std::optional<std::string>> loadValue(const std::string& playerId,
+                                                               const std::string& key) = 0;
+};
+
+class RankingStore {
+ public:
+  virtual ~RankingStore() = default;
+  // Keeps the player's best score in the table.
+  virtual core::Status recordScore(const std::string& table, const std::string& playerId,
+                                   std::int64_t score, const std::string& tag, Millis now) = 0;
+  virtual core::Expected<std::vector<RankingEntry>> topScores(const std::string& table,
+                                                              std::int64_t limit) = 0;
+};
+
+class InviteStore {
+ public:
+  virtual ~InviteStore() = default;
+  virtual core::Status recordInvite(const std::string& playerId, const std::string& code,
+                                    Millis now) = 0;
+};
+
+class NoticeStore {
+ public:
+  virtual ~NoticeStore() = default;
+  virtual core::Expected<std::string> notice() = 0;
+  virtual core::Status setNotice(const std::string& text) = 0;
+};
+
+// Operations used only by the admin command.
+class OperationsStore {
+ public:
+  virtual ~OperationsStore() = default;
+  // Players with a value on the board, best first: the weekly reward brackets.
+  struct Ranked {
+    std::string id;
+    bool isBot = false;
+  };
+  virtual core::Expected<std::vector<Ranked>> rankedPlayers(const std::string& board) = 0;
+  virtual core::Status clearBoard(const std::string& board) = 0;
+  virtual core::Expected<std::int64_t> botCount() = 0;
+  struct Bot {
+    std::string id;
+    std::string nickname;
+    std::vector<std::pair<std::string, std::string>> publicData;
+    std::vector<std::pair<std::string, std::int64_t>> statistics;
+    std::vector<std::pair<std::string, std::int64_t>> rankings;  // table -> score
+  };
+  virtual core::Status addBots(const std::vector<Bot>& bots, Millis now) = 0;
+};
+
+class Storage : public AccountStore,
+                public InventoryStore,
+                public UserDataStore,
+                public StatisticsStore,
+                public MailStore,
+                public CouponStore,
+                public CloudStore,
+                public RankingStore,
+                public InviteStore,
+                public NoticeStore,
+                public OperationsStore {
+ public:
+  virtual core::Status healthy() = 0;
+  virtual std::string backendName() const = 0;
+};
+
+// "sqlite:FILE" or a PostgreSQL URI ("postgresql://..."). Creates or migrates the schema.
+core::Expected<std::unique_ptr<Storage>> openStorage(const std::string& spec, int connections);
+
+}  // namespace server
