@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+std::string_view LogLevelName(LogLevel level);
+
+// The diagnostic output of one game. Release builds switch it off; tests swap the sink to
+// capture what was written.
+class Logger {
+ public:
+  using Sink = std::function<void(LogLevel, std::string_view)>;
+
+  Logger();
+
+  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  bool enabled() const { return enabled_; }
+  // An empty sink restores the default (standard error).
+  void SetSink(Sink sink);
+
+  void Write(LogLevel level, std::string_view text) const;
+  void Info(std::string_view text) const { Write(LogLevel::Info, text); }
+  void Warning(std::string_view text) const { Write(LogLevel::Warning, text); }
+  void Error(std::string_view text) const { Write(LogLevel::Error, text); }
+
+ private:
+  bool enabled_ = true;
+  Sink sink_;
+};
+
+// Writes to the logger of the game whose code is running; outside any game it goes to
+// standard error, so a message is never lost silently.
+void Log(std::string_view text);
+void LogWarning(std::string_view text);
+void LogError(std::string_view text);
+
+}  // namespace engine

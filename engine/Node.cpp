@@ -1,0 +1,201 @@
+#include "engine/Node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/Game.h"
+#include "engine/Scene.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+
+Vec2 Rotate(Vec2 v, float degrees) {
+  const float c = std::cos(degrees * kDegToRad);
+  const float s = std::sin(degrees * kDegToRad);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+}  // namespace
+
+Node::Node(PassKey, Game& game, std::string name)
+    : game_(game), id_(game.RegisterNode(*this)), name_(std::move(name)) {}
+
+Node::~Node() {
+  // Children and behaviours go before the node leaves the registry.
+  children_.clear();
+  behaviours_.clear();
+  game_.UnregisterNode(id_);
+}
+
+Scene* Node::scene() const {
+  const Node* node = this;
+  while (node->parent_) node = node->parent_;
+  return node->ownerScene_;
+}
+
+std::string Node::Path() const {
+  std::vector<const Node*> chain;
+  for (const Node* node = this; node && node->parent_; node = node->parent_) chain.push_back(node);
+  std::string path;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (!path.empty()) path += '/';
+    path += (*it)->name_;
+  }
+  return path.empty() ? name_ : path;
+}
+
+Node* Node::GetChild(std::size_t index) const {
+  return index < children_.size() ? children_[index].get() : nullptr;
+}
+
+std::size_t Node::SiblingIndex() const {
+  if (!parent_) return 0;
+  const auto& siblings = parent_->children_;
+  for (std::size_t i = 0; i < siblings.size(); ++i) {
+    if (siblings[i].get() == this) return i;
+  }
+  return 0;
+}
+
+Node& Node::AddChild(std::string name) {
+  auto child = std::make_unique<Node>(PassKey{}, game_, std::move(name));
+  child->parent_ = this;
+  Node& added = *child;
+  children_.push_back(std::move(child));
+  return added;
+}
+
+std::unique_ptr<Node> Node::Detach() {
+  if (!parent_) return nullptr;
+  auto& siblings = parent_->children_;
+  auto it = std::find_if(siblings.begin(), siblings.end(),
+                         [this](const std::unique_ptr<Node>& n) { return n.get() == this; });
+  std::unique_ptr<Node> self = std::move(*it);
+  siblings.erase(it);
+  parent_ = nullptr;
+  return self;
+}
+
+core::Status Node::SetParent(Node& parent, bool keepWorldPosition) {
+  if (&parent.game_ != &game_)
+    return core::Error{"cannot move \"" + name_ + "\" into another game"};
+  if (!parent_) return core::Error{"\"" + name_ + "\" is a root and cannot be moved"};
+  for (const Node* n = &parent; n; n = n->parent_) {
+    if (n == this) {
+      return core::Error{"cannot move \"" + name_ + "\" under its own child \"" + parent.name_ +
+                         "\""};
+    }
+  }
+  if (parent_ == &parent) return core::Ok();
+  const Vec3 position = WorldPosition();
+  const float rotation = WorldRotation();
+  std::unique_ptr<Node> self = Detach();
+  self->parent_ = &parent;
+  parent.children_.push_back(std::move(self));
+  if (keepWorldPosition) {
+    SetWorldPosition(position);
+    SetWorldRotation(rotation);
+  }
+  game_.Sync(*this);
+  return core::Ok();
+}
+
+void Node::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  game_.Sync(*this);
+}
+
+bool Node::activeInHierarchy() const {
+  for (const Node* node = this; node; node = node->parent_) {
+    if (!node->activeSelf_) return false;
+  }
+  return true;
+}
+
+Node* Node::FindByName(std::string_view name) {
+  for (auto& child : children_) {
+    if (child->name_ == name) return child.get();
+    if (Node* found = child->FindByName(name)) return found;
+  }
+  return nullptr;
+}
+
+Node* Node::FindByPath(std::string_view path) {
+  Node* node = this;
+  while (!path.empty() && node) {
+    const std::size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (part.empty()) continue;
+    Node* next = nullptr;
+    for (auto& child : node->children_) {
+      if (child->name_ == part) {
+        next = child.get();
+        break;
+      }
+    }
+    node = next;
+  }
+  return node == this ? nullptr : node;
+}
+
+Node* Node::Find(std::string_view nameOrPath) {
+  if (nameOrPath.empty()) return nullptr;
+  return nameOrPath.find('/') != std::string_view::npos ? FindByPath(nameOrPath)
+                                                        : FindByName(nameOrPath);
+}
+
+Vec3 Node::WorldPosition() const {
+  if (!parent_) return transform.localPosition;
+  const Vec3 base = parent_->WorldPosition();
+  const Vec2 scale = parent_->WorldScale();
+  const Vec2 local{transform.localPosition.x * scale.x, transform.localPosition.y * scale.y};
+  const Vec2 turned = Rotate(local, parent_->WorldRotation());
+  return {base.x + turned.x, base.y + turned.y, base.z + transform.localPosition.z};
+}
+
+float Node::WorldRotation() const {
+  return parent_ ? parent_->WorldRotation() + transform.localRotation : transform.localRotation;
+}
+
+Vec2 Node::WorldScale() const {
+  if (!parent_) return transform.localScale;
+  const Vec2 p = parent_->WorldScale();
+  return {p.x * transform.localScale.x, p.y * transform.localScale.y};
+}
+
+void Node::SetWorldPosition(Vec3 position) {
+  if (!parent_) {
+    transform.localPosition = position;
+    return;
+  }
+  const Vec3 base = parent_->WorldPosition();
+  const Vec2 scale = parent_->WorldScale();
+  const Vec2 turned = Rotate({position.x - base.x, position.y - base.y}, -parent_->WorldRotation());
+  // A parent squashed to zero cannot be inverted along that axis; keep 0 there.
+  transform.localPosition = {scale.x != 0.0f ? turned.x / scale.x : 0.0f,
+                             scale.y != 0.0f ? turned.y / scale.y : 0.0f, position.z - base.z};
+}
+
+void Node::SetWorldRotation(float degrees) {
+  transform.localRotation = parent_ ? degrees - parent_->WorldRotation() : degrees;
+}
+
+bool Node::CompareTag(std::string_view tag) const {
+  const TriggerVolume* volume = GetComponent<TriggerVolume>();
+  return volume && volume->tag == tag;
+}
+
+void Node::AttachBehaviour(std::unique_ptr<Behaviour> behaviour) {
+  behaviour->node_ = this;
+  Behaviour& added = *behaviour;
+  behaviours_.push_back(std::move(behaviour));
+  game_.SyncBehaviour(added);
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Expected.h"
+#include "engine/Game.h"
+#include "engine/GameContext.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+
+namespace engine::testing {
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+// A headless game for tests: register scenes and templates, load one, tap controls by
+// name or path, move virtual time and read what the scene shows. The game's log is
+// captured instead of printed.
+class GameHarness {
+ public:
+  explicit GameHarness(std::uint32_t seed = 12345);
+
+  Game& game() { return game_; }
+  Scene* scene() { return game_.activeScene(); }
+
+  GameHarness& AddScene(std::string name, SceneBuilder builder);
+  GameHarness& AddTemplate(std::string name, TemplateBuilder builder);
+  core::Status Load(std::string_view sceneName);
+
+  void Step(int frames = 1);
+  void Advance(double seconds) { game_.Advance(seconds); }
+  double time() const { return game_.time(); }
+
+  // Tap a control now, through the game's input code; the error says why it could not be
+  // tapped (missing, hidden, not a button, not interactable).
+  core::Status Click(std::string_view nameOrPath);
+  core::Status Press(std::string_view nameOrPath);
+  core::Status Release(std::string_view nameOrPath);
+  // The back key in the next frame, which is then run.
+  void PressBack();
+
+  Node* Find(std::string_view nameOrPath) { return game_.Find(nameOrPath); }
+  bool IsActive(std::string_view nameOrPath);
+  // The label's text, or a "<...>" note that no test expectation will match.
+  std::string Text(std::string_view nameOrPath);
+  template <class T>
+  T* Component(std::string_view nameOrPath) {
+    Node* node = Find(nameOrPath);
+    return node ? node->GetComponent<T>() : nullptr;
+  }
+  template <class T>
+  T* Behaviour(std::string_view nameOrPath) {
+    Node* node = Find(nameOrPath);
+    return node ? node->GetBehaviour<T>() : nullptr;
+  }
+
+  // The game's single instance of T, as game code running in this game would see it.
+  template <class T>
+  T* Instance() {
+    GameScope running(game_);
+    return T::GetInstance();
+  }
+
+  const std::vector<LogLine>& logs() const { return logs_; }
+  bool Logged(std::string_view fragment) const;
+  void ClearLogs() { logs_.clear(); }
+
+ private:
+  core::Status Send(std::string_view nameOrPath, InputEvent::Kind kind);
+
+  std::vector<LogLine> logs_;
+  Game game_;
+};
+
+}  // namespace engine::testing
