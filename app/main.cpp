@@ -1,6 +1,16 @@
-#include <cstdio>
+#include <iostream>
+#include <string_view>
+#include <vector>
 
-int main() {
-  std::puts("tugra: the game is being built");
-  return 0;
+#include "app/App.h"
+#include "app/Options.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  core::Expected<app::Options> options = app::ParseOptions(args);
+  if (!options) {
+    std::cerr << "tugra: " << options.error().message << "\n" << app::UsageText();
+    return app::kExitUsage;
+  }
+  return app::Run(*options);
 }

@@ -1,0 +1,445 @@
+#include "app/App.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <string>
+#include <system_error>
+
+#include "app/Coordinates.h"
+#include "app/PointerInput.h"
+#include "app/Renderer.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "app/StandInScenes.h"
+#include "app/StoreDump.h"
+#include "flow/Scenes.h"
+#include "platform/Clock.h"
+#include "platform/DataFolder.h"
+#include "platform/SqliteKeyValueStore.h"
+
+namespace app {
+
+namespace {
+
+// Set by SIGINT and SIGTERM in headless runs (windowed runs get SDL_QUIT instead); the
+// loop then quits as a player would.
+volatile std::sig_atomic_t quitSignal = 0;
+
+extern "C" void OnQuitSignal(int) { quitSignal = 1; }
+
+void Say(const std::string& text) { std::cerr << "tugra: " << text << '\n'; }
+
+struct TextureFree {
+  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+struct RendererFree {
+  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+struct WindowFree {
+  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+
+// The mixer for the life of a windowed run. Without a sound card the game runs silently on
+// SDL's dummy audio driver.
+class AudioDevice {
+ public:
+  explicit AudioDevice(const engine::Logger& log) {
+    if (TryOpen()) return;
+    const std::string why = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    if (TryOpen()) {
+      log.Warning("no sound card (" + why + "): running silently on the dummy audio driver");
+    } else {
+      log.Warning("no sound at all (" + why + "; dummy driver: " + Mix_GetError() +
+                  "): running silently");
+    }
+  }
+  ~AudioDevice() {
+    if (open_) Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  AudioDevice(const AudioDevice&) = delete;
+  AudioDevice& operator=(const AudioDevice&) = delete;
+
+ private:
+  bool TryOpen() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    open_ = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    return open_;
+  }
+  bool open_ = false;
+};
+
+struct Session {
+  std::unique_ptr<platform::SqliteKeyValueStore> store;
+  std::unique_ptr<platform::Clock> clock;
+  platform::ManualClock* manualClock = nullptr;
+  platform::Services services;
+  std::unique_ptr<engine::Game> game;
+};
+
+core::Expected<Session> OpenSession(const Options& options) {
+  Session session;
+  core::Expected<std::filesystem::path> path = SavePath(options);
+  if (!path) return path.error();
+  auto store = platform::SqliteKeyValueStore::Open(*path);
+  if (!store) return core::Error{"cannot open the save: " + store.error().message};
+  session.store = std::move(store).value();
+  if (options.headless) {
+    auto manual = std::make_unique<platform::ManualClock>(
+        options.clockStart.value_or(kHeadlessClockStart) * engine::kMicrosPerSecond,
+        kKoreaUtcOffsetSeconds);
+    session.manualClock = manual.get();
+    session.clock = std::move(manual);
+  } else {
+    session.clock = std::make_unique<platform::SystemClock>();
+  }
+  session.services.store = session.store.get();
+  session.services.clock = session.clock.get();
+  session.game = std::make_unique<engine::Game>();
+  // Scripted runs repeat exactly with the same seed; a player gets a fresh one each start.
+  const std::uint32_t seed =
+      options.seed.value_or(options.headless ? 1u : static_cast<std::uint32_t>(std::time(nullptr)));
+  session.game->random().InitState(seed);
+  if (core::Status registered = RegisterGameScenes(*session.game, session.services); !registered) {
+    return core::Error{"cannot register the scenes: " + registered.error().message};
+  }
+  if (core::Status loaded = session.game->LoadScene(flow::kFirstScene); !loaded) {
+    return core::Error{"cannot open the first scene: " + loaded.error().message};
+  }
+  return session;
+}
+
+int Finish(Session& session, const Options& options, int code) {
+  if (core::Status quit = QuitAsPlayer(*session.game, *session.store); !quit) {
+    Say(quit.error().message);
+    code = kExitFailure;
+  }
+  if (options.dumpStore) std::cout << StoreToJson(session.store->Entries()) << std::flush;
+  return code;
+}
+
+std::string Describe(const FrameStats& stats) {
+  return std::to_string(stats.images) + " images, " + std::to_string(stats.labels) + " labels, " +
+         std::to_string(stats.fallbacks) + " fallbacks drawn";
+}
+
+int RunHeadless(const Options& options) {
+  std::optional<Script> script;
+  if (options.script) {
+    auto loaded = LoadScript(*options.script);
+    if (!loaded) {
+      Say(loaded.error().message);
+      return kExitUsage;
+    }
+    script = std::move(loaded).value();
+  }
+  auto libraries = SdlLibraries::Start(0);
+  if (!libraries) {
+    Say(libraries.error().message);
+    return kExitFailure;
+  }
+  auto opened = OpenSession(options);
+  if (!opened) {
+    Say(opened.error().message);
+    return kExitFailure;
+  }
+  Session session = std::move(opened).value();
+  engine::Game& game = *session.game;
+  auto canvas = SoftwareCanvas::Create();
+  if (!canvas) {
+    Say(canvas.error().message);
+    return kExitFailure;
+  }
+  auto renderer = Renderer::Create((*canvas)->renderer(),
+                                   {ChooseArtDir(options.artDir), ChooseFontPath(options.font),
+                                    [&game](std::string_view text) { game.log().Warning(text); }});
+  if (!renderer) {
+    Say(renderer.error().message);
+    return kExitFailure;
+  }
+  PointerInput pointer(game, **renderer);
+  quitSignal = 0;
+  std::signal(SIGINT, OnQuitSignal);
+  std::signal(SIGTERM, OnQuitSignal);
+  const std::int64_t clockStart = session.manualClock->NowUnixMicros();
+  const auto shoot = [&](const std::filesystem::path& file) -> core::Status {
+    const FrameStats stats = (*renderer)->Draw(game, pointer.held());
+    if (core::Status saved = (*canvas)->SavePng(file); !saved) return saved;
+    game.log().Info("screenshot " + file.string() + ": " + Describe(stats));
+    return core::Ok();
+  };
+  ScriptRunner runner(game, pointer,
+                      {[&] { session.manualClock->Set(clockStart + game.clocks().unscaledTime); },
+                       [] { return quitSignal != 0; }, shoot});
+  const RunReport report = runner.Run(script.value_or(Script{}), options.untilSeconds);
+  int code = report.failedSteps > 0 ? kExitScriptStep : kExitOk;
+  if (options.screenshot) {
+    if (core::Status saved = shoot(*options.screenshot); !saved) {
+      Say(saved.error().message);
+      code = kExitFailure;
+    }
+  }
+  return Finish(session, options, code);
+}
+
+struct Display {
+  std::unique_ptr<SDL_Window, WindowFree> window;
+  std::unique_ptr<SDL_Renderer, RendererFree> renderer;
+  std::unique_ptr<SDL_Texture, TextureFree> frame;
+  bool vsync = false;
+};
+
+core::Expected<Display> OpenDisplay(const engine::Logger& log) {
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as finger events
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const std::string why = SDL_GetError();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      return core::Error{"no display (" + why + ") and no offscreen driver: " + SDL_GetError()};
+    }
+    log.Warning("no display (" + why + "): drawing offscreen with the software renderer");
+  } else if (const std::string driver = SDL_GetCurrentVideoDriver();
+             driver == "offscreen" || driver == "dummy") {
+    // SDL fell back by itself: draw in software, as the offscreen driver has no GPU.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    log.Warning("no display: drawing offscreen (the " + driver + " video driver)");
+  }
+  Display display;
+  display.window.reset(SDL_CreateWindow("투그라", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        kDesignWidth / 2, kDesignHeight / 2,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!display.window) return core::Error{std::string("cannot open the window: ") + SDL_GetError()};
+  display.renderer.reset(SDL_CreateRenderer(
+      display.window.get(), -1,
+      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
+  if (!display.renderer) {
+    display.renderer.reset(SDL_CreateRenderer(display.window.get(), -1, SDL_RENDERER_SOFTWARE));
+  }
+  if (!display.renderer) return core::Error{std::string("no renderer: ") + SDL_GetError()};
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(display.renderer.get(), &info);
+  display.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  display.frame.reset(SDL_CreateTexture(display.renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_TARGET, kDesignWidth, kDesignHeight));
+  if (!display.frame) return core::Error{std::string("no frame texture: ") + SDL_GetError()};
+  return display;
+}
+
+std::optional<engine::Vec2> MouseToScreen(SDL_Window* window, int x, int y) {
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  return WindowToScreen({static_cast<float>(x), static_cast<float>(y)}, w, h);
+}
+
+std::optional<engine::Vec2> FingerToScreen(SDL_Window* window, float x, float y) {
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  return WindowToScreen({x * static_cast<float>(w), y * static_cast<float>(h)}, w, h);
+}
+
+int RunWindowed(const Options& options) {
+  if (options.script) {
+    // A window plays no scripts: their timing is virtual time's.
+    Say("--script needs --headless");
+    return kExitUsage;
+  }
+  auto libraries = SdlLibraries::Start(SDL_INIT_EVENTS);
+  if (!libraries) {
+    Say(libraries.error().message);
+    return kExitFailure;
+  }
+  auto opened = OpenSession(options);
+  if (!opened) {
+    Say(opened.error().message);
+    return kExitFailure;
+  }
+  Session session = std::move(opened).value();
+  engine::Game& game = *session.game;
+  auto display = OpenDisplay(game.log());
+  if (!display) {
+    Say(display.error().message);
+    return Finish(session, options, kExitFailure);
+  }
+  SDL_Renderer* sdl = display->renderer.get();
+  auto renderer =
+      Renderer::Create(sdl, {ChooseArtDir(options.artDir), ChooseFontPath(options.font),
+                             [&game](std::string_view text) { game.log().Warning(text); }});
+  if (!renderer) {
+    Say(renderer.error().message);
+    return Finish(session, options, kExitFailure);
+  }
+  AudioDevice audio(game.log());
+  PointerInput pointer(game, **renderer);
+  bool fingerDown = false;
+  SDL_FingerID finger = 0;
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  bool running = true;
+  while (running) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      switch (event.type) {
+        case SDL_QUIT:
+          running = false;
+          break;
+        case SDL_WINDOWEVENT:
+          if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) game.Focus(true);
+          if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) game.Focus(false);
+          if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) game.Pause(true);
+          if (event.window.event == SDL_WINDOWEVENT_RESTORED) game.Pause(false);
+          break;
+        case SDL_APP_WILLENTERBACKGROUND:
+          game.Pause(true);
+          break;
+        case SDL_APP_DIDENTERFOREGROUND:
+          game.Pause(false);
+          break;
+        case SDL_KEYDOWN:
+          if (!event.key.repeat &&
+              (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
+            game.QueueBackKey();
+          }
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+          if (event.button.button == SDL_BUTTON_LEFT) {
+            if (auto p = MouseToScreen(display->window.get(), event.button.x, event.button.y)) {
+              pointer.Down(*p);
+            }
+          }
+          break;
+        case SDL_MOUSEMOTION:
+          if (event.motion.state & SDL_BUTTON_LMASK) {
+            if (auto p = MouseToScreen(display->window.get(), event.motion.x, event.motion.y)) {
+              pointer.Move(*p);
+            }
+          }
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (event.button.button == SDL_BUTTON_LEFT) {
+            // Let go on a bar: the press ends without a click.
+            pointer.Up(MouseToScreen(display->window.get(), event.button.x, event.button.y)
+                           .value_or(engine::Vec2{-1.0f, -1.0f}));
+          }
+          break;
+        case SDL_FINGERDOWN:
+          if (!fingerDown) {
+            if (auto p = FingerToScreen(display->window.get(), event.tfinger.x, event.tfinger.y)) {
+              fingerDown = true;
+              finger = event.tfinger.fingerId;
+              pointer.Down(*p);
+            }
+          }
+          break;
+        case SDL_FINGERMOTION:
+          if (fingerDown && finger == event.tfinger.fingerId) {
+            if (auto p = FingerToScreen(display->window.get(), event.tfinger.x, event.tfinger.y)) {
+              pointer.Move(*p);
+            }
+          }
+          break;
+        case SDL_FINGERUP:
+          if (fingerDown && finger == event.tfinger.fingerId) {
+            fingerDown = false;
+            pointer.Up(FingerToScreen(display->window.get(), event.tfinger.x, event.tfinger.y)
+                           .value_or(engine::Vec2{-1.0f, -1.0f}));
+          }
+          break;
+        default:
+          break;
+      }
+    }
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const auto delta =
+        static_cast<engine::Micros>((now - last) * engine::kMicrosPerSecond / frequency);
+    last = now;
+    game.Tick(delta);
+    if (options.untilSeconds && game.unscaledTime() >= *options.untilSeconds) running = false;
+
+    SDL_SetRenderTarget(sdl, display->frame.get());
+    (*renderer)->Draw(game, pointer.held());
+    SDL_SetRenderTarget(sdl, nullptr);
+    int outW = 0;
+    int outH = 0;
+    SDL_GetRendererOutputSize(sdl, &outW, &outH);
+    const Letterbox box = FitDesign(outW, outH);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);
+    const SDL_FRect where{box.x, box.y, box.width, box.height};
+    SDL_RenderCopyF(sdl, display->frame.get(), nullptr, &where);
+    SDL_RenderPresent(sdl);
+    if (!display->vsync) {
+      // No vsync (the offscreen driver): hold the frame rate the game asks for.
+      const Uint64 frameTicks = frequency / static_cast<Uint64>(game.targetFrameRate());
+      const Uint64 spent = SDL_GetPerformanceCounter() - now;
+      if (spent < frameTicks)
+        SDL_Delay(static_cast<Uint32>((frameTicks - spent) * 1000 / frequency));
+    }
+  }
+  int code = kExitOk;
+  if (options.screenshot) {
+    SDL_SetRenderTarget(sdl, display->frame.get());
+    (*renderer)->Draw(game, pointer.held());
+    if (core::Status saved = SaveRendererPng(sdl, *options.screenshot); !saved) {
+      Say(saved.error().message);
+      code = kExitFailure;
+    }
+    SDL_SetRenderTarget(sdl, nullptr);
+  }
+  return Finish(session, options, code);
+}
+
+}  // namespace
+
+core::Expected<std::filesystem::path> SavePath(const Options& options) {
+  if (options.saveDir) {
+    std::error_code error;
+    std::filesystem::create_directories(*options.saveDir, error);
+    if (error) {
+      return core::Error{"cannot make the save folder " + options.saveDir->string() + ": " +
+                         error.message()};
+    }
+    return *options.saveDir / platform::DataFolder::kSaveFileName;
+  }
+  auto folder = platform::DataFolder::Prepare();
+  if (!folder) return core::Error{"cannot find the data folder: " + folder.error().message};
+  return folder->SaveFile();
+}
+
+core::Status RegisterGameScenes(engine::Game& game, platform::Services& services) {
+#ifdef TUGRA_HAVE_SCENES
+  (void)RegisterStandInScenes;
+  return flow::RegisterScenes(game, services);
+#else
+  (void)services;
+  return RegisterStandInScenes(game);
+#endif
+}
+
+core::Status QuitAsPlayer(engine::Game& game, platform::KeyValueStore& store) {
+  game.Pause(true);
+  game.Quit();
+  if (core::Status flushed = store.Flush(); !flushed) {
+    return core::Error{"the save could not be written at exit: " + flushed.error().message};
+  }
+  return core::Ok();
+}
+
+int Run(const Options& options) {
+  if (options.help) {
+    std::cout << UsageText();
+    return kExitOk;
+  }
+  return options.headless ? RunHeadless(options) : RunWindowed(options);
+}
+
+}  // namespace app

@@ -1,0 +1,206 @@
+#include "app/Layout.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TestScenes.h"
+#include "engine/testing/GameHarness.h"
+
+namespace app {
+namespace {
+
+using testing::AddButton;
+using testing::FixedMeasure;
+
+struct HitCase {
+  std::string name;
+  std::function<void(engine::Scene&)> build;
+  engine::Vec2 point;
+  std::string expected;  // empty: nothing is hit
+};
+
+// Back: a 200x100 panel at the centre; Front: a 50x50 icon drawn over its right half.
+void TwoButtons(engine::Scene& scene) {
+  engine::Node& canvas = scene.AddNode("Canvas");
+  AddButton(canvas, "Back", "panel", {0, 0, 0});
+  AddButton(canvas, "Front", "icon", {50, 0, 0});
+}
+
+TEST(LayoutTest, HitTestFindsTheTopmostInteractableButton) {
+  const std::vector<HitCase> cases = {
+      {"front over back", TwoButtons, {400, 640}, "Front"},
+      {"back beside front", TwoButtons, {300, 640}, "Back"},
+      {"below both", TwoButtons, {360, 700}, ""},
+      {"right edge is outside", TwoButtons, {460, 600}, ""},
+      {"left edge is inside", TwoButtons, {260, 600}, "Back"},
+      {"hidden front",
+       [](engine::Scene& s) {
+         TwoButtons(s);
+         s.Find("Front")->SetActive(false);
+       },
+       {400, 640},
+       "Back"},
+      {"hidden parent hides all",
+       [](engine::Scene& s) {
+         TwoButtons(s);
+         s.Find("Canvas")->SetActive(false);
+       },
+       {400, 640},
+       ""},
+      {"front not interactable",
+       [](engine::Scene& s) {
+         TwoButtons(s);
+         s.Find("Front")->GetComponent<engine::Button>()->interactable = false;
+       },
+       {400, 640},
+       "Back"},
+      {"front locked by a group",
+       [](engine::Scene& s) {
+         engine::Node& canvas = s.AddNode("Canvas");
+         AddButton(canvas, "Back", "panel", {0, 0, 0});
+         engine::Node& layer = canvas.AddChild("Layer");
+         layer.AddComponent<engine::OpacityGroup>().interactable = false;
+         AddButton(layer, "Front", "icon", {50, 0, 0});
+       },
+       {400, 640},
+       "Back"},
+      {"larger z wins over tree order",
+       [](engine::Scene& s) {
+         TwoButtons(s);
+         s.Find("Back")->transform.localPosition.z = 5;
+       },
+       {400, 640},
+       "Back"},
+      {"invisible image still takes taps",
+       [](engine::Scene& s) {
+         engine::Node& area = AddButton(s.AddNode("Canvas"), "SkyBox", "panel", {0, 0, 0});
+         area.GetComponent<engine::Image>()->colour.a = 0;
+         area.GetComponent<engine::Image>()->enabled = false;
+       },
+       {300, 600},
+       "SkyBox"},
+      {"turned a quarter: tall box, inside",
+       [](engine::Scene& s) {
+         AddButton(s.AddNode("Canvas"), "Bar", "panel", {0, 0, 0}).transform.localRotation = 90;
+       },
+       {360, 560},
+       "Bar"},
+      {"turned a quarter: narrow box, outside",
+       [](engine::Scene& s) {
+         AddButton(s.AddNode("Canvas"), "Bar", "panel", {0, 0, 0}).transform.localRotation = 90;
+       },
+       {440, 640},
+       ""},
+      {"mirrored",
+       [](engine::Scene& s) {
+         AddButton(s.AddNode("Canvas"), "Mirror", "panel", {0, 0, 0}).transform.localScale = {-1,
+                                                                                              1};
+       },
+       {440, 640},
+       "Mirror"},
+      {"scaled parent doubles the box",
+       [](engine::Scene& s) {
+         engine::Node& canvas = s.AddNode("Canvas");
+         canvas.transform.localScale = {2, 2};
+         AddButton(canvas, "Big", "panel", {0, 0, 0});
+       },
+       {540, 640},
+       "Big"},
+      {"label-only button",
+       [](engine::Scene& s) {
+         engine::Node& node = s.AddNode("Ok");
+         node.AddComponent<engine::TextLabel>() = {"OK", 20, {}, engine::TextAlign::Left};
+         node.AddComponent<engine::Button>();
+       },
+       {375, 645},
+       "Ok"},
+      {"label-only button left of its pivot",
+       [](engine::Scene& s) {
+         engine::Node& node = s.AddNode("Ok");
+         node.AddComponent<engine::TextLabel>() = {"OK", 20, {}, engine::TextAlign::Left};
+         node.AddComponent<engine::Button>();
+       },
+       {355, 645},
+       ""},
+      {"missing art takes the fallback box",
+       [](engine::Scene& s) {
+         AddButton(s.AddNode("Canvas"), "Lost", "nothing", {0, 0, 0});
+       },
+       {400, 680},
+       "Lost"},
+      {"camera moved to another area",
+       [](engine::Scene& s) {
+         s.AddNode("MainCamera").AddComponent<engine::Camera>();
+         s.Find("MainCamera")->transform.localPosition = {1000, 0, -10};
+         TwoButtons(s);
+         AddButton(*s.Find("Canvas"), "Far", "icon", {1000, 0, 0});
+       },
+       {360, 640},
+       "Far"},
+  };
+  for (const HitCase& c : cases) {
+    engine::testing::GameHarness harness;
+    harness.AddScene("Test", [&](engine::Scene& scene) {
+      c.build(scene);
+      return core::Ok();
+    });
+    ASSERT_TRUE(harness.Load("Test")) << c.name;
+    FixedMeasure measure;
+    engine::Node* hit = HitTestButton(harness.game(), measure, c.point);
+    EXPECT_EQ(hit ? hit->name() : "", c.expected) << c.name;
+  }
+}
+
+TEST(LayoutTest, ScrollAreaClipsAndMovesItsContent) {
+  engine::testing::GameHarness harness;
+  harness.AddScene("List", [](engine::Scene& scene) {
+    engine::Node& list = scene.AddNode("List");
+    auto& scroll = list.AddComponent<engine::ScrollArea>();
+    scroll.viewportSize = {200, 100};
+    scroll.contentSize = {200, 300};
+    AddButton(list, "Item", "icon", {0, -100, 0});  // starts below the viewport
+    return core::Ok();
+  });
+  ASSERT_TRUE(harness.Load("List"));
+  FixedMeasure measure;
+  EXPECT_EQ(HitTestButton(harness.game(), measure, {360, 740}), nullptr) << "clipped away";
+  harness.Find("List")->GetComponent<engine::ScrollArea>()->SetOffset({0, 100});
+  engine::Node* hit = HitTestButton(harness.game(), measure, {360, 640});
+  ASSERT_NE(hit, nullptr) << "scrolled into view";
+  EXPECT_EQ(hit->name(), "Item");
+
+  const Layout layout = BuildLayout(harness.game(), measure);
+  ASSERT_EQ(layout.items.size(), 1u);
+  ASSERT_TRUE(layout.items[0].clip.has_value());
+  EXPECT_FLOAT_EQ(layout.items[0].clip->y0, 590);
+  EXPECT_FLOAT_EQ(layout.items[0].clip->y1, 690);
+}
+
+TEST(LayoutTest, DrawOrderAndOpacityFollowTheTree) {
+  engine::testing::GameHarness harness;
+  harness.AddScene("Test", [](engine::Scene& scene) {
+    engine::Node& layer = scene.AddNode("Layer");
+    layer.AddComponent<engine::OpacityGroup>().alpha = 0.5f;
+    engine::Node& inner = layer.AddChild("Inner");
+    inner.AddComponent<engine::OpacityGroup>().alpha = 0.5f;
+    inner.AddChild("Deep").AddComponent<engine::Image>().sprite = "icon";
+    engine::Node& top = scene.AddNode("Top");
+    top.transform.localPosition.z = -1;  // drawn first although it comes last
+    top.AddComponent<engine::Image>().sprite = "panel";
+    scene.AddNode("Off").AddComponent<engine::Image>() = {"panel", {}, 1, {}, false};
+    return core::Ok();
+  });
+  ASSERT_TRUE(harness.Load("Test"));
+  FixedMeasure measure;
+  const Layout layout = BuildLayout(harness.game(), measure);
+  ASSERT_EQ(layout.items.size(), 2u) << "a disabled image is not drawn";
+  EXPECT_EQ(layout.items[0].node->name(), "Top");
+  EXPECT_EQ(layout.items[1].node->name(), "Deep");
+  EXPECT_FLOAT_EQ(layout.items[1].alpha, 0.25f);
+}
+
+}  // namespace
+}  // namespace app
