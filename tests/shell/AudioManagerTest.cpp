@@ -136,7 +136,11 @@ TEST_P(AudioStartUpTest, StartUpAppliesTheSavedMuteState) {
 
 INSTANTIATE_TEST_SUITE_P(SavedMute, AudioStartUpTest,
                          ::testing::Values(StartUpCase{true, false, 0.0f},
-                                           StartUpCase{false, true, 0.8f}));
+                                           StartUpCase{false, true, 0.8f}),
+                         [](const auto& info) {
+                           return info.param.saved ? std::string("SavedMuted")
+                                                   : std::string("SavedSounding");
+                         });
 
 TEST_F(AudioManagerTest, MusicSelection) {
   AudioManager& audio = Make();

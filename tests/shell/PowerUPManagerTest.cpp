@@ -140,7 +140,8 @@ TEST_P(OpenTest, OpeningShowsTheWindowAtItsFirstPageScrolledHome) {
 INSTANTIATE_TEST_SUITE_P(
     Windows, OpenTest,
     ::testing::Values(OpenCase{"POWERUP_POP", {1, "powerUP_TAP", "power_View", "power_Rect"}},
-                      OpenCase{"STATUS_POP", {1, "powerUP_TAP", "arti_View", "train_Rect"}}));
+                      OpenCase{"STATUS_POP", {1, "powerUP_TAP", "arti_View", "train_Rect"}}),
+    [](const auto& info) { return std::string(info.param.window); });
 
 TEST_F(PagesTest, WeaponPricesAreFoundOnceInTheUpgradeWindowAndCanBeCleared) {
   Make("POWERUP_POP");

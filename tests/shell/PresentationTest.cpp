@@ -69,7 +69,12 @@ INSTANTIATE_TEST_SUITE_P(AllSpacesAndOptions, ShakeModes,
                          ::testing::Values(ShakeCase{SPACE_TYPE::WORD, SHAKE_OPTION::WITH},
                                            ShakeCase{SPACE_TYPE::WORD, SHAKE_OPTION::ALONE},
                                            ShakeCase{SPACE_TYPE::LOCAL, SHAKE_OPTION::WITH},
-                                           ShakeCase{SPACE_TYPE::LOCAL, SHAKE_OPTION::ALONE}));
+                                           ShakeCase{SPACE_TYPE::LOCAL, SHAKE_OPTION::ALONE}),
+                         [](const auto& info) {
+                           return std::string(info.param.space == SPACE_TYPE::WORD ? "World"
+                                                                                   : "Local") +
+                                  (info.param.option == SHAKE_OPTION::WITH ? "Together" : "Alone");
+                         });
 
 TEST_F(ShakeTest, ASecondShakeMakesTheRunningOneLastLonger) {
   CameraShaker& shaker = Make(SPACE_TYPE::LOCAL, SHAKE_OPTION::WITH);
