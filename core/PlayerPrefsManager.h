@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,9 +11,12 @@
 #include "core/BestResultReporter.h"
 #include "core/DoubleToStringNum.h"
 #include "core/Expected.h"
+#include "core/GPGSsavedPrefList.h"
 #include "core/SavedRecords.h"
 #include "engine/SceneSingleton.h"
+#include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
+#include "platform/TextResources.h"
 
 namespace engine {
 class Node;
@@ -213,6 +217,7 @@ class PlayerPrefsManager : public engine::SceneSingleton<PlayerPrefsManager> {
   using QuestEntry4 = core::QuestEntry4;
   using QuestEntry5 = core::QuestEntry5;
   using QuestEntry6 = core::QuestEntry6;
+  using GPGSsavedPrefList = core::GPGSsavedPrefList;
 
   // Cheap: reads nothing from the store. Both references must outlive the manager.
   PlayerPrefsManager(platform::KeyValueStore& store, BestResultReporter& reporter);
@@ -547,15 +552,57 @@ class PlayerPrefsManager : public engine::SceneSingleton<PlayerPrefsManager> {
   core::Status LoaduniformData();
   core::Status DiaBuyWeaponListSave(std::string_view text);
   std::vector<std::string> DiaBuyWeaponListLoad();
-  void InitMegaDamData();
-  void InitMuganData();
+  // Fill megaDamColl and muganTopColl from the tables read on creation. A table that lacks a
+  // row or a column is returned as the error; the entries it could not fill stay empty.
+  core::Status InitMegaDamData();
+  core::Status InitMuganData();
+
+  // Reads its two resource tables through `resources` on creation (in Awake).
+  PlayerPrefsManager(platform::KeyValueStore& store, BestResultReporter& reporter,
+                     platform::TextResources& resources);
+  void Awake() override;
+  // Reads "MainGameDam" and "MuganTopCSV" into magaDamageData and muganTopCollData. A table
+  // the build lacks is logged and returned as the error; its rows stay empty.
+  core::Status ReadResourceTables();
+
+  // What QuarantineListText did with a list text that does not load.
+  struct ListRecovery {
+    std::string key;        // the list's key
+    std::string backupKey;  // where its text is kept now
+    std::string reason;     // why it did not load
+    // The flush afterwards failed: the backup and the removal are still pending in memory.
+    std::optional<core::Error> flushError;
+  };
+  // For a list text that does not load: keeps the text under key + "_unreadable" (then
+  // "_unreadable2" ..., never over an earlier backup), removes it from the list's key, logs
+  // it, empties the list and sets its ready flag, so that start-up creates the list afresh.
+  // A key that is no list, or a text that loads or is absent, is refused and nothing changes.
+  core::Expected<ListRecovery> QuarantineListText(std::string_view key);
 
   // Save snapshot (core/PlayerPrefsManagerSnapshot.cpp) ---------------------------------------
+  // Saves the weapon and mission lists, then takes the snapshot of the store as the one record
+  // of listGPGS, keeps its text under "GAME_DATA_MATT" and returns it. A list that fails to
+  // save is returned as the error, and no snapshot is taken.
   core::Expected<std::string> SaveAllPrefsData();
+  // Restores a downloaded snapshot and reloads the main scene. An empty text only logs
+  // "LoadAllPrefsData :: Faill"; any text that is not a whole, valid snapshot is returned as
+  // the error and the store stays exactly as it was.
   core::Status LoadAllPrefsData(std::string_view text);
+  // Writes record 0 of listGPGS back into the store and sets isDataLoaded, then reloads the
+  // main scene when this manager is the running game's. Checks everything before writing.
   core::Status InitAllGameData();
-  std::string ZZoGGoMiDataSave();
+  // The restore without the scene reload: decodes the text into listGPGS and writes its
+  // record 0 back, all or nothing.
+  core::Status RestoreSnapshot(std::string_view text);
+  // "yyyy-MM-dd-HH-mm-ss*toughness*diamonds*gupbap*rice*keys" of the store now, in local
+  // time. An error when an amount key holds no amount.
+  core::Expected<std::string> ZZoGGoMiDataSave();
+  // Stores the six fields of a summary text under "Z_Date" ... "Z_Key" and flushes; a text
+  // of another number of fields is an error and writes nothing.
   core::Status ZZoGGoMiDataLoad(std::string_view text);
+  // The clock of the summary's time; null (the default) is the machine's own clock. Must
+  // outlive the manager.
+  void SetClock(platform::Clock* clock) { clock_ = clock; }
 
   // Shared unsaved state: starts from these values with every new manager, that is with
   // every load of the main scene. Scene objects are not owned and stay null until wired.
@@ -618,6 +665,8 @@ class PlayerPrefsManager : public engine::SceneSingleton<PlayerPrefsManager> {
   std::vector<QuestEntry6> questInfo6;
   bool isReadyQuest6 = false;
   std::vector<UniformEntry> uniformInfo;
+  // The records of the last snapshot saved or read; only record 0 is ever used.
+  std::vector<GPGSsavedPrefList> listGPGS;
 
  private:
   // Records that are not loaded yet count as level 0 and effect 0.
@@ -625,9 +674,16 @@ class PlayerPrefsManager : public engine::SceneSingleton<PlayerPrefsManager> {
   float SelectedWeaponEffect() const;
   core::Status WriteMaxHpPart(std::string_view key, std::string_view value,
                               std::string_view otherPart);
+  // The restore's steps before the scene reload; all or nothing.
+  core::Status ApplySnapshotRecord(const GPGSsavedPrefList& record);
 
   platform::KeyValueStore& store_;
   BestResultReporter& reporter_;
+  platform::Clock* clock_ = nullptr;  // the summary's clock; null: the machine's
+  platform::TextResources* resources_ = nullptr;
+  // Change counter of each saved list (weapons, quests 1-6, uniforms): as loaded, plus one
+  // per record added since.
+  std::array<std::int32_t, 8> listVersions_{};
 };
 
 }  // namespace core
