@@ -160,28 +160,13 @@ std::string WriteFixed(Decimal d, int decimals) {
   return out;
 }
 
-}  // namespace
-
-std::string FormatF0(double value) {
-  if (!std::isfinite(value)) return NonFinite(value);
-  return WriteFixed(RoundSignificant(value, kDoubleDigits), 0);
-}
-
-std::string FormatFixed(double value, int decimals) {
-  if (!std::isfinite(value)) return NonFinite(value);
-  return WriteFixed(RoundSignificant(value, kDoubleDigits), decimals);
-}
-
-// Values below 1E+15 are always written out in full, however small: amounts are whole
-// numbers, and the parser reads no negative exponents.
-std::string FormatGeneral(double value) {
-  if (!std::isfinite(value)) return NonFinite(value);
-  const Decimal d = RoundSignificant(value, kDoubleDigits);
+// The general text of d: exponent form from 10^exponentFrom on, else written out in full.
+std::string WriteGeneral(const Decimal& d, int exponentFrom) {
   if (d.digits.empty()) return "0";
   std::string out;
   if (d.negative) out.push_back('-');
   const int size = static_cast<int>(d.digits.size());
-  if (d.point > kGeneralExponentFrom) {
+  if (d.point > exponentFrom) {
     out.push_back(d.digits[0]);
     if (size > 1) {
       out.push_back('.');
@@ -206,6 +191,31 @@ std::string FormatGeneral(double value) {
     out.append(d.digits, static_cast<std::size_t>(d.point));
   }
   return out;
+}
+
+}  // namespace
+
+std::string FormatF0(double value) {
+  if (!std::isfinite(value)) return NonFinite(value);
+  return WriteFixed(RoundSignificant(value, kDoubleDigits), 0);
+}
+
+std::string FormatFixed(double value, int decimals) {
+  if (!std::isfinite(value)) return NonFinite(value);
+  return WriteFixed(RoundSignificant(value, kDoubleDigits), decimals);
+}
+
+// Values below 1E+15 are always written out in full, however small: amounts are whole
+// numbers, and the parser reads no negative exponents.
+std::string FormatGeneral(double value) {
+  if (!std::isfinite(value)) return NonFinite(value);
+  return WriteGeneral(RoundSignificant(value, kDoubleDigits), kGeneralExponentFrom);
+}
+
+std::string FormatFloatGeneral(float value) {
+  const double exact = value;  // every float is exactly a double
+  if (!std::isfinite(exact)) return NonFinite(exact);
+  return WriteGeneral(RoundSignificant(exact, kFloatDigits), kFloatDigits);
 }
 
 std::string FormatFloatF0(float value) { return FormatFloatFixed(value, 0); }

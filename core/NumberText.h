@@ -25,5 +25,8 @@ std::string FormatGeneral(double value);
 // A 32-bit float written as text: rounded to 7 significant digits first, then as above.
 std::string FormatFloatF0(float value);
 std::string FormatFloatFixed(float value, int decimals);
+// General text of a float: 7 significant digits, exponent form from 1E+07 (12345678 ->
+// "1.234568E+07"); smaller magnitudes written out in full as FormatGeneral does.
+std::string FormatFloatGeneral(float value);
 
 }  // namespace core
