@@ -1,0 +1,528 @@
+#include "core/UserWallet.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <system_error>
+
+#include "core/NumberText.h"
+#include "core/PlayerPrefsManager.h"
+#include "engine/Components.h"
+#include "engine/Game.h"
+#include "engine/GameContext.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Random.h"
+#include "shell/PopUpObjectManager.h"
+
+namespace core {
+namespace {
+
+constexpr std::string_view kMainScene = "SampleScene";
+
+void SetLabel(engine::TextLabel* label, std::string text) {
+  if (label) label->text = std::move(text);
+}
+
+void SetShown(engine::Node* node, bool shown) {
+  if (node) node->SetActive(shown);
+}
+
+// Logs the problem where it happened and hands it on with the operation's name.
+Error Failed(std::string_view where, const Error& error) {
+  std::string message = "UserWallet." + std::string(where) + ": " + error.message;
+  engine::LogError(message);
+  return Error{std::move(message)};
+}
+
+// A plain decimal ("12345.00") as the display formats write it.
+Expected<double> ParsePlain(std::string_view text) {
+  double value = 0.0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || text.empty()) {
+    return Error{"\"" + std::string(text) + "\" is no plain number"};
+  }
+  return value;
+}
+
+// A float as it reads back: 7 significant digits, then the general form.
+std::string GeneralTextOfFloat(float value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
+  return FormatGeneral(std::strtod(buffer, nullptr));
+}
+
+std::string FloatText(float value) {
+  char buffer[32];
+  const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return ec == std::errc() ? std::string(buffer, ptr) : std::string("?");
+}
+
+// The unit text cut to two decimals: the whole part, the point, two decimals and what comes
+// after the third (the unit letters). A text without a point is kept, or gets ".00".
+std::string CutToTwoDecimals(std::string_view text, bool padWhole) {
+  const std::size_t point = text.find('.');
+  if (point == std::string_view::npos) {
+    return padWhole ? std::string(text) + ".00" : std::string(text);
+  }
+  const std::string_view decimals = text.substr(point + 1);
+  std::string out(text.substr(0, point + 1));
+  out += decimals.substr(0, 2);
+  if (decimals.size() > 3) out += decimals.substr(3);
+  return out;
+}
+
+template <class Int>
+void CountUp(Int& counter) {
+  if (counter < std::numeric_limits<Int>::max()) ++counter;
+}
+
+}  // namespace
+
+UserWallet::UserWallet(platform::AdsKit* ads) : ads_(ads) {}
+
+UserWallet::~UserWallet() {
+  // The kit must not call back into a wallet that is gone.
+  if (ads_ && adTicket_ != 0) ads_->CancelRewardedAd(adTicket_);
+}
+
+PlayerPrefsManager* UserWallet::Prefs() const {
+  PlayerPrefsManager* prefs = PlayerPrefsManager::GetInstance();
+  if (!prefs) engine::LogError("UserWallet: no PlayerPrefsManager in the scene");
+  return prefs;
+}
+
+void UserWallet::ShowMessage(std::string_view text) const {
+  if (shell::PopUpObjectManager* popUps = shell::PopUpObjectManager::GetInstance()) {
+    popUps->ShowWarnnigProcess(text);
+  } else {
+    engine::LogWarning("UserWallet: no PopUpObjectManager for \"" + std::string(text) + "\"");
+  }
+}
+
+void UserWallet::HideWaitOverlay() const {
+  if (PlayerPrefsManager* prefs = PlayerPrefsManager::GetInstance()) SetShown(prefs->IN_APP, false);
+}
+
+// --- formats --------------------------------------------------------------------------------
+
+std::string UserWallet::SeetheNatural(double value) const {
+  return CutToTwoDecimals(dts.fDoubleToStringNumber(value), false);
+}
+
+std::string UserWallet::SeetheTruth(double value) const {
+  return CutToTwoDecimals(dts.fDoubleToStringNumber(value), true);
+}
+
+std::string UserWallet::SeetheTruth(std::string_view text) const {
+  return CutToTwoDecimals(text, true);
+}
+
+std::string UserWallet::GetMattzipForCul(std::string_view text) const {
+  return std::string(text.substr(0, text.find('.')));
+}
+
+// --- displays -------------------------------------------------------------------------------
+
+core::Status UserWallet::ShowUserGold() {
+  PlayerPrefsManager* prefs = Prefs();
+  if (!prefs) return Error{"UserWallet.ShowUserGold: no PlayerPrefsManager"};
+  const Expected<std::string> gold = prefs->gold();
+  if (!gold) return Failed("ShowUserGold", gold.error());
+  const Expected<std::string> shown = dts.fDoubleToGoldOutPut(*gold);
+  if (!shown) return Failed("ShowUserGold", shown.error());
+  SetLabel(GoldText, *shown);
+  return Ok();
+}
+
+core::Status UserWallet::ShowUserDia() {
+  PlayerPrefsManager* prefs = Prefs();
+  if (!prefs) return Error{"UserWallet.ShowUserDia: no PlayerPrefsManager"};
+  const float diamonds = prefs->dDiamond();
+  prefs->set_diamond(GeneralTextOfFloat(diamonds));
+  SetLabel(DiaText, SeetheNatural(diamonds));
+  return Ok();
+}
+
+core::Status UserWallet::ShowUserMilk() {
+  PlayerPrefsManager* prefs = Prefs();
+  if (!prefs) return Error{"UserWallet.ShowUserMilk: no PlayerPrefsManager"};
+  const Expected<std::string> gupbap = prefs->gupbap();
+  if (!gupbap) return Failed("ShowUserMilk", gupbap.error());
+  const Expected<double> value = dts.PanByulGi(*gupbap);
+  if (!value) return Failed("ShowUserMilk", value.error());
+  SetLabel(MilkText, SeetheNatural(*value));
+  return Ok();
+}
+
+core::Status UserWallet::ShowUserSSalbap() {
+  PlayerPrefsManager* prefs = Prefs();
+  if (!prefs) return Error{"UserWallet.ShowUserSSalbap: no PlayerPrefsManager"};
+  const Expected<std::string> ssalbap = prefs->ssalbap();
+  if (!ssalbap) return Failed("ShowUserSSalbap", ssalbap.error());
+  const Expected<double> value = dts.PanByulGi(*ssalbap);
+  if (!value) return Failed("ShowUserSSalbap", value.error());
+  SetLabel(SSalText, SeetheNatural(*value));
+  return Ok();
+}
+
+core::Status UserWallet::ShowUserKey() {
+  PlayerPrefsManager* prefs = Prefs();
+  if (!prefs) return Error{"UserWallet.ShowUserKey: no PlayerPrefsManager"};
+  SetLabel(KeyText, std::to_string(prefs->key()) + "/20");
+  return Ok();
+}
+
+core::Status UserWallet::ShowUserMatZip() {
+  PlayerPrefsManager* prefs = Prefs();
+  if (!prefs) return Error{"UserWallet.ShowUserMatZip: no PlayerPrefsManager"};
+  const Expected<double> value = ParsePlain(SeetheTruth(prefs->Mat_Mattzip()));
+  if (!value) return Failed("ShowUserMatZip", value.error());
+  const std::string shown = SeetheTruth(*value);
+  SetLabel(MattText, shown);
+  SetLabel(MattzipText, shown);
+  SetLabel(DefendMattzip_text, shown);
+  if (Status flushed = prefs->Store().Flush(); !flushed) {
+    return Failed("ShowUserMatZip", flushed.error());
+  }
+  return Ok();
+}
+
+core::Status UserWallet::ShowUserHP() {
+  PlayerPrefsManager* prefs = Prefs();
+  if (!prefs) return Error{"UserWallet.ShowUserHP: no PlayerPrefsManager"};
+  const Expected<std::string> maxHp = prefs->Mat_MaxHP();
+  if (!maxHp) return Failed("ShowUserHP", maxHp.error());
+  SetLabel(HP_Text, SeetheTruth(std::string_view(*maxHp)));
+  return Ok();
+}
+
+core::Status UserWallet::ShowUserATK() {
+  PlayerPrefsManager* prefs = Prefs();
+  if (!prefs) return Error{"UserWallet.ShowUserATK: no PlayerPrefsManager"};
+  const Expected<std::string> attack = prefs->PlayerDPS();
+  if (!attack) return Failed("ShowUserATK", attack.error());
+  const Expected<double> value = ParsePlain(SeetheTruth(std::string_view(*attack)));
+  if (!value) return Failed("ShowUserATK", value.error());
+  SetLabel(ATK_Text, SeetheTruth(*value));
+  return Ok();
+}
+
+core::Status UserWallet::ShowUserCritical_2_() {
+  PlayerPrefsManager* prefs = Prefs();
+  if (!prefs) return Error{"UserWallet.ShowUserCritical_2_: no PlayerPrefsManager"};
+  const Expected<std::string> critical = prefs->CriticalDPS();
+  if (!critical) return Failed("ShowUserCritical_2_", critical.error());
+  const Expected<double> value = ParsePlain(SeetheTruth(std::string_view(*critical)));
+  if (!value) return Failed("ShowUserCritical_2_", value.error());
+  const Expected<std::string> chance = prefs->Critical_Per();
+  if (!chance) return Failed("ShowUserCritical_2_", chance.error());
+  SetLabel(CRD_Text, SeetheTruth(*value));
+  SetLabel(CRC_Text, *chance + "%");
+  return Ok();
+}
+
+core::Status UserWallet::ShowAllMoney() {
+  PlayerPrefsManager* prefs = Prefs();
+  if (!prefs) return Error{"UserWallet.ShowAllMoney: no PlayerPrefsManager"};
+  // In this order (a braced list runs left to right): attack before critical damage, since
+  // CriticalDPS reads what PlayerDPS left.
+  Status first = Ok();
+  for (Status shown :
+       {ShowUserGold(), ShowUserDia(), ShowUserMilk(), ShowUserKey(), ShowUserMatZip(),
+        ShowUserHP(), ShowUserATK(), ShowUserSSalbap(), ShowUserCritical_2_()}) {
+    if (!shown && first) first = shown;
+  }
+  // A display that failed must not keep a payment from reaching the disk.
+  if (Status flushed = prefs->Store().Flush(); !flushed)
+    return Failed("ShowAllMoney", flushed.error());
+  return first;
+}
+
+// --- lucky box ------------------------------------------------------------------------------
+
+UserWallet::LuckyBoxDraw UserWallet::DrawLuckyBox(engine::Random& random) {
+  LuckyBoxDraw draw;
+  draw.Gatcha = random.Range(0.0f, 100.0f);
+  if (draw.Gatcha >= 90.0f) {
+    draw.target = random.Range(10, 501);
+  } else if (draw.Gatcha >= 80.0f) {
+    draw.target = random.Range(10, 101);
+  }
+  return draw;
+}
+
+core::Status UserWallet::Get_5_Gold() { return Get_5_Gold(DrawLuckyBox(game().random())); }
+
+namespace {
+
+enum class BoxKind { Gold, Gupbap, Ssalbap };
+
+BoxKind KindOf(float gatcha) {
+  if (gatcha < 80.0f) return BoxKind::Gold;
+  if (gatcha < 90.0f) return BoxKind::Gupbap;
+  return BoxKind::Ssalbap;
+}
+
+// The gold of a gold box: attack power × (gold artifact % + background factor) × 20 per
+// multiple.
+Expected<std::string> GoldBoxAmount(PlayerPrefsManager& prefs, const DoubleToStringNum& dts,
+                                    int times) {
+  const Expected<std::string> attack = prefs.PlayerDPS();
+  if (!attack) return attack.error();
+  const double factor =
+      (prefs.Arti_GoldPer() * 0.01 + static_cast<double>(prefs.BG_CoinStat())) * (20.0 * times);
+  return dts.multipleStringDouble(*attack, factor);
+}
+
+// The bowls of a gupbap or rice box: the drawn base raised by the lucky-box artifact.
+std::string BowlBoxAmount(const PlayerPrefsManager& prefs, std::int32_t target, int times) {
+  return FormatF0((prefs.Arti_LuckyBoxPer() * 0.01 + 1.0) * target * times);
+}
+
+}  // namespace
+
+core::Status UserWallet::Get_5_Gold(const LuckyBoxDraw& draw) {
+  PlayerPrefsManager* prefs = Prefs();
+  if (!prefs) return Error{"UserWallet.Get_5_Gold: no PlayerPrefsManager"};
+  SetShown(GoldIcon, false);
+  SetShown(GupIcon, false);
+  SetShown(SalIcon, false);
+  Gatcha = draw.Gatcha;
+  target = draw.target;
+  hasUnclaimedBox_ = false;
+
+  switch (KindOf(Gatcha)) {
+    case BoxKind::Gold: {
+      SetShown(GoldIcon, true);
+      SetLabel(Desc_Text, "골드 상자를 획득했다!");
+      const Expected<std::string> amount = GoldBoxAmount(*prefs, dts, 1);
+      if (!amount) return Failed("Get_5_Gold", amount.error());
+      const Expected<double> value = dts.PanByulGi(*amount);
+      if (!value) return Failed("Get_5_Gold", value.error());
+      SetLabel(Gold_5_Text, SeetheNatural(*value));
+      break;
+    }
+    case BoxKind::Gupbap:
+      SetShown(GupIcon, true);
+      SetLabel(Desc_Text, "국밥 상자를 획득했다!");
+      SetLabel(Gold_5_Text, BowlBoxAmount(*prefs, target, 1));
+      engine::LogError("국밥 Gatcha : " + FloatText(Gatcha));
+      break;
+    case BoxKind::Ssalbap:
+      SetShown(SalIcon, true);
+      SetLabel(Desc_Text, "쌀밥 상자를 획득했다!");
+      SetLabel(Gold_5_Text, BowlBoxAmount(*prefs, target, 1));
+      engine::LogError("국밥 Gatcha : " + FloatText(Gatcha));
+      break;
+  }
+  hasUnclaimedBox_ = true;
+  return Ok();
+}
+
+core::Status UserWallet::RewordGold5() { return ClaimDrawnBox(1); }
+
+core::Status UserWallet::ClaimDrawnBox(int times) {
+  // The claim button can be tapped twice before the pop-up closes; a box pays once.
+  if (!hasUnclaimedBox_) {
+    engine::LogWarning("UserWallet: no unclaimed lucky box to pay");
+    return Error{"UserWallet.ClaimDrawnBox: no unclaimed lucky box"};
+  }
+  if (times < 1) return Error{"UserWallet.ClaimDrawnBox: a box pays at least once"};
+  PlayerPrefsManager* prefs = Prefs();
+  if (!prefs) return Error{"UserWallet.ClaimDrawnBox: no PlayerPrefsManager"};
+  engine::Log("Gatcha : " + FloatText(Gatcha));
+
+  const BoxKind kind = KindOf(Gatcha);
+  if (kind == BoxKind::Gold) {
+    // Priced again: the attack power may have grown since the draw.
+    const Expected<std::string> amount = GoldBoxAmount(*prefs, dts, times);
+    if (!amount) return Failed("RewordGold5", amount.error());
+    const Expected<double> value = dts.PanByulGi(*amount);
+    if (!value) return Failed("RewordGold5", value.error());
+    const Expected<std::string> gold = prefs->gold();
+    if (!gold) return Failed("RewordGold5", gold.error());
+    const Expected<std::string> paid = dts.AddStringDouble(*gold, *amount);
+    if (!paid) return Failed("RewordGold5", paid.error());
+
+    prefs->set_gold(*paid);
+    hasUnclaimedBox_ = false;
+    if (shell::PopUpObjectManager* popUps = shell::PopUpObjectManager::GetInstance()) {
+      popUps->GettingGoldMessage(*value);
+    }
+    ShowMessage(SeetheNatural(*value) + " 골드를 획득하셨습니다.");
+    SetLabel(Gold_5_Text, SeetheNatural(*value));
+  } else {
+    const bool gupbap = kind == BoxKind::Gupbap;
+    const std::string amount = BowlBoxAmount(*prefs, target, times);
+    const Expected<std::string> bowls = gupbap ? prefs->gupbap() : prefs->ssalbap();
+    if (!bowls) return Failed("RewordGold5", bowls.error());
+    const Expected<std::string> paid = dts.AddStringDouble(*bowls, amount);
+    if (!paid) return Failed("RewordGold5", paid.error());
+
+    if (gupbap) {
+      prefs->set_gupbap(*paid);
+    } else {
+      prefs->set_ssalbap(*paid);
+    }
+    hasUnclaimedBox_ = false;
+    ShowMessage((gupbap ? "국밥 " : "쌀밥 ") + amount + " 그릇을 획득하셨습니다.");
+  }
+  // Paid: a display or a flush that fails now is logged there, and a failed flush keeps the
+  // payment pending for the next one.
+  (void)ShowAllMoney();
+  return Ok();
+}
+
+// --- diamonds for an ad ---------------------------------------------------------------------
+
+int UserWallet::DiamondReward(int r) {
+  if (r < 5) return 100;
+  if (r < 15) return 50;
+  if (r < 40) return 20;
+  return 10;
+}
+
+void UserWallet::DiamondForFreeAB() {
+  // One ad at a time: a second tap must not show a second ad whose reward pays again.
+  if (adInFlight_) {
+    engine::Log("UserWallet: the free-diamond ad is still running");
+    return;
+  }
+  PlayerPrefsManager* prefs = Prefs();
+  if (!prefs) return;
+  if (prefs->questInfo.empty()) {
+    engine::LogError("UserWallet.DiamondForFreeAB: mission list 1 is not loaded");
+    ShowMessage(kAdNotReady);
+    HideWaitOverlay();
+    return;
+  }
+  if (prefs->questInfo[0].daily_LMITABS > kDailyAdMax - 1) {
+    ShowMessage(kDailyAdLimit);
+    HideWaitOverlay();
+    return;
+  }
+  constexpr auto kNetwork = platform::AdsKit::AdNetwork::AdMob;
+  if (!ads_ || !ads_->IsRewardedAdReady(kNetwork, platform::AdsKit::kDefaultPlacement)) {
+    ShowMessage(kAdNotReady);
+    HideWaitOverlay();
+    return;
+  }
+
+  adInFlight_ = true;
+  SetShown(prefs->IN_APP, true);
+  platform::AdsKit::RewardedAdHandlers handlers;
+  // The kit answers from the app's loop, outside the game's code: make this game current.
+  handlers.completed = [this] {
+    engine::GameScope scope(game());
+    adTicket_ = 0;
+    Invoke([this] { BoosterAds(); }, 0.5, "BoosterAds");
+  };
+  handlers.skipped = [this] {
+    engine::GameScope scope(game());
+    adTicket_ = 0;
+    adInFlight_ = false;
+    HideWaitOverlay();
+  };
+  adTicket_ =
+      ads_->ShowRewardedAd(kNetwork, platform::AdsKit::kDefaultPlacement, std::move(handlers));
+}
+
+void UserWallet::BoosterAds() {
+  adInFlight_ = false;
+  HideWaitOverlay();
+  PlayerPrefsManager* prefs = Prefs();
+  if (!prefs) return;
+
+  const int reward = DiamondReward(game().random().Range(0, 100));
+  prefs->set_dDiamond(prefs->dDiamond() + static_cast<float>(reward));
+  (void)ShowUserDia();
+  ShowMessage(std::to_string(reward) + " 다이아를 획득하셨습니다.");
+
+  if (prefs->questInfo.empty()) {
+    engine::LogError("UserWallet.BoosterAds: mission list 1 is not loaded; the ad is not counted");
+  } else {
+    QuestEntry& quest = prefs->questInfo[0];
+    CountUp(quest.daily_Abs);
+    if (quest.All_Abs < kAllAbsMax) ++quest.All_Abs;
+    CountUp(quest.daily_LMITABS);
+    SetLabel(DailyText, "일일 제한 10회 ( " + std::to_string(quest.daily_LMITABS) + " / 10 )");
+  }
+  // The diamonds are paid: make them durable now.
+  if (Status flushed = prefs->Store().Flush(); !flushed)
+    (void)Failed("BoosterAds", flushed.error());
+}
+
+// --- reset ----------------------------------------------------------------------------------
+
+core::Status UserWallet::RestartGame() {
+  PlayerPrefsManager* prefs = Prefs();
+  if (!prefs) return Error{"UserWallet.RestartGame: no PlayerPrefsManager"};
+  platform::KeyValueStore& store = prefs->Store();
+  store.DeleteAll();
+  Status flushed = store.Flush();
+  // A failed flush keeps the deletion pending for the next one; the reload goes ahead so no
+  // manager keeps running on the emptied store.
+  if (!flushed) flushed = Failed("RestartGame", flushed.error());
+  // Last: loading from outside the game's code replaces the scene, and this wallet, at once.
+  const Status loaded = game().LoadScene(kMainScene);
+  if (!loaded) {
+    engine::LogError("UserWallet.RestartGame: " + loaded.error().message);
+    return loaded;
+  }
+  return flushed;
+}
+
+// --- scene ----------------------------------------------------------------------------------
+
+core::Expected<UserWallet*> BuildUserWallet(engine::Node& parent, platform::AdsKit* ads) {
+  auto label = [](engine::Node& under, std::string name) {
+    return &under.AddChild(std::move(name)).AddComponent<engine::TextLabel>();
+  };
+  auto& wallet = parent.AddChild("UserWallet").AddBehaviour<UserWallet>(ads);
+
+  engine::Node& header = parent.AddChild("WalletHeader");
+  wallet.HP_Text = label(header, "HP_Text");
+  wallet.ATK_Text = label(header, "ATK_Text");
+  wallet.CRC_Text = label(header, "CRC_Text");
+  wallet.CRD_Text = label(header, "CRD_Text");
+  wallet.GoldText = label(header, "GoldText");
+  wallet.DiaText = label(header, "DiaText");
+  wallet.MilkText = label(header, "MilkText");
+  wallet.KeyText = label(header, "KeyText");
+  wallet.SSalText = label(header, "SSalText");
+  wallet.MattText = label(header, "MattText");
+  wallet.MattzipText = label(header, "MattzipText");
+  wallet.DefendMattzip_text = label(header, "DefendMattzip_text");
+  wallet.Matt_Test = label(header, "Matt_Test");
+  wallet.DefenceText = label(header, "DefenceText");
+
+  engine::Node& luckyBox = parent.AddChild("LuckyBoxPopUP");
+  wallet.Desc_Text = label(luckyBox, "Desc_Text");
+  wallet.Gold_5_Text = label(luckyBox, "Gold_5_Text");
+  auto icon = [&luckyBox](std::string name) {
+    engine::Node& node = luckyBox.AddChild(std::move(name));
+    node.AddComponent<engine::Image>();
+    node.SetActive(false);
+    return &node;
+  };
+  wallet.GoldIcon = icon("GoldIcon");
+  wallet.GupIcon = icon("GupIcon");
+  wallet.SalIcon = icon("SalIcon");
+  luckyBox.AddChild("LuckyBoxTakeBtn").AddComponent<engine::Button>().onClick.AddListener([] {
+    if (UserWallet* w = UserWallet::GetInstance()) (void)w->RewordGold5();
+  });
+  luckyBox.SetActive(false);
+
+  engine::Node& freeDiamond = parent.AddChild("FreeDiamondAd");
+  wallet.DailyText = label(freeDiamond, "DailyText");
+  freeDiamond.AddChild("FreeDiamondAdBtn").AddComponent<engine::Button>().onClick.AddListener([] {
+    if (UserWallet* w = UserWallet::GetInstance()) w->DiamondForFreeAB();
+  });
+  return &wallet;
+}
+
+}  // namespace core

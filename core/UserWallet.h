@@ -1,0 +1,142 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/DoubleToStringNum.h"
+#include "core/Expected.h"
+#include "engine/SceneSingleton.h"
+#include "platform/AdsKit.h"
+
+namespace engine {
+class Node;
+class Random;
+struct TextLabel;
+}  // namespace engine
+
+namespace core {
+
+class PlayerPrefsManager;
+
+// The header of the main screen (currencies and main stats), the number formats every panel
+// uses, and three rewards of its own: the lucky box, diamonds for a watched ad and the full
+// reset.
+//
+// The display operations return the problem when a stored amount is no number: the label
+// then keeps its old text, the problem is logged, and nothing is written.
+class UserWallet : public engine::SceneSingleton<UserWallet> {
+ public:
+  // One lucky-box draw: Gatcha in 0 ... 100 picks the box, target is the base amount of a
+  // gupbap or rice box.
+  struct LuckyBoxDraw {
+    float Gatcha = 0.0f;
+    std::int32_t target = 0;
+  };
+
+  static constexpr std::string_view kAdNotReady = "광고를 준비중입니다. 잠시 후에 시도해주세요.";
+  static constexpr std::string_view kDailyAdLimit = "일일 제한 광고 횟수를 모두 소진하셨습니다.";
+  static constexpr int kDailyAdMax = 10;
+  static constexpr std::int64_t kAllAbsMax = 1000;
+
+  // ads may be null: a build without ads then answers every ad button with kAdNotReady.
+  explicit UserWallet(platform::AdsKit* ads);
+  ~UserWallet() override;
+
+  engine::TextLabel* HP_Text = nullptr;
+  engine::TextLabel* ATK_Text = nullptr;
+  engine::TextLabel* CRC_Text = nullptr;
+  engine::TextLabel* CRD_Text = nullptr;
+  engine::TextLabel* GoldText = nullptr;
+  engine::TextLabel* DiaText = nullptr;
+  engine::TextLabel* MilkText = nullptr;
+  engine::TextLabel* KeyText = nullptr;
+  engine::TextLabel* SSalText = nullptr;
+  engine::TextLabel* MattText = nullptr;
+  engine::TextLabel* MattzipText = nullptr;
+  engine::TextLabel* DefendMattzip_text = nullptr;
+  engine::TextLabel* Matt_Test = nullptr;    // scene content; the wallet does not write it
+  engine::TextLabel* DefenceText = nullptr;  // scene content; the wallet does not write it
+  std::string PunchDPS = "20";               // damage of the last Defence hit
+  DoubleToStringNum dts;
+  engine::TextLabel* Desc_Text = nullptr;
+  engine::TextLabel* Gold_5_Text = nullptr;
+  engine::Node* GoldIcon = nullptr;
+  engine::Node* GupIcon = nullptr;
+  engine::Node* SalIcon = nullptr;
+  float Gatcha = 0.0f;
+  std::int32_t target = 0;
+  engine::TextLabel* DailyText = nullptr;
+
+  // Display ----------------------------------------------------------------------------------
+  core::Status ShowUserGold();
+  // Also rewrites the text copy "diamond" from "dDiamond".
+  core::Status ShowUserDia();
+  core::Status ShowUserMilk();
+  core::Status ShowUserSSalbap();
+  core::Status ShowUserKey();
+  // Toughness in the header, the stat panel and Defence; flushes the store.
+  core::Status ShowUserMatZip();
+  core::Status ShowUserHP();
+  core::Status ShowUserATK();
+  core::Status ShowUserCritical_2_();
+  // Every display above, then a flush: the call that makes a payment durable. The flush
+  // happens even when a display failed; the first problem is returned.
+  core::Status ShowAllMoney();
+
+  // Formats ----------------------------------------------------------------------------------
+  // Unit text cut to two decimals: 1234 -> "1.23A", 999 -> "999".
+  std::string SeetheNatural(double value) const;
+  // The same, but a text without a point gets ".00": 999 -> "999.00".
+  std::string SeetheTruth(double value) const;
+  // The same cut on a text as it is: "999" -> "999.00", "12.345B" -> "12.34B".
+  std::string SeetheTruth(std::string_view text) const;
+  // The text before its first '.', to drop a fraction before a calculation.
+  std::string GetMattzipForCul(std::string_view text) const;
+
+  // Rewards ----------------------------------------------------------------------------------
+  // Draws a lucky box from the game's generator and fills the lucky-box pop-up.
+  core::Status Get_5_Gold();
+  // The same with a draw already made.
+  core::Status Get_5_Gold(const LuckyBoxDraw& draw);
+  static LuckyBoxDraw DrawLuckyBox(engine::Random& random);
+  // The claim button: pays the box of the last draw, once.
+  core::Status RewordGold5();
+  // Pays the box of the last draw `times` over, refreshes every display and flushes the
+  // payment. An error when there is no unclaimed box (a second tap, or no box drawn) or a
+  // balance is no number: then nothing is paid and the box stays as it was. The take button
+  // pays once; an ad-paid claim passes its multiple.
+  core::Status ClaimDrawnBox(int times);
+  bool hasUnclaimedBox() const { return hasUnclaimedBox_; }
+
+  // The free-diamond ad button, at most kDailyAdMax paid ads a day.
+  void DiamondForFreeAB();
+  // Diamonds paid for the watched ad for a draw r in 0 ... 99.
+  static int DiamondReward(int r);
+
+  // Deletes the whole save, flushes it and reloads "SampleScene".
+  core::Status RestartGame();
+
+ private:
+  void BoosterAds();
+  void ShowMessage(std::string_view text) const;
+  void HideWaitOverlay() const;
+  PlayerPrefsManager* Prefs() const;
+
+  platform::AdsKit* ads_;
+  platform::AdsKit::Ticket adTicket_ = 0;
+  // From the ad request until its reward is paid or it was skipped: further taps on the
+  // button are ignored, so one ad can never pay twice.
+  bool adInFlight_ = false;
+  bool hasUnclaimedBox_ = false;
+};
+
+// Builds the wallet's node "UserWallet" and its labels under parent: the header
+// ("WalletHeader": HP_Text, ATK_Text, CRC_Text, CRD_Text, GoldText, DiaText, MilkText, KeyText,
+// SSalText, MattText, MattzipText, DefendMattzip_text, Matt_Test, DefenceText), the lucky-box
+// pop-up ("LuckyBoxPopUP", hidden: Desc_Text, Gold_5_Text, GoldIcon, GupIcon, SalIcon and the
+// take button "LuckyBoxTakeBtn") and the free-diamond panel ("FreeDiamondAd": DailyText and
+// the button "FreeDiamondAdBtn"), and wires them.
+core::Expected<UserWallet*> BuildUserWallet(engine::Node& parent, platform::AdsKit* ads);
+
+}  // namespace core

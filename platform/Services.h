@@ -1,0 +1,28 @@
+#pragma once
+
+namespace platform {
+
+class KeyValueStore;
+class Clock;
+class AdsKit;
+class TextResources;
+class HttpClient;
+class GameServices;
+class Application;
+struct StorePageSettings;
+
+// The outside world as one game sees it. The app (or a test) owns the implementations and
+// hands the game this set of non-owning references; a member that is null is a service
+// this build runs without.
+struct Services {
+  KeyValueStore* store = nullptr;
+  Clock* clock = nullptr;
+  AdsKit* ads = nullptr;                         // rewarded ads, purchases, review prompt
+  TextResources* resources = nullptr;            // the tables that come with the build
+  HttpClient* http = nullptr;                    // web pages (the store page's version)
+  GameServices* gameServices = nullptr;          // sign-in, player id and name
+  Application* application = nullptr;            // the running version
+  const StorePageSettings* storePage = nullptr;  // null: the default store page
+};
+
+}  // namespace platform

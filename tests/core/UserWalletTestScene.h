@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+
+#include "core/BestResultReporter.h"
+#include "core/Expected.h"
+#include "core/PlayerPrefsManager.h"
+#include "core/UserWallet.h"
+#include "engine/Components.h"
+#include "engine/GameContext.h"
+#include "engine/Scene.h"
+#include "engine/testing/GameHarness.h"
+#include "platform/AdsKit.h"
+#include "platform/MemoryKeyValueStore.h"
+#include "platform/ScriptedAdsKit.h"
+#include "shell/PopUpObjectManager.h"
+
+namespace core::testing {
+
+// A small main scene: the save gateway with its wait overlay and a loaded mission list 1 (as
+// the start-up leaves it), the pop-up manager, the wallet, and a reset button "ResetBtn".
+// The store and the ads kit outlive the scene, as they do in the game.
+class WalletScene {
+ public:
+  platform::MemoryKeyValueStore store;
+  NoBestResultReporter reporter;
+  platform::ScriptedAdsKit scriptedAds;
+  platform::AdsKit* ads = &scriptedAds;
+  engine::testing::GameHarness harness;
+  engine::GameScope scope{harness.game()};
+  int builds = 0;
+
+  WalletScene() {
+    harness.AddScene("SampleScene", [this](engine::Scene& scene) -> Status {
+      ++builds;
+      auto& prefs =
+          scene.AddNode("PlayerPrefsManager").AddBehaviour<PlayerPrefsManager>(store, reporter);
+      prefs.questInfo.emplace_back();
+      prefs.IN_APP = &scene.AddNode("IN_APP");
+      prefs.IN_APP->SetActive(false);
+      engine::Node& canvas = scene.AddNode("Canvas");
+      if (auto popUps = shell::BuildPopUpObjectManager(canvas); !popUps) return popUps.error();
+      if (auto wallet = BuildUserWallet(canvas, ads); !wallet) return wallet.error();
+      canvas.AddChild("ResetBtn").AddComponent<engine::Button>().onClick.AddListener([] {
+        if (UserWallet* w = UserWallet::GetInstance()) (void)w->RestartGame();
+      });
+      return Ok();
+    });
+  }
+
+  Status Load() { return harness.Load("SampleScene"); }
+  UserWallet& wallet() { return *UserWallet::GetInstance(); }
+  PlayerPrefsManager& prefs() { return *PlayerPrefsManager::GetInstance(); }
+  QuestEntry& quest() { return prefs().questInfo.at(0); }
+
+  std::string Text(std::string_view name) { return harness.Text(name); }
+  // The message box's text while it is shown, else "".
+  std::string Message() {
+    return harness.IsActive("WarnningPopUP") ? harness.Text("WarnningText") : std::string();
+  }
+  std::string Stored(std::string_view key) { return store.GetString(key, "<absent>"); }
+  std::string Flushed(std::string_view key) {
+    const auto entry = store.FlushedEntry(key);
+    return entry ? entry->textValue : std::string("<not flushed>");
+  }
+};
+
+}  // namespace core::testing
