@@ -18,6 +18,7 @@
 #include "shell/ConfigManager.h"
 #include "shell/MobileKitInitializer.h"
 #include "shell/NamePickGui.h"
+#include "training/TapToSpawnLimit.h"
 
 namespace flow {
 namespace {
@@ -266,8 +267,7 @@ engine::Routine GameStart::SetPart_01() {
   // Missions (progression::QuestManager): questManager->SpecialMissonImgInit().
   StartRoutine(MissionChechecak());
   // Weapons (training::PunchManager): punchManager->PunchInit().
-  // Tap input (training::TapToSpawnLimit):
-  //   tapToSpawnLimit->PunchIndexUpdate(prefs->PunchIndex()).
+  if (tapToSpawnLimit) tapToSpawnLimit->PunchIndexUpdate(prefs->PunchIndex());
   // VIP (shell::VIPManager): vipManager->VIPINIT().
   if (core::UserWallet* wallet = core::UserWallet::GetInstance()) {
     (void)wallet->ShowAllMoney();  // it logs its own problems, and flushes the store
