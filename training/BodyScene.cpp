@@ -1,0 +1,271 @@
+#include "training/BodyScene.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "core/PlayerPrefsManager.h"
+#include "engine/Behaviour.h"
+#include "engine/Components.h"
+#include "engine/Game.h"
+#include "engine/Node.h"
+#include "engine/ObjectPool.h"
+#include "shell/PopUPObjectLinker.h"
+#include "training/CoinManager.h"
+#include "training/GroggyManager.h"
+#include "training/RandomBoxOpen.h"
+#include "training/ThrownItems.h"
+
+namespace training {
+namespace {
+
+constexpr std::string_view kHealClip = "Healling";
+constexpr std::string_view kGroggyClip = "Groggy";
+// Drops fall four times as fast as the world's gravity, so a coin's throw and fall take
+// about a second on screen.
+constexpr float kDropGravity = 4.0f;
+
+// The healing pose is drawn by the body's first effect image while the clip plays; the
+// recovery hides it again.
+class HealingPose : public engine::Behaviour {
+ public:
+  void Update() override {
+    const auto* animator = node().GetComponent<engine::Animator>();
+    engine::Node* pose = node().GetChild(1);
+    if (!animator || !pose) return;
+    if (animator->isPlaying() && animator->currentClip() == kHealClip) pose->SetActive(true);
+  }
+};
+
+engine::Node& AddImage(engine::Node& parent, std::string name, std::string sprite,
+                       engine::Vec3 at = {}) {
+  engine::Node& node = parent.AddChild(std::move(name));
+  node.transform.localPosition = at;
+  node.AddComponent<engine::Image>().sprite = std::move(sprite);
+  return node;
+}
+
+engine::TextLabel& AddLabel(engine::Node& parent, std::string name, std::string text, float size,
+                            engine::Vec3 at = {}) {
+  engine::Node& node = parent.AddChild(std::move(name));
+  node.transform.localPosition = at;
+  auto& label = node.AddComponent<engine::TextLabel>();
+  label.text = std::move(text);
+  label.fontSize = size;
+  return label;
+}
+
+// A frame with its fill on top and the fill's label below the fill, as the bars expect.
+engine::Node& AddBar(engine::Node& parent, std::string name, std::string fillSprite,
+                     std::string textName, engine::Vec3 at) {
+  AddImage(parent, name + "Frame", "gauge_frame", at);
+  engine::Node& bar =
+      AddImage(parent, std::move(name), std::move(fillSprite), {at.x, at.y, at.z + 0.1f});
+  bar.GetComponent<engine::Image>()->fillAmount = 0.0f;
+  if (!textName.empty()) AddLabel(bar, std::move(textName), "", 28.0f, {0.0f, 0.0f, 0.1f});
+  return bar;
+}
+
+engine::Button& AddButton(engine::Node& parent, std::string name, std::string text,
+                          engine::Vec3 at) {
+  engine::Node& node = AddImage(parent, std::move(name), "btn_normal", at);
+  auto& label = node.AddComponent<engine::TextLabel>();
+  label.text = std::move(text);
+  label.fontSize = 30.0f;
+  label.colour = {0.2f, 0.15f, 0.1f, 1.0f};
+  return node.AddComponent<engine::Button>();
+}
+
+core::Status BuildDrop(engine::Node& root, std::string sprite, bool luckyBox) {
+  auto& body = root.AddComponent<engine::PhysicsBody>();
+  body.gravityScale = kDropGravity;
+  if (luckyBox) {
+    // Exactly one child; its first child is the marker shown while the box lies there.
+    engine::Node& view = AddImage(root, "BoxView", std::move(sprite));
+    engine::Node& marker = AddImage(view, "Marker", "ui_reddot", {40.0f, 40.0f, 0.1f});
+    marker.SetActive(false);
+    // Tapped by the player; the pop-ups' linker opens the prize.
+    root.AddComponent<engine::Button>();
+    root.AddBehaviour<shell::PopUPObjectLinker>();
+  } else {
+    AddImage(root, "CoinView", std::move(sprite));
+    AddImage(root, "CoinShine", "fx_hit", {0.0f, 0.0f, -0.1f}).SetActive(false);
+  }
+  root.AddBehaviour<CoinManager>();
+  return core::Ok();
+}
+
+}  // namespace
+
+core::Status RegisterDropTemplates(engine::Game& game) {
+  const std::array<std::pair<std::string_view, engine::TemplateBuilder>, 3> templates{{
+      {kCoinTemplate, [](engine::Node& root) { return BuildDrop(root, "drop_coin", false); }},
+      {kLuckyBoxTemplate, [](engine::Node& root) { return BuildDrop(root, "lucky_box", true); }},
+      {kBapTemplate, [](engine::Node& root) { return BuildDrop(root, "drop_rice", false); }},
+  }};
+  for (const auto& [name, builder] : templates) {
+    if (!game.HasTemplate(name)) game.RegisterTemplate(std::string(name), builder);
+  }
+  return core::Ok();
+}
+
+core::Status WarmDropPools(engine::Game& game) {
+  engine::ObjectPool* pool = game.pool();
+  if (!pool) return core::Error{"WarmDropPools: no active scene to keep the drops in"};
+  for (const auto& [name, count] :
+       {std::pair{kCoinTemplate, kWarmCoins}, std::pair{kLuckyBoxTemplate, kWarmLuckyBoxes},
+        std::pair{kBapTemplate, kWarmBaps}}) {
+    if (core::Status warmed = pool->Warm(name, count); !warmed) return warmed;
+  }
+  return core::Ok();
+}
+
+core::Expected<BodyScene> BuildBodyScene(engine::Node& parent, platform::AdsKit* ads,
+                                         core::PlayerPrefsManager* prefs) {
+  if (core::Status registered = RegisterDropTemplates(parent.game()); !registered) {
+    return registered.error();
+  }
+  BodyScene scene;
+  engine::Node& managerNode = parent.AddChild(std::string(GroggyManager::kObjectName));
+  GroggyManager& groggy = managerNode.AddBehaviour<GroggyManager>(ads);
+  scene.groggy = &groggy;
+
+  // The body: hit volume first, then the three effect images the recovery hides.
+  engine::Node& body = AddImage(parent, "Body", "chara_idle", {0.0f, -60.0f, 1.0f});
+  auto& animator = body.AddComponent<engine::Animator>();
+  if (core::Status added = animator.AddClip(std::string(kGroggyClip), 1.0, true); !added) {
+    return added.error();
+  }
+  if (core::Status added = animator.AddClip(std::string(kHealClip), GroggyManager::kHealingPose);
+      !added) {
+    return added.error();
+  }
+  body.AddBehaviour<HealingPose>();
+  engine::Node& volume = body.AddChild("Player");
+  auto& trigger = volume.AddComponent<engine::TriggerVolume>();
+  trigger.tag = "Player";
+  trigger.radius = 120.0f;
+  trigger.height = 480.0f;
+  auto& flash =
+      AddImage(volume, "HitFlash", "chara_idle_flash").GetComponent<engine::Image>()->colour;
+  flash.a = 0.0f;
+  AddImage(body, "Effect1", "chara_healing", {0.0f, 0.0f, 0.1f}).SetActive(false);
+  AddImage(body, "Effect2", "fx_heal", {0.0f, 40.0f, 0.2f}).SetActive(false);
+  AddImage(body, "Effect3", "fx_hit_critical", {0.0f, 80.0f, 0.2f}).SetActive(false);
+  scene.body = &body;
+  scene.playerVolume = &volume;
+
+  scene.hpBar = &AddBar(parent, "HP_Bar", "gauge_hp_fill", "HP_BarText", {0.0f, 360.0f, 2.0f});
+  scene.hpBar->GetComponent<engine::Image>()->fillAmount = 1.0f;
+  scene.mattzipGauge =
+      &AddBar(parent, "Mattzip100", "gauge_toughness_fill", "", {0.0f, 300.0f, 2.0f});
+  scene.skillGauge = &AddBar(parent, "Skill300", "gauge_skill_fill", "", {0.0f, 250.0f, 2.0f});
+  engine::Node& defence = parent.AddChild("DefenceHP");
+  scene.defenceHpBar =
+      &AddBar(defence, "HP_Ba_Def", "gauge_hp_fill", "HP_Def_Text", {0.0f, 360.0f, 2.0f});
+  defence.SetActive(false);  // the Defence screen shows it
+
+  // Knock-out: the pose and its effects replace the body; the panel offers the settlement.
+  engine::Node& groggyObjects = parent.AddChild("GroggyObjects");
+  const std::array<std::pair<const char*, engine::Vec3>, 7> shown{{
+      {"chara_groggy", {0.0f, -60.0f, 1.0f}},
+      {"fx_stars", {0.0f, 150.0f, 1.1f}},
+      {"fx_stars", {-90.0f, 120.0f, 1.1f}},
+      {"fx_stars", {90.0f, 120.0f, 1.1f}},
+      {"fx_hit", {-60.0f, 40.0f, 1.2f}},
+      {"fx_hit", {60.0f, 40.0f, 1.2f}},
+      {"fx_low_hp", {0.0f, 0.0f, 5.0f}},
+  }};
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    engine::Node& object = AddImage(groggyObjects, "GroggyObj " + std::to_string(i + 1),
+                                    shown[i].first, shown[i].second);
+    object.SetActive(false);
+    groggy.GroggyObjects[i] = &object;
+  }
+  engine::Node& breadBtn =
+      AddImage(parent, "BreadBtn", "btn_round_normal", {280.0f, -420.0f, 3.0f});
+  breadBtn.AddComponent<engine::Button>();
+  groggy.GroggyObject8 = &AddImage(breadBtn, "GroggyObj 8", "icon_gupbap", {0.0f, 0.0f, 0.1f});
+  scene.breadBtn = &breadBtn;
+
+  engine::Node& panel = AddImage(parent, "PANEL", "panel_window", {0.0f, -400.0f, 6.0f});
+  AddLabel(panel, "PanelText", "기절했습니다! 합의하시겠습니까?", 32.0f, {0.0f, 60.0f, 0.1f});
+  AddButton(panel, "GoSoDiaBtn", "다이아 10개로 합의", {-170.0f, -40.0f, 0.1f})
+      .onClick.AddListener([] {
+        if (auto* manager = GroggyManager::GetInstance()) manager->YouGOSOforDia();
+      });
+  AddButton(panel, "GoSoAdBtn", "광고 보고 합의", {170.0f, -40.0f, 0.1f}).onClick.AddListener([] {
+    if (auto* manager = GroggyManager::GetInstance()) manager->YouGoSO();
+  });
+  panel.SetActive(false);
+  scene.panel = &panel;
+
+  engine::Node& countdown = parent.AddChild("GroggyTimer");
+  countdown.transform.localPosition = {0.0f, 160.0f, 6.0f};
+  AddImage(countdown, "TimerFrame", "gauge_ring_frame");
+  engine::Node& ring = AddImage(countdown, "timerImg", "gauge_ring_fill", {0.0f, 0.0f, 0.1f});
+  ring.GetComponent<engine::Image>()->fillMethod = engine::FillMethod::Radial;
+  AddLabel(ring, "TimerText", "", 30.0f, {0.0f, -110.0f, 0.1f});
+  countdown.SetActive(false);
+  scene.countdown = &countdown;
+
+  engine::Node& gupTimer = parent.AddChild("GupSkillTimer");
+  gupTimer.transform.localPosition = {0.0f, 200.0f, 6.0f};
+  gupTimer.AddComponent<engine::TextLabel>().fontSize = 32.0f;
+  gupTimer.SetActive(false);
+
+  engine::Node& redSunNode = parent.AddChild("RedSun");
+  RedSun& redSun = redSunNode.AddBehaviour<RedSun>();
+  engine::Node& underImage = AddImage(redSunNode, "HP_UNDER_IMG", "fx_low_hp", {0.0f, 0.0f, 4.0f});
+  underImage.SetActive(false);
+  redSun.HpBar = scene.hpBar;
+  redSun.HP_UNDER_IMG = &underImage;
+  scene.redSun = &redSun;
+
+  // The drops' pool nodes stand for their templates; they are never shown themselves.
+  engine::Node& drops = parent.AddChild("Drops");
+  scene.coinOB = &drops.AddChild("CoinOB");
+  scene.coinOB->AddBehaviour<ItemPool>(std::string(kCoinTemplate));
+  scene.lucBox = &drops.AddChild("LucBox");
+  scene.lucBox->AddBehaviour<ItemPool>(std::string(kLuckyBoxTemplate));
+  scene.bapOB = &drops.AddChild("BapOB");
+  scene.bapOB->AddBehaviour<ItemPool>(std::string(kBapTemplate));
+  drops.SetActive(false);
+
+  // Beside the gold counter of the header.
+  engine::Node& coinPos = parent.AddChild("CoinPos");
+  coinPos.transform.localPosition = {-250.0f, 600.0f, 7.0f};
+  scene.coinPos = &coinPos;
+
+  engine::Node& opening = parent.AddChild("RandomBoxOpen");
+  opening.transform.localPosition = {0.0f, 0.0f, 8.0f};
+  RandomBoxOpen& boxOpen = opening.AddBehaviour<RandomBoxOpen>();
+  AddImage(opening, "BoxImage", "lucky_box");
+  engine::Node& clipNode = opening.AddChild("BoxAnim");
+  if (core::Status added = clipNode.AddComponent<engine::Animator>().AddClip(
+          std::string(RandomBoxOpen::kOpenClip), RandomBoxOpen::kOpenSeconds);
+      !added) {
+    return added.error();
+  }
+  opening.SetActive(false);
+  scene.boxOpen = &boxOpen;
+
+  groggy.Body = &body;
+  groggy.HP_Bar = scene.hpBar;
+  groggy.HP_Ba_Def = scene.defenceHpBar;
+  groggy.Mattzip100 = scene.mattzipGauge;
+  groggy.Skill300 = scene.skillGauge;
+  groggy.PANEL = &panel;
+  groggy.timerImg = &ring;
+  groggy.GupSkillTimer = &gupTimer;
+
+  if (prefs) {
+    prefs->CoinOB = scene.coinOB;
+    prefs->LucBox = scene.lucBox;
+    prefs->BapOB = scene.bapOB;
+    prefs->CoinPos = scene.coinPos;
+  }
+  return scene;
+}
+
+}  // namespace training

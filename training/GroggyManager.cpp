@@ -1,0 +1,510 @@
+#include "training/GroggyManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "core/PlayerPrefsManager.h"
+#include "core/UserWallet.h"
+#include "engine/Components.h"
+#include "engine/Game.h"
+#include "engine/GameContext.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "shell/AudioManager.h"
+#include "shell/PopUpObjectManager.h"
+
+namespace training {
+namespace {
+
+constexpr auto kAdNetwork = platform::AdsKit::AdNetwork::AdMob;
+
+void SetShown(engine::Node* node, bool shown) {
+  if (node) node->SetActive(shown);
+}
+
+void SetFill(engine::Node* bar, float amount) {
+  if (!bar) return;
+  if (auto* image = bar->GetComponent<engine::Image>()) image->fillAmount = amount;
+}
+
+float FillOf(const engine::Node* bar) {
+  const auto* image = bar ? bar->GetComponent<engine::Image>() : nullptr;
+  return image ? image->fillAmount : 0.0f;
+}
+
+// The label below a bar or a ring: the first one among its children.
+engine::TextLabel* ChildText(engine::Node* node) {
+  if (!node) return nullptr;
+  for (std::size_t i = 0; i < node->childCount(); ++i) {
+    if (engine::Node* found = node->GetChild(i)->FindWithComponent<engine::TextLabel>()) {
+      return found->GetComponent<engine::TextLabel>();
+    }
+  }
+  return nullptr;
+}
+
+void SetText(engine::TextLabel* label, std::string text) {
+  if (label) label->text = std::move(text);
+}
+
+// "남은 시간 : 4.9"; a remainder that has run out never shows as "-0.0".
+std::string TimerText(double remaining) {
+  char digits[32];
+  std::snprintf(digits, sizeof digits, "%.1f", std::max(remaining, 0.0));
+  return std::string(GroggyManager::kTimerPrefix) + digits;
+}
+
+// The permanent packages that include "no ads".
+bool VipHasNoAds(std::int32_t code) {
+  return code == 647 || code == 746 || code == 846 || code == 1046;
+}
+
+std::string UnitText(const core::DoubleToStringNum& dts, double value) {
+  if (core::UserWallet* wallet = core::UserWallet::GetInstance()) {
+    return wallet->SeetheNatural(value);
+  }
+  return dts.fDoubleToStringNumber(value);
+}
+
+void ShowMessage(std::string_view text) {
+  if (auto* popups = shell::PopUpObjectManager::GetInstance()) {
+    popups->ShowWarnnigProcess(text);
+  } else {
+    engine::LogWarning("GroggyManager: no PopUpObjectManager for \"" + std::string(text) + "\"");
+  }
+}
+
+void HideWaitOverlay(core::PlayerPrefsManager* prefs) {
+  if (prefs) SetShown(prefs->IN_APP, false);
+}
+
+void HideSettlementPopUp() {
+  if (auto* popups = shell::PopUpObjectManager::GetInstance()) popups->HIdeGoSoProcess();
+}
+
+void PlayHealing() {
+  if (auto* audio = shell::AudioManager::GetInstance()) audio->Btn_healing();
+}
+
+}  // namespace
+
+GroggyManager::GroggyManager(platform::AdsKit* ads) : ads_(ads) {}
+
+GroggyManager::~GroggyManager() { CancelAd(); }
+
+void GroggyManager::OnDestroy() { CancelAd(); }
+
+void GroggyManager::CancelAd() {
+  if (ads_ && adTicket_ != 0) ads_->CancelRewardedAd(adTicket_);
+  adTicket_ = 0;
+}
+
+core::PlayerPrefsManager* GroggyManager::Prefs() const {
+  return core::PlayerPrefsManager::GetInstance();
+}
+
+// --- start-up ---------------------------------------------------------------------------------
+
+core::Status GroggyManager::HP_barInit() {
+  core::PlayerPrefsManager* prefs = Prefs();
+  if (!prefs) return core::Error{"GroggyManager.HP_barInit: no PlayerPrefsManager"};
+  core::Expected<std::string> maxHp = prefs->Mat_MaxHP();
+  if (!maxHp) return core::Error{"GroggyManager.HP_barInit: " + maxHp.error().message};
+  core::Expected<double> maxValue = dts.PanByulGi(*maxHp);
+  if (!maxValue) return core::Error{"GroggyManager.HP_barInit: " + maxValue.error().message};
+
+  // Every start begins with full health.
+  prefs->set_Mat_currentHP(*maxHp);
+  SetFill(HP_Bar, 1.0f);
+  const std::string shown = UnitText(dts, *maxValue);
+  SetText(ChildText(HP_Bar), shown + "/" + shown);
+  if (core::Expected<std::string> attack = prefs->PlayerDPS(); attack) {
+    _PlayerDPS = *attack;
+  } else {
+    engine::LogError("GroggyManager.HP_barInit: " + attack.error().message);
+  }
+  core::Status gauge = Mat_100_Count();
+  SetFill(Skill300, 0.0f);
+  prefs->set_Mat_Skill_300(0);
+  return gauge;
+}
+
+core::Status GroggyManager::Mat_100_Count() {
+  core::PlayerPrefsManager* prefs = Prefs();
+  if (!prefs) return core::Error{"GroggyManager.Mat_100_Count: no PlayerPrefsManager"};
+  if (!prefs->isFristGameStart()) return core::Ok();
+  core::Expected<double> toughness = dts.PanByulGi(prefs->Mat_Mattzip());
+  if (!toughness) return core::Error{"GroggyManager.Mat_100_Count: " + toughness.error().message};
+  double m = *toughness * 1e-8;
+  if (!(m > 0.0)) m = 0.0;
+  const double needed = std::floor(static_cast<double>(prefs->Cilcked_Cnt_MattZip()) * m) + 100.0;
+  // A factor so large that the gauge can never fill shows it empty rather than NaN.
+  const double fill = std::isfinite(needed) && needed > 0.0 ? prefs->Mat_100() / needed : 0.0;
+  SetFill(Mattzip100, static_cast<float>(fill));
+  return core::Ok();
+}
+
+// --- regeneration -------------------------------------------------------------------------------
+
+core::Status GroggyManager::RecoveryTick(engine::Node* bar) {
+  core::PlayerPrefsManager* prefs = Prefs();
+  if (!prefs) return core::Error{"no PlayerPrefsManager"};
+  const std::string current = prefs->Mat_currentHP();
+  core::Expected<std::string> maxHp = prefs->Mat_MaxHP();
+  if (!maxHp) return maxHp.error();
+  core::Expected<std::string> recov = prefs->Mat_Recov();
+  if (!recov) return recov.error();
+  core::Expected<double> tenth = dts.DevideStringDouble(*recov, "10");
+  if (!tenth) return tenth.error();
+  const double a = *tenth < 1.1 || std::isnan(*tenth) ? 1.0 : *tenth;
+  const std::string amount = dts.AddStringDouble(a, 0.0);
+
+  core::Expected<std::string> room = dts.SubStringDouble(*maxHp, current);
+  if (!room) return room.error();
+  const bool full = *room == "0";
+  const bool below = *room != "-1" && !full;
+  if (!((!prefs->isGroggy && below) || full)) return core::Ok();
+
+  core::Expected<std::string> sum = dts.AddStringDouble(current, amount);
+  if (!sum) return sum.error();
+  core::Expected<std::string> over = dts.SubStringDouble(*sum, *maxHp);
+  if (!over) return over.error();
+  const std::string next = *over == "-1" ? *sum : *maxHp;
+  prefs->set_Mat_currentHP(next);
+
+  core::Expected<double> fill = dts.DevideStringDouble(next, *maxHp);
+  core::Expected<double> nextValue = dts.PanByulGi(next);
+  core::Expected<double> maxValue = dts.PanByulGi(*maxHp);
+  if (!fill || !nextValue || !maxValue) return core::Error{"the HP bar cannot show " + next};
+  SetFill(bar, static_cast<float>(*fill));
+  SetText(ChildText(bar), UnitText(dts, *nextValue) + "/" + UnitText(dts, *maxValue));
+  return core::Ok();
+}
+
+void GroggyManager::LogTickProblem(const core::Status& status) {
+  if (status) {
+    lastTickProblem_.clear();
+    return;
+  }
+  // Ten ticks a second: say it once, not ten times a second.
+  if (status.error().message == lastTickProblem_) return;
+  lastTickProblem_ = status.error().message;
+  engine::LogError("GroggyManager: HP regeneration paused: " + lastTickProblem_);
+}
+
+engine::Routine GroggyManager::HomeRecovery() {
+  co_await engine::NextFrame{};
+  for (;;) {
+    co_await engine::Seconds{kTick};
+    core::PlayerPrefsManager* prefs = Prefs();
+    const bool towerShown = MuGanCavas && MuGanCavas->activeInHierarchy();
+    if (prefs && prefs->isFristGameStart() && !towerShown && prefs->Mat_currentHP() != "-1") {
+      LogTickProblem(RecoveryTick(HP_Bar));
+    }
+    co_await engine::Seconds{kTick};
+  }
+}
+
+engine::Routine GroggyManager::DefenceRecovery() {
+  co_await engine::NextFrame{};
+  for (;;) {
+    co_await engine::Seconds{kTick};
+    LogTickProblem(RecoveryTick(HP_Ba_Def));
+    co_await engine::Seconds{kTick};
+  }
+}
+
+engine::Routine GroggyManager::PostCheck() {
+  co_await engine::NextFrame{};
+  for (;;) {
+    // Mailbox: PostboxCheck() of online::PlayNANOOExample on the scene object "PlayNanoo".
+    co_await engine::Seconds{static_cast<double>(PostCheckDelay)};
+  }
+}
+
+void GroggyManager::HP_AutoReco(bool on) {
+  HP_CD.Stop();
+  PostCheckC.Stop();
+  if (!on) return;
+  HP_CD = StartRoutine(HomeRecovery());
+  PostCheckC = StartRoutine(PostCheck());
+}
+
+void GroggyManager::HP_AutoRecoForDef(bool on) {
+  HP_CDforDef.Stop();
+  if (on) HP_CDforDef = StartRoutine(DefenceRecovery());
+}
+
+// --- knock-out
+// ------------------------------------------------------------------------------------
+
+void GroggyManager::GroggyModeImageLock(bool _switch) {
+  for (engine::Node* shown : GroggyObjects) SetShown(shown, _switch);
+  SetShown(PANEL, _switch);
+  engine::Node* holder = GroggyObject8 ? GroggyObject8->parent() : nullptr;
+  if (auto* button = holder ? holder->GetComponent<engine::Button>() : nullptr) {
+    button->interactable = !_switch;
+  }
+}
+
+void GroggyManager::BreadBtnTouch() {
+  groggyTimer.Stop();
+  knockOut_ = KnockOut::Countdown;
+  groggyTimer = StartRoutine(GroggyCountdown());
+  // Auto attack indicator: Auto->BuffImgOnOff(false) of training::Booster_AUTO.
+}
+
+engine::Routine GroggyManager::GroggyCountdown() {
+  core::PlayerPrefsManager* prefs = Prefs();
+  double total = prefs ? static_cast<double>(prefs->GroggyTouch()) : kDefaultGroggyTouch;
+  if (!std::isfinite(total) || total < 0.0) {
+    engine::LogError("GroggyManager: knock-out time " + std::to_string(total) +
+                     " is no duration; using " + std::to_string(kDefaultGroggyTouch));
+    total = kDefaultGroggyTouch;
+  }
+  engine::TextLabel* text = ChildText(timerImg);
+  SetFill(timerImg, 1.0f);
+  SetText(text, TimerText(total));
+  co_await engine::NextFrame{};
+  SetShown(timerImg ? timerImg->parent() : nullptr, true);
+
+  // Counted in whole steps: a running float total can miss zero by a hair and take a step more.
+  const long steps = std::lround(std::ceil(total / kTick - 1e-4));
+  for (long step = 1; step <= steps; ++step) {
+    co_await engine::Seconds{kTick};
+    const double remaining = std::max(total - step * kTick, 0.0);
+    SetFill(timerImg, total > 0.0 ? static_cast<float>(remaining / total) : 0.0f);
+    SetText(text, TimerText(remaining));
+  }
+  GroggyOff();
+}
+
+bool GroggyManager::CanSettle() const {
+  if (knockOut_ == KnockOut::Countdown) return true;
+  const core::PlayerPrefsManager* prefs = Prefs();
+  return knockOut_ == KnockOut::None && prefs && prefs->isGroggy;
+}
+
+void GroggyManager::GroggyOff() {
+  // A knock-out ends once: a settlement arriving after the countdown ran out, or a second
+  // settlement, must not start another refill.
+  if (!CanSettle()) return;
+  groggyTimer.Stop();
+  knockOut_ = KnockOut::Refilling;
+  if (core::UserWallet* wallet = core::UserWallet::GetInstance()) (void)wallet->ShowUserMatZip();
+  refill_ = StartRoutine(HP_Refill());
+  SetShown(timerImg ? timerImg->parent() : nullptr, false);
+}
+
+engine::Routine GroggyManager::HP_Refill() {
+  co_await engine::NextFrame{};
+  PlayHealing();
+  core::PlayerPrefsManager* prefs = Prefs();
+  core::Expected<std::string> maxHp =
+      prefs ? prefs->Mat_MaxHP()
+            : core::Expected<std::string>(core::Error{"no PlayerPrefsManager"});
+  core::Expected<double> full =
+      maxHp ? dts.PanByulGi(*maxHp) : core::Expected<double>(maxHp.error());
+  if (!full || !(*full > 0.0) || !std::isfinite(*full)) {
+    // The body still comes back; its HP stays as stored.
+    engine::LogError("GroggyManager: the HP refill has no maximum to fill to: " +
+                     (full ? std::to_string(*full) : full.error().message));
+  } else if (FillOf(HP_Bar) < kRefillFill) {
+    const double step = *full / 100.0;
+    double p = 0.0;
+    engine::TextLabel* text = ChildText(HP_Bar);
+    const std::string maxShown = UnitText(dts, *full);
+    for (;;) {
+      co_await engine::NextFixedStep{};
+      p += step;
+      const float fill = static_cast<float>(p / *full);
+      SetFill(HP_Bar, fill);
+      SetText(text, UnitText(dts, p) + "/" + maxShown);
+      if (fill >= kRefillFill) break;
+    }
+    if ((prefs = Prefs())) prefs->set_Mat_currentHP(dts.fDoubleToStringNumber(p));
+  }
+  // A bar already at 30 % or more keeps the HP it has: finishing at once must not write 0.
+  knockOut_ = KnockOut::None;
+  BodyRecovering();
+}
+
+void GroggyManager::ShowIdleBody(bool withPanelAndTutorial) {
+  if (Body) {
+    if (auto* image = Body->GetComponent<engine::Image>()) image->enabled = true;
+    if (auto* animator = Body->GetComponent<engine::Animator>()) {
+      animator->Stop();
+      animator->speed = 0.0f;  // the "Healling" clip waits for the next healing
+    }
+    for (std::size_t i = 1; i <= 3; ++i) SetShown(Body->GetChild(i), false);
+  }
+  core::PlayerPrefsManager* prefs = Prefs();
+  if (prefs) prefs->isGroggy = false;
+  if (!withPanelAndTutorial) return;
+  GroggyModeImageLock(false);
+  if (prefs && !prefs->isFristGameStart()) prefs->TurtorialCount = kTutorialDone;
+}
+
+void GroggyManager::BodyRecovering() { ShowIdleBody(true); }
+
+void GroggyManager::BodyRecoveringforHealing() {
+  // A hit that knocks out and fills the healing gauge at once: the knock-out wins, the body
+  // stays down until its own recovery.
+  if (knockOut_ != KnockOut::None) return;
+  ShowIdleBody(false);
+}
+
+// --- healing skill
+// ----------------------------------------------------------------------------------
+
+void GroggyManager::HeallingOff() {
+  if (isCRrunning) speedUPSkill.Stop();
+  PlayHealing();
+  speedUPSkill = StartRoutine(SpeedUp());
+}
+
+engine::Routine GroggyManager::SpeedUp() {
+  isCRrunning = true;
+  core::PlayerPrefsManager* prefs = Prefs();
+  const double total = (prefs ? prefs->Arti_GAL() : 0) * 0.01 + 3.0;
+  co_await engine::Seconds{kHealingPose};
+
+  if ((prefs = Prefs())) prefs->isGupSpeed = true;
+  BodyRecoveringforHealing();
+  engine::TextLabel* text =
+      GupSkillTimer ? GupSkillTimer->GetComponent<engine::TextLabel>() : nullptr;
+  SetShown(GupSkillTimer, true);
+  SetText(text, TimerText(total));
+  co_await engine::NextFrame{};
+
+  const long steps = std::lround(std::ceil(total / kTick - 1e-4));
+  for (long step = 1; step <= steps; ++step) {
+    co_await engine::Seconds{kTick};
+    SetText(text, TimerText(total - step * kTick));
+  }
+  if ((prefs = Prefs())) prefs->isGupSpeed = false;
+  SetShown(GupSkillTimer, false);
+  isCRrunning = false;
+}
+
+// --- settlement
+// -------------------------------------------------------------------------------------
+
+void GroggyManager::YouGOSOforDia() {
+  core::PlayerPrefsManager* prefs = Prefs();
+  if (!prefs || !CanSettle() || adInFlight_) return;
+  const float diamonds = prefs->dDiamond();
+  if (!(diamonds - kSettlementPrice >= 0.0f)) {
+    ShowMessage(kNotEnoughDia);
+    return;
+  }
+  prefs->set_dDiamond(diamonds - kSettlementPrice);
+  if (core::UserWallet* wallet = core::UserWallet::GetInstance()) (void)wallet->ShowUserDia();
+  // The diamonds are paid: make it durable with the payment.
+  if (core::Status flushed = prefs->Store().Flush(); !flushed) {
+    engine::LogError("GroggyManager.YouGOSOforDia: " + flushed.error().message);
+  }
+  HideWaitOverlay(prefs);
+  ShowMessage(kSettled);
+  GroggyOff();
+  HideSettlementPopUp();
+}
+
+void GroggyManager::YouGoSO() {
+  core::PlayerPrefsManager* prefs = Prefs();
+  if (!prefs || !CanSettle() || adInFlight_) return;
+  if (VipHasNoAds(prefs->VIP())) {
+    YouGoSOAds();
+    return;
+  }
+  if (!ads_ || !ads_->IsRewardedAdReady(kAdNetwork, platform::AdsKit::kDefaultPlacement)) {
+    HideWaitOverlay(prefs);
+    ShowMessage(kAdNotReady);
+    return;
+  }
+  adInFlight_ = true;
+  SetShown(prefs->IN_APP, true);
+  platform::AdsKit::RewardedAdHandlers handlers;
+  // The kit answers from the app's loop, outside the game's code: make this game current.
+  handlers.completed = [this] {
+    engine::GameScope scope(game());
+    YouGoSOAdsCompleated(kAdNetwork, platform::AdsKit::kDefaultPlacement);
+  };
+  handlers.skipped = [this] {
+    engine::GameScope scope(game());
+    YouGoSOAdsSkipped(kAdNetwork, platform::AdsKit::kDefaultPlacement);
+  };
+  adTicket_ =
+      ads_->ShowRewardedAd(kAdNetwork, platform::AdsKit::kDefaultPlacement, std::move(handlers));
+}
+
+void GroggyManager::YouGoSOAdsCompleated(platform::AdsKit::AdNetwork, std::string_view) {
+  adTicket_ = 0;
+  Invoke([this] { YouGoSOAds(); }, kAdGrantDelay, "YouGoSOAds");
+}
+
+void GroggyManager::YouGoSOAdsSkipped(platform::AdsKit::AdNetwork, std::string_view) {
+  adTicket_ = 0;
+  adInFlight_ = false;
+  HideWaitOverlay(Prefs());
+}
+
+void GroggyManager::YouGoSOAds() {
+  adInFlight_ = false;
+  core::PlayerPrefsManager* prefs = Prefs();
+  HideWaitOverlay(prefs);
+  HideSettlementPopUp();
+  ShowMessage(kSettled);
+  GroggyOff();
+  if (prefs && !VipHasNoAds(prefs->VIP())) CountWatchedAd();
+}
+
+void GroggyManager::CountWatchedAd() {
+  core::PlayerPrefsManager* prefs = Prefs();
+  if (!prefs) return;
+  if (prefs->questInfo.empty()) {
+    engine::LogError("GroggyManager: mission list 1 is not loaded; the ad is not counted");
+    return;
+  }
+  core::PlayerPrefsManager::QuestEntry& quest = prefs->questInfo[0];
+  if (quest.daily_Abs < std::numeric_limits<std::int32_t>::max()) ++quest.daily_Abs;
+  if (quest.All_Abs < kAllAbsMax) ++quest.All_Abs;
+  if (core::Status saved = prefs->SavequestInfo(); !saved) {
+    engine::LogError("GroggyManager: the watched ad is counted but not saved: " +
+                     saved.error().message);
+  }
+}
+
+// --- low-HP warning
+// ---------------------------------------------------------------------------------
+
+void RedSun::FixedUpdate() {
+  const auto* image = HpBar ? HpBar->GetComponent<engine::Image>() : nullptr;
+  if (!image) return;
+  if (image->fillAmount <= kWarnFill && !isCoRunning) {
+    pikapika = StartRoutine(Blink());
+    isCoRunning = true;
+  } else if (image->fillAmount > kWarnFill && isCoRunning) {
+    pikapika.Stop();
+    SetShown(HP_UNDER_IMG, false);
+    isCoRunning = false;
+  }
+}
+
+engine::Routine RedSun::Blink() {
+  if (auto* audio = shell::AudioManager::GetInstance()) audio->Btn_warnnig();
+  co_await engine::NextFrame{};
+  co_await engine::Seconds{kBlink};
+  for (;;) {
+    SetShown(HP_UNDER_IMG, true);
+    co_await engine::Seconds{kBlink};
+    SetShown(HP_UNDER_IMG, false);
+    co_await engine::Seconds{kBlink};
+  }
+}
+
+}  // namespace training

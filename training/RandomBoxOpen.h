@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "core/DoubleToStringNum.h"
+#include "core/Expected.h"
+#include "engine/Behaviour.h"
+#include "engine/Routine.h"
+
+namespace engine {
+class Random;
+}
+
+namespace training {
+
+// The opening of a box bought in the shop: the box's clip plays, then the reward pop-up
+// shows. Keys, diamonds, gupbap and ssalbap boxes are paid by the shop before; an artifact
+// box draws an artifact, or a consolation prize once every artifact is complete. Boxes
+// bought while one is opening open one after another.
+class RandomBoxOpen : public engine::Behaviour {
+ public:
+  static constexpr std::string_view kOpenClip = "Box_open 1";
+  static constexpr double kOpenSeconds = 2.1;
+
+  enum Kind : std::int32_t {
+    kKeys = 0,
+    kDiamonds = 1,
+    kGupbap = 2,
+    kSsalbap = 3,
+    kArtifactA = 646,
+    kArtifactB = 746,
+    kArtifactC = 846,
+  };
+
+  struct Prize {
+    std::int32_t kind = 0;  // 0 keys, 1 diamonds, 2 gupbap, 3 ssalbap
+    std::int32_t amount = 0;
+    friend bool operator==(const Prize&, const Prize&) = default;
+  };
+
+  core::DoubleToStringNum dts;
+  engine::RoutineHandle AmimStart;
+  std::int32_t index = 0;
+  std::int32_t amout = 0;
+
+  // Shows the opening of a box of the kind; an unknown kind or a negative amount is refused
+  // and nothing opens.
+  core::Status RandoBoxInit(std::int32_t _index, std::int32_t _amout);
+
+  // The consolation prize of an artifact box when every artifact is complete; an error for a
+  // kind that is no artifact box.
+  static core::Expected<Prize> DrawConsolation(std::int32_t boxIndex, engine::Random& random);
+  // Credits the prize to its currency and flushes the store.
+  core::Status CreditPrize(const Prize& prize);
+
+  void OnEnable() override;
+
+  std::size_t pendingCount() const { return pending_.size(); }
+
+ private:
+  engine::Routine Open();
+  static bool IsKnownKind(std::int32_t kind);
+
+  std::deque<std::pair<std::int32_t, std::int32_t>> pending_;
+};
+
+}  // namespace training
