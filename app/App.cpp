@@ -1,7 +1,6 @@
 #include "app/App.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <csignal>
 #include <cstdio>
@@ -10,16 +9,15 @@
 #include <string>
 #include <system_error>
 
+#include "app/AppServices.h"
 #include "app/Coordinates.h"
 #include "app/PointerInput.h"
 #include "app/Renderer.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
-#include "app/StandInScenes.h"
 #include "app/StoreDump.h"
 #include "flow/Scenes.h"
 #include "platform/Clock.h"
-#include "platform/DataFolder.h"
 #include "platform/SqliteKeyValueStore.h"
 
 namespace app {
@@ -44,70 +42,40 @@ struct WindowFree {
   void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
 
-// The mixer for the life of a windowed run. Without a sound card the game runs silently on
-// SDL's dummy audio driver.
-class AudioDevice {
- public:
-  explicit AudioDevice(const engine::Logger& log) {
-    if (TryOpen()) return;
-    const std::string why = Mix_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    if (TryOpen()) {
-      log.Warning("no sound card (" + why + "): running silently on the dummy audio driver");
-    } else {
-      log.Warning("no sound at all (" + why + "; dummy driver: " + Mix_GetError() +
-                  "): running silently");
-    }
-  }
-  ~AudioDevice() {
-    if (open_) Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
-  AudioDevice(const AudioDevice&) = delete;
-  AudioDevice& operator=(const AudioDevice&) = delete;
-
- private:
-  bool TryOpen() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    open_ = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
-    return open_;
-  }
-  bool open_ = false;
-};
-
+// The services first: the game keeps references to them, so it must go before they do.
 struct Session {
-  std::unique_ptr<platform::SqliteKeyValueStore> store;
-  std::unique_ptr<platform::Clock> clock;
-  platform::ManualClock* manualClock = nullptr;
-  platform::Services services;
+  std::unique_ptr<AppServices> services;
   std::unique_ptr<engine::Game> game;
 };
 
-core::Expected<Session> OpenSession(const Options& options) {
-  Session session;
-  core::Expected<std::filesystem::path> path = SavePath(options);
-  if (!path) return path.error();
-  auto store = platform::SqliteKeyValueStore::Open(*path);
-  if (!store) return core::Error{"cannot open the save: " + store.error().message};
-  session.store = std::move(store).value();
-  if (options.headless) {
-    auto manual = std::make_unique<platform::ManualClock>(
-        options.clockStart.value_or(kHeadlessClockStart) * engine::kMicrosPerSecond,
-        kKoreaUtcOffsetSeconds);
-    session.manualClock = manual.get();
-    session.clock = std::move(manual);
-  } else {
-    session.clock = std::make_unique<platform::SystemClock>();
+// The program's own reports (screenshots, script steps, services that could not start).
+// They stay on when the game switches its own log off outside debug builds.
+class AppLog {
+ public:
+  AppLog() = default;
+  const engine::Logger& logger() const { return logger_; }
+  AppServices::Log sink() const {
+    return [this](std::string_view text) { logger_.Warning(text); };
   }
-  session.services.store = session.store.get();
-  session.services.clock = session.clock.get();
+
+ private:
+  engine::Logger logger_;
+};
+
+core::Expected<Session> OpenSession(const Options& options, const AppLog& log) {
+  core::Expected<AppServices::Config> config = AppServices::ConfigFor(options, log.sink());
+  if (!config) return config.error();
+  auto services = AppServices::Open(std::move(config).value());
+  if (!services) return services.error();
+  Session session;
+  session.services = std::move(services).value();
   session.game = std::make_unique<engine::Game>();
   // Scripted runs repeat exactly with the same seed; a player gets a fresh one each start.
   const std::uint32_t seed =
       options.seed.value_or(options.headless ? 1u : static_cast<std::uint32_t>(std::time(nullptr)));
   session.game->random().InitState(seed);
-  if (core::Status registered = RegisterGameScenes(*session.game, session.services); !registered) {
+  if (core::Status registered = flow::RegisterScenes(*session.game, session.services->services());
+      !registered) {
     return core::Error{"cannot register the scenes: " + registered.error().message};
   }
   if (core::Status loaded = session.game->LoadScene(flow::kFirstScene); !loaded) {
@@ -117,11 +85,13 @@ core::Expected<Session> OpenSession(const Options& options) {
 }
 
 int Finish(Session& session, const Options& options, int code) {
-  if (core::Status quit = QuitAsPlayer(*session.game, *session.store); !quit) {
+  if (core::Status quit = QuitAsPlayer(*session.game, session.services->store()); !quit) {
     Say(quit.error().message);
     code = kExitFailure;
   }
-  if (options.dumpStore) std::cout << StoreToJson(session.store->Entries()) << std::flush;
+  if (options.dumpStore) {
+    std::cout << StoreToJson(session.services->store().Entries()) << std::flush;
+  }
   return code;
 }
 
@@ -145,39 +115,50 @@ int RunHeadless(const Options& options) {
     Say(libraries.error().message);
     return kExitFailure;
   }
-  auto opened = OpenSession(options);
+  const AppLog log;
+  auto opened = OpenSession(options, log);
   if (!opened) {
     Say(opened.error().message);
     return kExitFailure;
   }
   Session session = std::move(opened).value();
   engine::Game& game = *session.game;
+  AppServices& services = *session.services;
   auto canvas = SoftwareCanvas::Create();
   if (!canvas) {
     Say(canvas.error().message);
-    return kExitFailure;
+    return Finish(session, options, kExitFailure);
   }
-  auto renderer = Renderer::Create((*canvas)->renderer(),
-                                   {ChooseArtDir(options.artDir), ChooseFontPath(options.font),
-                                    [&game](std::string_view text) { game.log().Warning(text); }});
+  auto renderer =
+      Renderer::Create((*canvas)->renderer(),
+                       {ChooseArtDir(options.artDir), ChooseFontPath(options.font), log.sink()});
   if (!renderer) {
     Say(renderer.error().message);
-    return kExitFailure;
+    return Finish(session, options, kExitFailure);
   }
   PointerInput pointer(game, **renderer);
   quitSignal = 0;
   std::signal(SIGINT, OnQuitSignal);
   std::signal(SIGTERM, OnQuitSignal);
-  const std::int64_t clockStart = session.manualClock->NowUnixMicros();
+  const std::int64_t clockStart = services.manualClock()->NowUnixMicros();
+  engine::Micros lastFrame = game.clocks().unscaledTime;
+  const auto afterFrame = [&] {
+    // Wall-clock time and the ads' watch time both follow the virtual clock.
+    const engine::Micros now = game.clocks().unscaledTime;
+    services.manualClock()->Set(clockStart + now);
+    services.AfterFrame(now - lastFrame);
+    lastFrame = now;
+  };
   const auto shoot = [&](const std::filesystem::path& file) -> core::Status {
     const FrameStats stats = (*renderer)->Draw(game, pointer.held());
     if (core::Status saved = (*canvas)->SavePng(file); !saved) return saved;
-    game.log().Info("screenshot " + file.string() + ": " + Describe(stats));
+    log.logger().Info("screenshot " + file.string() + ": " + Describe(stats));
     return core::Ok();
   };
-  ScriptRunner runner(game, pointer,
-                      {[&] { session.manualClock->Set(clockStart + game.clocks().unscaledTime); },
-                       [] { return quitSignal != 0; }, shoot});
+  ScriptRunner runner(
+      game, pointer,
+      {afterFrame, [&] { return quitSignal != 0 || services.quitRequested(); }, shoot,
+       [&log](engine::LogLevel level, std::string_view text) { log.logger().Write(level, text); }});
   const RunReport report = runner.Run(script.value_or(Script{}), options.untilSeconds);
   int code = report.failedSteps > 0 ? kExitScriptStep : kExitOk;
   if (options.screenshot) {
@@ -258,33 +239,34 @@ int RunWindowed(const Options& options) {
     Say(libraries.error().message);
     return kExitFailure;
   }
-  auto opened = OpenSession(options);
+  const AppLog log;
+  auto opened = OpenSession(options, log);
   if (!opened) {
     Say(opened.error().message);
     return kExitFailure;
   }
   Session session = std::move(opened).value();
   engine::Game& game = *session.game;
-  auto display = OpenDisplay(game.log());
+  AppServices& services = *session.services;
+  auto display = OpenDisplay(log.logger());
   if (!display) {
     Say(display.error().message);
     return Finish(session, options, kExitFailure);
   }
   SDL_Renderer* sdl = display->renderer.get();
-  auto renderer =
-      Renderer::Create(sdl, {ChooseArtDir(options.artDir), ChooseFontPath(options.font),
-                             [&game](std::string_view text) { game.log().Warning(text); }});
+  auto renderer = Renderer::Create(
+      sdl, {ChooseArtDir(options.artDir), ChooseFontPath(options.font), log.sink()});
   if (!renderer) {
     Say(renderer.error().message);
     return Finish(session, options, kExitFailure);
   }
-  AudioDevice audio(game.log());
   PointerInput pointer(game, **renderer);
   bool fingerDown = false;
   SDL_FingerID finger = 0;
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   bool running = true;
+  bool screenNeverSleeps = !game.screenNeverSleeps;  // so the first frame applies it
   while (running) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -363,7 +345,13 @@ int RunWindowed(const Options& options) {
         static_cast<engine::Micros>((now - last) * engine::kMicrosPerSecond / frequency);
     last = now;
     game.Tick(delta);
+    services.AfterFrame(delta);
+    if (services.quitRequested()) running = false;
     if (options.untilSeconds && game.unscaledTime() >= *options.untilSeconds) running = false;
+    if (game.screenNeverSleeps != screenNeverSleeps) {
+      screenNeverSleeps = game.screenNeverSleeps;
+      screenNeverSleeps ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+    }
 
     SDL_SetRenderTarget(sdl, display->frame.get());
     (*renderer)->Draw(game, pointer.held());
@@ -399,31 +387,6 @@ int RunWindowed(const Options& options) {
 }
 
 }  // namespace
-
-core::Expected<std::filesystem::path> SavePath(const Options& options) {
-  if (options.saveDir) {
-    std::error_code error;
-    std::filesystem::create_directories(*options.saveDir, error);
-    if (error) {
-      return core::Error{"cannot make the save folder " + options.saveDir->string() + ": " +
-                         error.message()};
-    }
-    return *options.saveDir / platform::DataFolder::kSaveFileName;
-  }
-  auto folder = platform::DataFolder::Prepare();
-  if (!folder) return core::Error{"cannot find the data folder: " + folder.error().message};
-  return folder->SaveFile();
-}
-
-core::Status RegisterGameScenes(engine::Game& game, platform::Services& services) {
-#ifdef TUGRA_HAVE_SCENES
-  (void)RegisterStandInScenes;
-  return flow::RegisterScenes(game, services);
-#else
-  (void)services;
-  return RegisterStandInScenes(game);
-#endif
-}
 
 core::Status QuitAsPlayer(engine::Game& game, platform::KeyValueStore& store) {
   game.Pause(true);

@@ -22,8 +22,16 @@ bool ScriptRunner::AdvanceTo(engine::Micros moment) {
 
 void ScriptRunner::Fail(const ScriptCommand& command, const std::string& why) {
   ++report_.failedSteps;
-  game_.log().Error("script line " + std::to_string(command.line) + ": " +
-                    std::string(CommandName(command.kind)) + ": " + why);
+  Report(engine::LogLevel::Error, "script line " + std::to_string(command.line) + ": " +
+                                      std::string(CommandName(command.kind)) + ": " + why);
+}
+
+void ScriptRunner::Report(engine::LogLevel level, const std::string& text) const {
+  if (hooks_.report) {
+    hooks_.report(level, text);
+  } else {
+    game_.log().Write(level, text);
+  }
 }
 
 bool ScriptRunner::Play(const ScriptCommand& command) {
@@ -106,8 +114,8 @@ RunReport ScriptRunner::Run(const Script& script, std::optional<double> untilSec
     if (command.kind == ScriptCommand::Kind::Wait) {
       timeline += engine::SecondsToMicros(command.seconds);
       if (hasUntil && timeline > untilMicros) {
-        game_.log().Info("script line " + std::to_string(command.line) +
-                         ": the run ends (--until) before this wait is over");
+        Report(engine::LogLevel::Info, "script line " + std::to_string(command.line) +
+                                           ": the run ends (--until) before this wait is over");
         timeline = untilMicros;
         if (!AdvanceTo(timeline)) stopped = true;
         break;

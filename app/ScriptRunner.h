@@ -3,11 +3,14 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "app/PointerInput.h"
 #include "app/Script.h"
 #include "core/Expected.h"
 #include "engine/Game.h"
+#include "engine/Log.h"
 
 namespace app {
 
@@ -18,6 +21,9 @@ struct RunHooks {
   std::function<bool()> stopRequested;
   // Writes the current frame as PNG.
   std::function<core::Status(const std::filesystem::path&)> screenshot;
+  // Where the runner reports its steps; unset: the game's log. The program passes its own,
+  // which stays on when the game switches its log off.
+  std::function<void(engine::LogLevel, std::string_view)> report;
 };
 
 struct RunReport {
@@ -42,6 +48,7 @@ class ScriptRunner {
   bool AdvanceTo(engine::Micros moment);
   bool Play(const ScriptCommand& command);
   void Fail(const ScriptCommand& command, const std::string& why);
+  void Report(engine::LogLevel level, const std::string& text) const;
 
   engine::Game& game_;
   PointerInput& pointer_;

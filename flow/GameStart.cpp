@@ -18,6 +18,7 @@
 #include "shell/ConfigManager.h"
 #include "shell/MobileKitInitializer.h"
 #include "shell/NamePickGui.h"
+#include "training/GroggyManager.h"
 #include "training/TapToSpawnLimit.h"
 
 namespace flow {
@@ -262,7 +263,7 @@ engine::Routine GameStart::SetPart_01() {
   // Training flags (training::FlagManager): flagManager->InitFlags().
   // Character (progression::CharacterManager): charactherMang->Characther_UP_Update().
   // Stat upgrades (training::GroggyManager): groggyManager->PowerUP_Init().
-  // Body (training::GroggyManager): groggyManager->HP_AutoReco(true) starts the regeneration.
+  if (groggyManager) groggyManager->HP_AutoReco(true);
   // Offline earnings (progression::OfflineManager): offlineManager->OfflineInit().
   // Missions (progression::QuestManager): questManager->SpecialMissonImgInit().
   StartRoutine(MissionChechecak());
@@ -275,7 +276,7 @@ engine::Routine GameStart::SetPart_01() {
     engine::LogError("GameStart: no UserWallet in the scene; the save is flushed without it");
     LogProblem("save", prefs->Store().Flush());
   }
-  // Body (training::GroggyManager): groggyManager->HP_barInit().
+  if (groggyManager) LogProblem("HP bar", groggyManager->HP_barInit());
   // Uniforms (progression::CharacterManager): charactherMang->UniformInit().
   if (!isDebugMode) {
     engine::Node* scripts = game().Find(kScriptsObject);

@@ -38,9 +38,12 @@ core::Status BuildLoadingScene(engine::Scene& scene, platform::Services& service
   if (!services.store) return core::Error{"the loading scene needs the save store"};
 
   engine::Node& canvas = scene.AddNode("Canvas");
-  canvas.AddChild("Background").AddComponent<engine::Image>().sprite = "bg/loading";
-  AddBar(canvas, "loadingBar", "ui/loading_bar", -480.0f);
-  AddBar(canvas, "loadingComp", "ui/loading_complete", -480.0f).transform.localPosition.z = 2.0f;
+  canvas.AddChild("Background").AddComponent<engine::Image>().sprite = "bg_home";
+  // The bars fill inside one gauge frame (the fills sit centred in it).
+  canvas.AddChild("loadingFrame").AddComponent<engine::Image>().sprite = "gauge_frame";
+  canvas.Find("loadingFrame")->transform.localPosition = {0.0f, -480.0f, 0.5f};
+  AddBar(canvas, "loadingBar", "gauge_skill_fill", -480.0f);
+  AddBar(canvas, "loadingComp", "gauge_toughness_fill", -480.0f).transform.localPosition.z = 2.0f;
 
   // The whole screen is the start button; it waits hidden until the bars are full.
   engine::Node& start = canvas.AddChild("ClikMe");
@@ -60,11 +63,11 @@ core::Status BuildLoadingScene(engine::Scene& scene, platform::Services& service
   canvas.Find("loginPlease")->SetActive(false);
 
   engine::Node& pop = canvas.AddChild("updatePop");
-  pop.AddComponent<engine::Image>().sprite = "ui/popup_panel";
+  pop.AddComponent<engine::Image>().sprite = "panel_window";
   pop.transform.localPosition.z = 5.0f;
   AddLabel(pop, "UpdateText", "새로운 버전이 나왔습니다.\n스토어에서 업데이트해 주세요.", 36.0f);
   engine::Node& goOn = pop.AddChild("UpdateButton");
-  goOn.AddComponent<engine::Image>().sprite = "ui/button";
+  goOn.AddComponent<engine::Image>().sprite = "btn_normal";
   AddLabel(goOn, "UpdateButtonText", "계속하기", 36.0f);
   goOn.transform.localPosition = {0.0f, -160.0f, 1.0f};
   pop.SetActive(false);

@@ -1,14 +1,30 @@
 #include "flow/MainScene.h"
 
+#include <array>
+#include <string>
+#include <string_view>
+
 #include "core/BestResultReporter.h"
 #include "core/PlayerPrefsManager.h"
 #include "core/UserWallet.h"
 #include "engine/Game.h"
+#include "engine/GameContext.h"
 #include "engine/Scene.h"
 #include "flow/GameStart.h"
+#include "online/GPGSManager.h"
 #include "online/GPGS_Linker.h"
+#include "platform/Links.h"
 #include "platform/Services.h"
+#include "shell/AudioManager.h"
+#include "shell/CameraShaker.h"
+#include "shell/ConfigManager.h"
+#include "shell/FirebaseInit.h"
+#include "shell/FriendManager.h"
+#include "shell/MobileKitInitializer.h"
+#include "shell/NamePickGui.h"
 #include "shell/PopUpObjectManager.h"
+#include "shell/PowerUPManager.h"
+#include "shell/RedDotManager.h"
 
 namespace flow {
 
@@ -19,6 +35,257 @@ constexpr bool kDebugBuild = false;
 #else
 constexpr bool kDebugBuild = true;
 #endif
+
+// The screen is 720x1280 design pixels around the camera; y grows upwards.
+constexpr float kScreenTop = 640.0f;
+// Drawing order: the world (the home area, the body, thrown items) below the interface.
+constexpr float kWorldBackgroundZ = -10.0f;
+constexpr float kCanvasZ = 10.0f;
+// Backgrounds are 720x1280 and opaque: tinted black they make plain bands and covers.
+constexpr const char* kPlainSprite = "bg_home";
+constexpr float kBackgroundHeight = 1280.0f;
+
+void LeftOut(engine::Scene& scene, std::string_view what, std::string_view missing) {
+  scene.game().log().Warning("main scene: " + std::string(what) +
+                             " is left out: this build has no " + std::string(missing));
+}
+
+engine::Node& AddImage(engine::Node& parent, std::string name, std::string sprite,
+                       engine::Vec3 position) {
+  engine::Node& node = parent.AddChild(std::move(name));
+  node.AddComponent<engine::Image>().sprite = std::move(sprite);
+  node.transform.localPosition = position;
+  return node;
+}
+
+engine::Node& AddLabel(engine::Node& parent, std::string name, std::string text, float size,
+                       engine::Vec3 position) {
+  engine::Node& node = parent.AddChild(std::move(name));
+  auto& label = node.AddComponent<engine::TextLabel>();
+  label.text = std::move(text);
+  label.fontSize = size;
+  node.transform.localPosition = position;
+  return node;
+}
+
+// A band of plain colour `height` pixels tall across the screen.
+engine::Node& AddBand(engine::Node& parent, std::string name, float height, float centreY,
+                      engine::Colour colour) {
+  engine::Node& band = AddImage(parent, std::move(name), kPlainSprite, {0.0f, centreY, 0.0f});
+  band.GetComponent<engine::Image>()->colour = colour;
+  band.transform.localScale = {1.0f, height / kBackgroundHeight};
+  return band;
+}
+
+// Sound: "AudioManager", which GameStart starts up.
+void AddAudio(engine::Scene& scene, platform::Services& services, core::PlayerPrefsManager& prefs,
+              GameStart& start) {
+  if (!services.audio) return LeftOut(scene, "the sound (AudioManager)", "audio output");
+  engine::Node& node = scene.AddNode("AudioManager");
+  start.audioManager = &node.AddBehaviour<shell::AudioManager>(*services.audio, prefs);
+}
+
+// Links, the support mail and the back key's quit question: "ConfigManager", a top object
+// because the first one lives on through every later scene.
+void AddConfig(engine::Scene& scene, platform::Services& services) {
+  if (!services.browser || !services.alert || !services.application) {
+    return LeftOut(scene, "the links and the quit question (ConfigManager)",
+                   "browser, native alert or application");
+  }
+  static const platform::LinkSettings kPlaceholderLinks;
+  const platform::LinkSettings& links = services.links ? *services.links : kPlaceholderLinks;
+  scene.AddNode("ConfigManager")
+      .AddBehaviour<shell::ConfigManager>(links, *services.browser, *services.alert,
+                                          *services.application);
+}
+
+// The kits GameStart hands over to on its own object.
+void AddKitStarters(engine::Scene& scene, platform::Services& services, engine::Node& startNode) {
+  if (services.mobileKit) {
+    startNode.AddBehaviour<shell::MobileKitInitializer>(*services.mobileKit);
+  } else {
+    LeftOut(scene, "the ads kit's start (MobileKitInitializer)", "mobile kit");
+  }
+  if (services.analytics && services.messaging) {
+    startNode.AddBehaviour<shell::FirebaseInit>(*services.analytics, *services.messaging);
+  } else {
+    LeftOut(scene, "analytics and messaging (FirebaseInit)", "analytics or messaging");
+  }
+}
+
+// The chat under the player's name: "Scripts", where GameStart looks for it.
+void AddChat(engine::Scene& scene, platform::Services& services, core::PlayerPrefsManager& prefs) {
+  if (!services.chat) return LeftOut(scene, "the chat (NamePickGui)", "chat client");
+  shell::NamePickGui::NameSource names{
+      [] { return online::GPGSManager::GetLocalUserName(); },
+      [] {
+        // Read when the chat connects: the scene may have switched debug mode on since.
+        engine::Game* game = engine::CurrentGame();
+        engine::Node* node = game ? game->Find(GameStart::kObjectName) : nullptr;
+        const GameStart* start = node ? node->GetBehaviour<GameStart>() : nullptr;
+        return start && start->isDebugMode;
+      }};
+  const std::string nickname =
+      services.links ? services.links->DebugNickname : platform::LinkSettings{}.DebugNickname;
+  scene.AddNode("Scripts").AddBehaviour<shell::NamePickGui>(*services.chat, prefs, std::move(names),
+                                                            nickname);
+}
+
+// The header across the top of the home screen: the currencies on the first row, the
+// body's stats on the second. The wallet made the labels; this places them.
+void LayOutWalletHeader(engine::Node& canvas) {
+  engine::Node* header = canvas.Find("WalletHeader");
+  if (!header) return;
+  header->transform.localPosition = {0.0f, kScreenTop, 1.0f};
+  AddBand(*header, "HeaderBand", 150.0f, -75.0f, {0.0f, 0.0f, 0.0f, 0.55f})
+      .transform.localPosition.z = -0.5f;
+
+  struct Slot {
+    const char* label;
+    const char* icon;  // empty: a stat without an icon
+    const char* caption;
+    float x;
+    float y;
+  };
+  // Currency icons are 128 pixels, shown about 38 wide.
+  constexpr float kIconScale = 0.3f;
+  constexpr std::array<Slot, 10> kSlots{{
+      {"GoldText", "icon_gold", "", -330.0f, -40.0f},
+      {"DiaText", "icon_diamond", "", -190.0f, -40.0f},
+      {"MilkText", "icon_gupbap", "", -50.0f, -40.0f},
+      {"SSalText", "icon_ssalbap", "", 90.0f, -40.0f},
+      {"KeyText", "icon_key", "", 230.0f, -40.0f},
+      {"HP_Text", "", "체력", -350.0f, -105.0f},
+      {"ATK_Text", "", "공격", -210.0f, -105.0f},
+      {"CRC_Text", "", "치명", -70.0f, -105.0f},
+      {"CRD_Text", "", "치피", 70.0f, -105.0f},
+      {"MattText", "", "맷집", 210.0f, -105.0f},
+  }};
+  for (const Slot& slot : kSlots) {
+    engine::Node* node = header->Find(slot.label);
+    if (!node) continue;
+    auto* label = node->GetComponent<engine::TextLabel>();
+    if (!label) continue;
+    float x = slot.x;
+    if (slot.icon[0] != '\0') {
+      engine::Node& icon =
+          AddImage(*header, std::string(slot.label) + "Icon", slot.icon, {x, slot.y, 0.0f});
+      icon.transform.localScale = {kIconScale, kIconScale};
+      x += 24.0f;
+    } else if (slot.caption[0] != '\0') {
+      engine::Node& caption = AddLabel(*header, std::string(slot.label) + "Caption", slot.caption,
+                                       20.0f, {x, slot.y + 1.0f, 0.0f});
+      auto* text = caption.GetComponent<engine::TextLabel>();
+      text->alignment = engine::TextAlign::Left;
+      text->colour = {1.0f, 0.85f, 0.5f, 1.0f};
+      x += 46.0f;
+    }
+    node->transform.localPosition = {x, slot.y, 0.0f};
+    label->fontSize = slot.icon[0] != '\0' ? 26.0f : 20.0f;
+    label->alignment = engine::TextAlign::Left;
+  }
+  // The stat panel's and Defence's copies of the numbers and the diagnostic label belong to
+  // other screens.
+  for (const char* elsewhere : {"MattzipText", "DefendMattzip_text", "Matt_Test", "DefenceText"}) {
+    if (engine::Node* node = header->Find(elsewhere)) node->SetActive(false);
+  }
+}
+
+// The free-diamond ad offer sits under the header on the right.
+void LayOutFreeDiamond(engine::Node& canvas) {
+  engine::Node* panel = canvas.Find("FreeDiamondAd");
+  if (!panel) return;
+  panel->transform.localPosition = {290.0f, kScreenTop - 220.0f, 1.0f};
+  if (engine::Node* button = panel->Find("FreeDiamondAdBtn")) {
+    if (!button->HasComponent<engine::Image>()) {
+      button->AddComponent<engine::Image>().sprite = "btn_round_normal";
+    }
+    button->transform.localScale = {0.9f, 0.9f};
+    AddImage(*button, "FreeDiamondAdIcon", "icon_diamond", {0.0f, 4.0f, 0.5f})
+        .transform.localScale = {0.45f, 0.45f};
+  }
+  if (engine::Node* daily = panel->Find("DailyText")) {
+    daily->transform.localPosition = {0.0f, -62.0f, 0.5f};
+    daily->GetComponent<engine::TextLabel>()->fontSize = 20.0f;
+  }
+}
+
+// The red dots of the mission and mailbox buttons, hidden until something is new. They sit
+// where the two home buttons go, on the left under the header.
+void AddRedDots(engine::Node& canvas) {
+  engine::Node& layer = canvas.AddChild("RedDots");
+  layer.transform.localPosition = {-300.0f, kScreenTop - 200.0f, 5.0f};
+  auto& dots = canvas.AddChild("RedDotManager").AddBehaviour<shell::RedDotManager>();
+  const auto dot = [&layer](std::string name, float x, float y) {
+    engine::Node& node = AddImage(layer, std::move(name), "ui_reddot", {x, y, 0.0f});
+    node.transform.localScale = {0.5f, 0.5f};
+    node.SetActive(false);
+    return &node;
+  };
+  dots.QuestDot0 = dot("QuestDot0", 30.0f, 30.0f);
+  dots.QuestDot1 = dot("QuestDot1", 30.0f, 30.0f);
+  dots.QuestDot2 = dot("QuestDot2", 30.0f, 30.0f);
+  dots.PostDot0 = dot("PostDot0", 30.0f, -110.0f);
+  dots.PostDot1 = dot("PostDot1", 30.0f, -110.0f);
+}
+
+// The companions' diagnostic panel, hidden: two level-up buttons and the levels.
+void AddFriendPanel(engine::Node& canvas, core::PlayerPrefsManager& prefs) {
+  engine::Node& panel = AddImage(canvas, "FriendPanel", "panel_window", {0.0f, 0.0f, 40.0f});
+  auto& friends = panel.AddBehaviour<shell::FriendManager>(prefs);
+  friends.TestText = &AddLabel(panel, "TestText", "", 30.0f, {0.0f, 120.0f, 1.0f});
+  friends.friend_FirstBody =
+      &AddImage(panel, "FriendFirstBody", "pet_punch", {-140.0f, 0.0f, 1.0f});
+  friends.friend_SecondBody =
+      &AddImage(panel, "FriendSecondBody", "pet_cape", {140.0f, 0.0f, 1.0f});
+  friends.friend_FirstBody->SetActive(false);
+  friends.friend_SecondBody->SetActive(false);
+  shell::FriendManager* target = &friends;
+  for (int index : {1, 2}) {
+    engine::Node& button = AddImage(panel, "FriendUp" + std::to_string(index), "btn_blue_normal",
+                                    {index == 1 ? -140.0f : 140.0f, -150.0f, 1.0f});
+    button.transform.localScale = {0.7f, 0.7f};
+    AddLabel(button, "Text", "동료" + std::to_string(index) + " +1", 34.0f, {0.0f, 0.0f, 0.5f});
+    button.AddComponent<engine::Button>().onClick.AddListener(
+        [target, index] { target->TEST_Friend_UPDOWN(index); });
+  }
+  panel.SetActive(false);
+}
+
+// Page switching sits on the upgrade and status windows, which come with the stat upgrades;
+// their nodes are named after the manager's fields.
+void AddPageSwitching(engine::Scene& scene, core::PlayerPrefsManager& prefs) {
+  for (const char* windowName : {"POWERUP_POP", "STATUS_POP"}) {
+    engine::Node* window = scene.Find(windowName);
+    if (!window) {
+      LeftOut(scene, std::string("page switching of ") + windowName, "such window yet");
+      continue;
+    }
+    auto& pages = window->AddBehaviour<shell::PowerUPManager>(prefs);
+    const auto field = [window](std::string_view name) { return window->Find(name); };
+    pages.topSCrect = field("topSCrect");
+    pages.powerUP_TAP = field("powerUP_TAP");
+    pages.trainnig_TAP = field("trainnig_TAP");
+    pages.artfact_TAP = field("artfact_TAP");
+    pages.power_Rect = field("power_Rect");
+    pages.train_Rect = field("train_Rect");
+    pages.artf_Rect = field("artf_Rect");
+    pages.power_View = field("power_View");
+    pages.train_View = field("train_View");
+    pages.arti_View = field("arti_View");
+    pages.verticalSCRect = field("verticalSCRect");
+    pages.Flag_TAP = field("Flag_TAP");
+    pages.Conent_4 = field("Conent_4");
+    pages.Viewport_4 = field("Viewport_4");
+    pages.Special_TAP = field("Special_TAP");
+    pages.Conent_5 = field("Conent_5");
+    pages.Viewport_5 = field("Viewport_5");
+    pages.DiaImg = field("DiaImg");
+    pages.GookBapImg = field("GookBapImg");
+    pages.groggyManager = scene.Find("GroggyManager");
+    pages.tapToSpawnLimit = scene.Find("TapToSpawnLimit");
+  }
+}
 
 }  // namespace
 
@@ -38,21 +305,53 @@ core::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   engine::Node& startNode = scene.AddNode(std::string(GameStart::kObjectName));
   GameStart& start = startNode.AddBehaviour<GameStart>();
   start.isDebugMode = kDebugBuild;
+  AddKitStarters(scene, services, startNode);
   startNode.AddBehaviour<online::GPGS_Linker>();
 
-  engine::Node& canvas = scene.AddNode("Canvas");
-  if (auto popUps = shell::BuildPopUpObjectManager(canvas); !popUps) return popUps.error();
+  AddAudio(scene, services, prefs, start);
+  AddConfig(scene, services);
+  AddChat(scene, services, prefs);
+
+  // The one camera; the interface layer rides on it so it stays on screen wherever the
+  // camera goes.
+  engine::Node& cameraNode = scene.AddNode("MainCamera");
+  cameraNode.AddComponent<engine::Camera>().background = {0.12f, 0.11f, 0.16f, 1.0f};
+
+  // The home area of the world: its background and, below, the body. A hit shakes the
+  // shaker found above the body's hit volume, which moves the camera: the world shakes
+  // under a steady interface.
+  engine::Node& homeArea = scene.AddNode("HomeArea");
+  AddImage(homeArea, "HomeBackground", "bg_home", {0.0f, 0.0f, kWorldBackgroundZ});
+  auto& shaker = homeArea.AddBehaviour<shell::CameraShaker>(std::vector{&cameraNode});
+  (void)shaker.set_shakeDuration(0.25f);
+  (void)shaker.set_shakeAmount(14.0f);
+
+  engine::Node& canvas = cameraNode.AddChild("Canvas");
+  canvas.transform.localPosition.z = kCanvasZ;
+  if (auto popUps = shell::BuildPopUpObjectManager(canvas, services.ads); !popUps) {
+    return popUps.error();
+  }
   if (auto wallet = core::BuildUserWallet(canvas, services.ads); !wallet) return wallet.error();
+  LayOutWalletHeader(canvas);
+  LayOutFreeDiamond(canvas);
+  AddRedDots(canvas);
+  AddFriendPanel(canvas, prefs);
+
+  // Training loop: the body and its manager (training::BuildBodyScene under homeArea), the
+  // thrown items with their pools and launch points, the tap area, and the pop-ups of the
+  // training join here; the builder then wires them into GameStart's fields.
+
+  AddPageSwitching(scene, prefs);
+
   // Covers the screen while an ad, a purchase or an online request runs; on top of the rest.
   engine::Node& overlay = canvas.AddChild("IN_APP");
-  overlay.AddComponent<engine::Image>().colour = {0.0f, 0.0f, 0.0f, 0.5f};
+  auto& cover = overlay.AddComponent<engine::Image>();
+  cover.sprite = kPlainSprite;
+  cover.colour = {0.0f, 0.0f, 0.0f, 0.5f};
   overlay.AddComponent<engine::Button>();  // swallows taps meant for what lies below
   overlay.transform.localPosition.z = 100.0f;
   overlay.SetActive(false);
   prefs.IN_APP = &overlay;
-
-  // The managers of the other subsystems join the scene here as they are built, and the
-  // builder wires them into GameStart's fields.
   return core::Ok();
 }
 

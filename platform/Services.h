@@ -9,7 +9,15 @@ class TextResources;
 class HttpClient;
 class GameServices;
 class Application;
+class AudioOut;
+class Browser;
+class NativeAlert;
+class MobileKit;
+class Analytics;
+class Messaging;
+class ChatClient;
 struct StorePageSettings;
+struct LinkSettings;
 
 // The outside world as one game sees it. The app (or a test) owns the implementations and
 // hands the game this set of non-owning references; a member that is null is a service
@@ -21,8 +29,16 @@ struct Services {
   TextResources* resources = nullptr;            // the tables that come with the build
   HttpClient* http = nullptr;                    // web pages (the store page's version)
   GameServices* gameServices = nullptr;          // sign-in, player id and name
-  Application* application = nullptr;            // the running version
+  Application* application = nullptr;            // the running version, quitting
   const StorePageSettings* storePage = nullptr;  // null: the default store page
+  AudioOut* audio = nullptr;                     // music, effects and voice
+  Browser* browser = nullptr;                    // store, help and mail links
+  NativeAlert* alert = nullptr;                  // the system's two-button dialog
+  const LinkSettings* links = nullptr;           // null: the built-in placeholder links
+  MobileKit* mobileKit = nullptr;                // the ads kit's runtime: consent, banner
+  Analytics* analytics = nullptr;
+  Messaging* messaging = nullptr;  // push messages
+  ChatClient* chat = nullptr;
 };
 
 }  // namespace platform

@@ -43,23 +43,82 @@ class ProgramTest : public ::testing::Test {
   TempFolder dir_;
 };
 
-TEST_F(ProgramTest, HeadlessScreenshotShowsTheFirstSceneWithText) {
-  const Result run = Tugra("--headless --until 3 --save '" + Path("save") + "' --screenshot '" +
-                           Path("first.png") + "'");
-  ASSERT_EQ(run.code, 0) << run.err;
-  auto picture = LoadPng(dir_ / "first.png");
-  ASSERT_TRUE(picture) << picture.error().message;
-  ASSERT_EQ(picture->width, 720);
-  ASSERT_EQ(picture->height, 1280);
-  std::set<std::uint32_t> colours;
-  for (const Rgba& p : picture->pixels) colours.insert(p.r << 16 | p.g << 8 | p.b);
-  EXPECT_GT(colours.size(), 20u) << "the frame is not blank";
-  // The program reports what it drew in each screenshot.
+// What the program reported drawing into one screenshot file.
+struct ShotReport {
+  int images = -1;
+  int labels = -1;
+  int fallbacks = -1;
+};
+
+ShotReport ReportFor(const std::string& err, const std::string& file) {
+  ShotReport report;
+  const std::string prefix = "screenshot " + file + ": ";
+  const std::size_t at = err.find(prefix);
+  if (at == std::string::npos) return report;
   std::smatch match;
-  ASSERT_TRUE(std::regex_search(run.err, match, std::regex("(\\d+) images, (\\d+) labels")))
-      << run.err;
-  EXPECT_GT(std::stoi(match[2]), 0) << "text was drawn: " << run.err;
+  const std::string rest = err.substr(at + prefix.size());
+  if (std::regex_search(rest, match,
+                        std::regex("^(\\d+) images, (\\d+) labels, (\\d+) fallbacks"))) {
+    report = {std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3])};
+  }
+  return report;
+}
+
+std::size_t ColourCount(const Picture& picture) {
+  std::set<std::uint32_t> colours;
+  for (const Rgba& p : picture.pixels) colours.insert(p.r << 16 | p.g << 8 | p.b);
+  return colours.size();
+}
+
+// Near-white pixels in a band of rows: glyphs, as the header's labels are drawn in white on a
+// dark band.
+int BrightPixels(const Picture& picture, int fromRow, int toRow) {
+  int bright = 0;
+  for (int y = fromRow; y < toRow; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const Rgba p = picture.At(x, y);
+      if (p.r > 225 && p.g > 225 && p.b > 225) ++bright;
+    }
+  }
+  return bright;
+}
+
+TEST_F(ProgramTest, OneScriptedRunShootsTheLoadingAndTheHomeScreen) {
+  // The loading screen at about 1 s; then the tap to start once the bars are full, and the
+  // home screen when the start-up has filled the header.
+  WriteBytes(dir_ / "shots.txt", "wait 1\nscreenshot " + Path("loading.png") +
+                                     "\nwait 7\nclick ClikMe\nwait 3\nscreenshot " +
+                                     Path("home.png") + "\n");
+  const Result run =
+      Tugra("--headless --save '" + Path("save") + "' --script '" + Path("shots.txt") + "'");
+  ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.err.find("font not found"), std::string::npos) << run.err;
+
+  auto loading = LoadPng(dir_ / "loading.png");
+  auto home = LoadPng(dir_ / "home.png");
+  ASSERT_TRUE(loading) << loading.error().message;
+  ASSERT_TRUE(home) << home.error().message;
+  for (const Picture* shot : {&*loading, &*home}) {
+    ASSERT_EQ(shot->width, 720);
+    ASSERT_EQ(shot->height, 1280);
+    EXPECT_GT(ColourCount(*shot), 20u) << "the frame is not blank";
+  }
+  EXPECT_NE(loading->pixels, home->pixels) << "the tap to start reached the home screen";
+
+  const ShotReport loadingDrawn = ReportFor(run.err, Path("loading.png"));
+  const ShotReport homeDrawn = ReportFor(run.err, Path("home.png"));
+  ASSERT_GE(loadingDrawn.images, 0) << run.err;
+  ASSERT_GE(homeDrawn.images, 0) << run.err;
+  EXPECT_GT(loadingDrawn.images, 0) << run.err;
+  EXPECT_EQ(loadingDrawn.fallbacks, 0) << "every picture of the loading screen has its art";
+  EXPECT_EQ(homeDrawn.fallbacks, 0) << "every picture of the home screen has its art";
+  // The header: five amounts, five stats and their captions.
+  EXPECT_GE(homeDrawn.labels, 15) << run.err;
+  // The two header rows (y 20..60 and 90..120) hold text; the same rows of the loading
+  // screen hold none.
+  EXPECT_GT(BrightPixels(*home, 90, 120), 200) << "the stats row was drawn";
+  EXPECT_GT(BrightPixels(*home, 20, 60), 200) << "the currency row was drawn";
+  EXPECT_LT(BrightPixels(*loading, 90, 120), 20);
 }
 
 TEST_F(ProgramTest, AScriptedRunRepeatsExactly) {

@@ -1,0 +1,213 @@
+#include "app/AppServices.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "app/DeferredAlert.h"
+#include "app/audio/SdlAudioOut.h"
+#include "platform/Application.h"
+#include "platform/ChatClient.h"
+#include "platform/Clock.h"
+#include "platform/CurlHttpClient.h"
+#include "platform/DataFolder.h"
+#include "platform/DesktopBrowser.h"
+#include "platform/FolderTextResources.h"
+#include "platform/Links.h"
+#include "platform/LocalAnalytics.h"
+#include "platform/LocalGameServices.h"
+#include "platform/LocalMessaging.h"
+#include "platform/LocalMobileKit.h"
+#include "platform/OfflineHttpClient.h"
+#include "platform/RecordingAudioOut.h"
+#include "platform/SandboxAdsKit.h"
+#include "platform/SqliteKeyValueStore.h"
+#include "platform/StorePageSettings.h"
+
+namespace app {
+
+struct AppServices::Owned {
+  std::unique_ptr<platform::SqliteKeyValueStore> store;
+  std::unique_ptr<platform::Clock> clock;
+  platform::ManualClock* manualClock = nullptr;
+  std::unique_ptr<platform::FolderTextResources> resources;
+  std::unique_ptr<platform::SandboxAdsKit> ads;
+  std::unique_ptr<platform::HttpClient> http;
+  std::unique_ptr<platform::LocalGameServices> gameServices;
+  std::unique_ptr<platform::BasicApplication> application;
+  platform::LinkSettings links;
+  platform::StorePageSettings storePage;
+  std::unique_ptr<platform::DesktopBrowser> browser;
+  std::unique_ptr<DeferredAlert> alert;
+  std::unique_ptr<platform::AudioOut> audio;
+  std::unique_ptr<platform::LocalMobileKit> mobileKit;
+  std::unique_ptr<platform::LocalAnalytics> analytics;
+  std::unique_ptr<platform::LocalMessaging> messaging;
+  std::unique_ptr<platform::LocalChatClient> chat;
+};
+
+namespace {
+
+// The window's own message box; it blocks the loop until the player chooses, as a phone's
+// dialog holds the game.
+int AskWithMessageBox(const platform::AlertRequest& request, const AppServices::Log& log) {
+  const SDL_MessageBoxButtonData buttons[] = {
+      {0, 0, request.buttons[0].c_str()},
+      {0, 1, request.buttons[1].c_str()},
+  };
+  const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION,
+                               nullptr,
+                               request.title.c_str(),
+                               request.message.c_str(),
+                               2,
+                               buttons,
+                               nullptr};
+  int chosen = -1;
+  if (SDL_ShowMessageBox(&box, &chosen) != 0) {
+    log(std::string("alert \"") + request.title + "\" could not be shown (" + SDL_GetError() +
+        "): closed without a choice");
+    return -1;
+  }
+  return chosen;
+}
+
+std::filesystem::path SoundFolder(const platform::FolderTextResources* resources) {
+  if (resources) return resources->folder() / "sound";
+  return std::filesystem::path(TUGRA_DATA_DIR) / "sound";
+}
+
+}  // namespace
+
+core::Expected<AppServices::Config> AppServices::ConfigFor(const Options& options, Log log) {
+  Config config;
+  config.headless = options.headless;
+  config.clockStartUnixSeconds = options.clockStart.value_or(kHeadlessClockStart);
+  config.log = std::move(log);
+  if (options.saveDir) {
+    std::error_code error;
+    std::filesystem::create_directories(*options.saveDir, error);
+    if (error) {
+      return core::Error{"cannot make the save folder " + options.saveDir->string() + ": " +
+                         error.message()};
+    }
+    config.dataFolder = *options.saveDir;
+  } else {
+    auto folder = platform::DataFolder::Prepare();
+    if (!folder) return core::Error{"cannot find the data folder: " + folder.error().message};
+    config.dataFolder = folder->Path();
+  }
+  config.saveFile = config.dataFolder / platform::DataFolder::kSaveFileName;
+  return config;
+}
+
+AppServices::AppServices(Config config)
+    : config_(std::move(config)), owned_(std::make_unique<Owned>()) {
+  if (!config_.log) config_.log = [](std::string_view) {};
+}
+
+AppServices::~AppServices() = default;
+
+core::Expected<std::unique_ptr<AppServices>> AppServices::Open(Config config) {
+  std::unique_ptr<AppServices> made(new AppServices(std::move(config)));
+  const Config& c = made->config_;
+  const Log& log = c.log;
+  Owned& o = *made->owned_;
+  platform::Services& s = made->services_;
+
+  auto store = platform::SqliteKeyValueStore::Open(c.saveFile);
+  if (!store) return core::Error{"cannot open the save: " + store.error().message};
+  o.store = std::move(store).value();
+  s.store = o.store.get();
+
+  if (c.headless) {
+    auto manual = std::make_unique<platform::ManualClock>(
+        c.clockStartUnixSeconds * engine::kMicrosPerSecond, kKoreaUtcOffsetSeconds);
+    o.manualClock = manual.get();
+    o.clock = std::move(manual);
+  } else {
+    o.clock = std::make_unique<platform::SystemClock>();
+  }
+  s.clock = o.clock.get();
+
+  core::Expected<platform::FolderTextResources> resources =
+      c.gameData.empty() ? platform::FolderTextResources::Locate()
+                         : core::Expected<platform::FolderTextResources>(
+                               platform::FolderTextResources(c.gameData));
+  if (resources) {
+    o.resources = std::make_unique<platform::FolderTextResources>(std::move(resources).value());
+    s.resources = o.resources.get();
+  } else {
+    log("no game tables: " + resources.error().message);
+  }
+
+  o.ads = std::make_unique<platform::SandboxAdsKit>();
+  s.ads = o.ads.get();
+
+  if (c.headless) {
+    o.http = std::make_unique<platform::OfflineHttpClient>();
+  } else {
+    o.http = std::make_unique<platform::CurlHttpClient>();
+  }
+  s.http = o.http.get();
+
+  o.gameServices = std::make_unique<platform::LocalGameServices>(c.dataFolder);
+  s.gameServices = o.gameServices.get();
+
+  o.application = std::make_unique<platform::BasicApplication>(platform::RuntimePlatform::Desktop,
+                                                               std::string(kGameVersion));
+  s.application = o.application.get();
+
+  if (auto links = platform::LoadLinkSettings(c.dataFolder); links) {
+    o.links = std::move(links).value();
+  } else {
+    log("link settings: " + links.error().message + "; the built-in links are used");
+  }
+  s.links = &o.links;
+  if (auto page = platform::LoadStorePageSettings(o.links); page) {
+    o.storePage = std::move(page).value();
+  } else {
+    log("store page: " + page.error().message + "; the store page of the links is used");
+    o.storePage = platform::LoadStorePageSettings(o.links, nullptr).value();
+  }
+  s.storePage = &o.storePage;
+
+  o.browser = std::make_unique<platform::DesktopBrowser>();
+  s.browser = o.browser.get();
+
+  if (c.headless) {
+    o.alert = std::make_unique<DeferredAlert>(DismissingAnswerer(log));
+    o.audio = std::make_unique<platform::RecordingAudioOut>();
+  } else {
+    o.alert = std::make_unique<DeferredAlert>(
+        [log](const platform::AlertRequest& request) { return AskWithMessageBox(request, log); });
+    o.audio = std::make_unique<SdlAudioOut>(SoundFolder(o.resources.get()), log);
+  }
+  s.alert = o.alert.get();
+  s.audio = o.audio.get();
+
+  o.mobileKit = std::make_unique<platform::LocalMobileKit>();
+  s.mobileKit = o.mobileKit.get();
+  o.analytics = std::make_unique<platform::LocalAnalytics>(c.dataFolder);
+  s.analytics = o.analytics.get();
+  o.messaging = std::make_unique<platform::LocalMessaging>(c.dataFolder);
+  s.messaging = o.messaging.get();
+  o.chat = std::make_unique<platform::LocalChatClient>();
+  s.chat = o.chat.get();
+  return made;
+}
+
+platform::SqliteKeyValueStore& AppServices::store() { return *owned_->store; }
+
+platform::ManualClock* AppServices::manualClock() { return owned_->manualClock; }
+
+void AppServices::AfterFrame(engine::Micros elapsed) {
+  if (elapsed > 0) owned_->ads->Tick(std::chrono::microseconds(elapsed));
+  owned_->alert->Deliver();
+}
+
+bool AppServices::quitRequested() const { return owned_->application->quitRequested(); }
+
+}  // namespace app

@@ -1,0 +1,21 @@
+#include "platform/OfflineHttpClient.h"
+
+#include <utility>
+
+namespace platform {
+
+void OfflineHttpClient::Get(std::string url, Callback callback) {
+  pending_.push_back({IsFetchableAddress(url), std::move(callback)});
+}
+
+void OfflineHttpClient::Poll() {
+  // A callback may ask again; its request waits for the next Poll.
+  std::vector<Pending> due = std::exchange(pending_, {});
+  for (Pending& request : due) {
+    if (!request.callback) continue;
+    request.callback(request.fetchable ? core::Error{kNoNetwork}
+                                       : core::Error{"not an http or https address"});
+  }
+}
+
+}  // namespace platform
