@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/Expected.h"
+#include "engine/Behaviour.h"
+
+namespace shell {
+
+class PopUpObjectManager;
+
+// Sits on every lucky box that drops on the field (box.AddBehaviour<PopUPObjectLinker>() on the
+// node with the box's button and its CoinManager); a tap on the box opens its prize. It wires
+// itself to the button, so the template adds no listener of its own.
+class PopUPObjectLinker : public engine::Behaviour {
+ public:
+  static constexpr const char* kManagerObject = "PopUpObjectManager";
+
+  PopUpObjectManager* popupManager = nullptr;  // found on the first tap
+
+  // Draws the prize, opens the lucky-box pop-up and removes the box from the field. An error
+  // (and the box stays) when there is no pop-up manager or wallet, or while the last box's
+  // ad is still being paid.
+  core::Status BoxClick();
+
+  // Wires BoxClick to the box's own button (on the box's node).
+  void Awake() override;
+  // A pooled box lying again can be opened again.
+  void OnEnable() override;
+
+ private:
+  bool opened_ = false;  // one prize per box lying on the field
+};
+
+}  // namespace shell

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string_view>
+
+#include "core/Expected.h"
+#include "platform/AdsKit.h"
+
+namespace engine {
+class Node;
+}
+
+namespace shell {
+
+class PopUpObjectManager;
+
+// Lengths of the pop-ups' opening clips.
+inline constexpr double kRollIncreSeconds = 0.3;
+inline constexpr double kRollPopSeconds = 0.5;
+
+// Builds under parent the manager "PopUpObjectManager" and every pop-up, hidden, each named
+// after its field, and wires them:
+// - the messages "WarnningPopUP" (label "WarnningText") and "GettingGoldMessege" (label
+//   "GettingGoldText" two levels down);
+// - the reward pop-ups "RoulettePopUp", "InfinityPopUP", "MiniGamereword": child 0 the burst
+//   that plays "Roll_Pop", child 1 the panel; panel child 2 the reward label, child 3 the
+//   choice row (take button, ad button), child 4 the row after the larger payout (close);
+//   "InfinityPopUPSkip" and "MiniGamerewordSkip" have the same panel without an ad offer;
+//   "MuganRewordpop": panel child 1 the four icons (key, diamond, gupbap, ssalbap), child 2
+//   the label;
+// - "PVP_EnterPop", "MINIMINIGAME" (marker "MiniGameNewMark"), "MuganCountinue",
+//   "GOSOPopUP", "ShopPopUP" ("ShopIcon", "BuyBtn"), "Buff_PopUP" ("MotherIconPos",
+//   "MotherBtn", "BuffDesc"), "Infiniti_PopUP" ("btnSpace", ten stage buttons, child 1 of
+//   each its lock "Lock"), "NewPunchPopUp" ("IconDad"), "OldPunchPopUp" ("MotherIcon"),
+//   "NewDefencePopUP", "NewInfinityPopUp", "InfinityPopUp" (the endurance timer bar),
+//   "DATA_CheackPop", "TutorialComp", "TutorialSkip";
+// - the lucky-box pop-up is the wallet's "LuckyBoxPopUP": when parent already holds it, it is
+//   linked here (AttachLuckyBoxPopUp), else the manager links it when the scene wakes.
+// Every animated pop-up has an Animator with "Roll_Incre"; buttons call the operations by the
+// names the operations carry ("GupBapFantasyBtn", "HIdeRoulettePopBtn", ...).
+core::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platform::AdsKit* ads);
+
+// Makes the wallet's lucky-box pop-up one of the manager's: its opening clip, its burst and
+// the ad button "GoldBoxFantasyBtn"; the manager's LuckyBoxPopUP then names it.
+core::Status AttachLuckyBoxPopUp(PopUpObjectManager& manager, engine::Node& luckyBoxPopUp);
+
+}  // namespace shell
