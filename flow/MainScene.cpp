@@ -23,6 +23,7 @@
 #include "shell/MobileKitInitializer.h"
 #include "shell/NamePickGui.h"
 #include "shell/PopUpObjectManager.h"
+#include "training/TrainingScene.h"
 #include "shell/PowerUPManager.h"
 #include "shell/RedDotManager.h"
 
@@ -337,9 +338,11 @@ core::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   AddRedDots(canvas);
   AddFriendPanel(canvas, prefs);
 
-  // Training loop: the body and its manager (training::BuildBodyScene under homeArea), the
-  // thrown items with their pools and launch points, the tap area, and the pop-ups of the
-  // training join here; the builder then wires them into GameStart's fields.
+  // The training loop: the body, the thrown items with their pools and launch points, the
+  // tap area and the physics world, wired into GameStart's fields.
+  if (auto loop = training::BuildTrainingLoop(scene, homeArea, services, start); !loop) {
+    return loop.error();
+  }
 
   AddPageSwitching(scene, prefs);
 

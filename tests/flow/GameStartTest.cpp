@@ -95,8 +95,16 @@ TEST(GameStartFirstStart, LeavesTheStoreAsANewDeviceNeedsIt) {
   EXPECT_EQ(run.StoredList<core::QuestEntry4>("questInfo4"), std::vector<core::QuestEntry4>(1));
   EXPECT_EQ(run.StoredList<core::QuestEntry5>("questInfo5"), std::vector<core::QuestEntry5>(1));
   EXPECT_EQ(run.StoredList<core::QuestEntry6>("questInfo6"), std::vector<core::QuestEntry6>(1));
-  // The wallet's refresh at the end makes all of it durable.
-  EXPECT_FALSE(run.store.HasPendingWrites());
+  // The wallet's refresh at the end makes all of it durable; only the body's bar set-up,
+  // which comes after it and is redone at every start, may still be pending.
+  for (const auto& entry : run.store.Entries()) {
+    if (entry.key == "Mat_currentHP" || entry.key == "Mat_Skill_300") continue;
+    const auto flushed = run.store.FlushedEntry(entry.key);
+    ASSERT_TRUE(flushed.has_value()) << entry.key;
+    EXPECT_EQ(flushed->type, entry.type) << entry.key;
+    EXPECT_EQ(flushed->intValue, entry.intValue) << entry.key;
+    EXPECT_EQ(flushed->textValue, entry.textValue) << entry.key;
+  }
   EXPECT_TRUE(run.store.FlushedEntry("weaponInfo").has_value());
 }
 
