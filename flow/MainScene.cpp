@@ -23,9 +23,9 @@
 #include "shell/MobileKitInitializer.h"
 #include "shell/NamePickGui.h"
 #include "shell/PopUpObjectManager.h"
-#include "training/TrainingScene.h"
 #include "shell/PowerUPManager.h"
 #include "shell/RedDotManager.h"
+#include "training/TrainingScene.h"
 
 namespace flow {
 

@@ -222,7 +222,7 @@ struct PhysicsWorld::State {
   explicit State(Vec2 g) : world(ToWorld(g)), gravity(g) {}
 
   b2World world;
-  Vec2 gravity;  // px/s², as set
+  Vec2 gravity;                      // px/s², as set
   std::map<NodeId, Mirror> mirrors;  // ordered, so bodies are visited the same way every run
   std::set<std::pair<NodeId, NodeId>> touching;
   std::map<NodeId, std::string> reported;  // the last problem logged for each node

@@ -21,8 +21,8 @@
 #include "platform/Links.h"
 #include "platform/OfflineHttpClient.h"
 #include "platform/RecordingAudioOut.h"
-#include "platform/TextResources.h"
 #include "platform/SqliteKeyValueStore.h"
+#include "platform/TextResources.h"
 #include "tests/platform/TempFolder.h"
 
 namespace app {
