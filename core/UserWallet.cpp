@@ -500,21 +500,72 @@ core::Expected<UserWallet*> BuildUserWallet(engine::Node& parent, platform::AdsK
   wallet.Matt_Test = label(header, "Matt_Test");
   wallet.DefenceText = label(header, "DefenceText");
 
+  // The lucky-box window, centred over the dimmed screen among the pop-ups (canvas z 50):
+  // title, what the box held, its currency and amount, then the take button on the left;
+  // the pop-up manager adds the ad and close buttons beside and below it.
+  constexpr float kPopUpZ = 50.0f;
+  constexpr float kFrameZ = 1.5f;
+  constexpr float kContentZ = 2.0f;
+  constexpr float kWidth = 600.0f;
+  constexpr float kHeight = 760.0f;
+  constexpr engine::Colour kInk{0.227f, 0.149f, 0.204f, 1.0f};
+  constexpr engine::Colour kAmountInk{0.68f, 0.33f, 0.05f, 1.0f};
   engine::Node& luckyBox = parent.AddChild("LuckyBoxPopUP");
+  luckyBox.transform.localPosition.z = kPopUpZ;
+  {
+    // An opaque background tinted black dims the whole screen behind the window.
+    auto& backdrop = luckyBox.AddComponent<engine::Image>();
+    backdrop.sprite = "bg_home";
+    backdrop.colour = {0.0f, 0.0f, 0.0f, 0.6f};
+  }
+  auto placeAt = [](engine::Node& node, float x, float y, float z) -> engine::Node& {
+    node.transform.localPosition = {x, y, z};
+    return node;
+  };
+  auto place = [&](engine::Node& node, float x, float y) -> engine::Node& {
+    return placeAt(node, x, y, kContentZ);
+  };
+  auto text = [&](engine::TextLabel* label, float size, engine::Colour colour) {
+    label->fontSize = size;
+    label->colour = colour;
+  };
   wallet.Desc_Text = label(luckyBox, "Desc_Text");
+  text(wallet.Desc_Text, 36.0f, kInk);
+  place(*luckyBox.Find("Desc_Text"), 0.0f, 215.0f);
   wallet.Gold_5_Text = label(luckyBox, "Gold_5_Text");
-  auto icon = [&luckyBox](std::string name) {
-    engine::Node& node = luckyBox.AddChild(std::move(name));
-    node.AddComponent<engine::Image>();
+  text(wallet.Gold_5_Text, 54.0f, kAmountInk);
+  place(*luckyBox.Find("Gold_5_Text"), 0.0f, -55.0f);
+  auto icon = [&](std::string name, std::string sprite) {
+    engine::Node& node = place(luckyBox.AddChild(std::move(name)), 0.0f, 80.0f);
+    node.AddComponent<engine::Image>().sprite = std::move(sprite);
     node.SetActive(false);
     return &node;
   };
-  wallet.GoldIcon = icon("GoldIcon");
-  wallet.GupIcon = icon("GupIcon");
-  wallet.SalIcon = icon("SalIcon");
-  luckyBox.AddChild("LuckyBoxTakeBtn").AddComponent<engine::Button>().onClick.AddListener([] {
-    if (UserWallet* w = UserWallet::GetInstance()) (void)w->RewordGold5();
-  });
+  wallet.GoldIcon = icon("GoldIcon", "icon_gold");
+  wallet.GupIcon = icon("GupIcon", "icon_gupbap");
+  wallet.SalIcon = icon("SalIcon", "icon_ssalbap");
+  {
+    engine::Node& take = place(luckyBox.AddChild("LuckyBoxTakeBtn"), -140.0f, -175.0f);
+    take.transform.localScale = {0.8f, 0.8f};
+    take.AddComponent<engine::Image>().sprite = "btn_green_normal";
+    auto& caption = take.AddComponent<engine::TextLabel>();
+    caption.text = "받기";
+    text(&caption, 32.0f, kInk);
+    take.AddComponent<engine::Button>().onClick.AddListener([] {
+      if (UserWallet* w = UserWallet::GetInstance()) (void)w->RewordGold5();
+    });
+  }
+  {
+    // The window art is 640x900 with its header band 63 pixels below the top, at scale 1.
+    engine::Node& frame = placeAt(luckyBox.AddChild("LuckyBoxFrame"), 0.0f, 0.0f, kFrameZ);
+    frame.AddComponent<engine::Image>().sprite = "panel_window";
+    frame.transform.localScale = {kWidth / 640.0f, kHeight / 900.0f};
+    engine::Node& title =
+        place(luckyBox.AddChild("LuckyBoxTitle"), 0.0f, kHeight / 2.0f - 63.0f * kHeight / 900.0f);
+    auto& titleText = title.AddComponent<engine::TextLabel>();
+    titleText.text = "행운 상자";
+    text(&titleText, 40.0f, kInk);
+  }
   luckyBox.SetActive(false);
 
   engine::Node& freeDiamond = parent.AddChild("FreeDiamondAd");

@@ -17,12 +17,53 @@ constexpr int kTrainingTools = 100;  // one icon per training tool
 constexpr int kShopProducts = 10;
 constexpr int kInfinityStages = 10;
 
+// The canvas rides on the camera, so its origin is the centre of the 720x1280 screen.
+constexpr float kScreenTop = 640.0f;
+// Pop-ups cover the home screen and its header (z 1) and the companions' panel (z 40); the
+// messages go over everything, the wait cover (z 100) too, so a refusal is always read.
+constexpr float kPopUpZ = 50.0f;
+constexpr float kMessageZ = 120.0f;
+// Inside a pop-up: the backdrop at 0, the window frame, then its contents.
+constexpr float kFrameZ = 1.5f;
+constexpr float kContentZ = 2.0f;
+
+// The window art is 640x900 with an orange header band from 8 to 118 pixels down.
+constexpr float kFrameWidth = 640.0f;
+constexpr float kFrameHeight = 900.0f;
+constexpr float kBandCentre = 63.0f;  // pixels below the top edge, at scale 1
+
+// Dark ink on the cream window and on the yellow, green and blue buttons.
+constexpr engine::Colour kInk{0.227f, 0.149f, 0.204f, 1.0f};
+constexpr engine::Colour kAmountInk{0.68f, 0.33f, 0.05f, 1.0f};
+constexpr engine::Colour kGoldNote{1.0f, 0.83f, 0.30f, 1.0f};
+// Backgrounds are opaque 720x1280 pictures: tinted black they dim the whole screen.
+constexpr const char* kBackdropSprite = "bg_home";
+constexpr engine::Colour kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
+
+constexpr const char* kMainButton = "btn_normal";
+constexpr const char* kClaimButton = "btn_green_normal";
+constexpr const char* kCloseButton = "btn_blue_normal";
+
+// Where a button goes and how it looks; buttons are 320x112 at scale 1.
+struct Place {
+  const char* sprite = kMainButton;
+  float x = 0.0f;
+  float y = 0.0f;
+  float scale = 1.0f;
+  float z = kContentZ;
+};
+
 // A button that calls the manager of the running game, so no listener outlives it.
-engine::Button& AddButton(engine::Node& parent, std::string name, std::string caption,
+engine::Button& AddButton(engine::Node& parent, std::string name, std::string caption, Place place,
                           std::function<void(Manager&)> action) {
   engine::Node& node = parent.AddChild(std::move(name));
-  node.AddComponent<engine::Image>().sprite = "btn_normal";
-  node.AddComponent<engine::TextLabel>().text = std::move(caption);
+  node.transform.localPosition = {place.x, place.y, place.z};
+  node.transform.localScale = {place.scale, place.scale};
+  node.AddComponent<engine::Image>().sprite = place.sprite;
+  auto& label = node.AddComponent<engine::TextLabel>();
+  label.text = std::move(caption);
+  label.fontSize = 32.0f;
+  label.colour = kInk;
   auto& button = node.AddComponent<engine::Button>();
   button.onClick.AddListener([action = std::move(action)] {
     if (Manager* manager = Manager::GetInstance()) action(*manager);
@@ -30,9 +71,14 @@ engine::Button& AddButton(engine::Node& parent, std::string name, std::string ca
   return button;
 }
 
-engine::Node& AddLabel(engine::Node& parent, std::string name, std::string text = {}) {
+engine::Node& AddLabel(engine::Node& parent, std::string name, std::string text = {},
+                       float size = 32.0f, float y = 0.0f, engine::Colour colour = kInk) {
   engine::Node& node = parent.AddChild(std::move(name));
-  node.AddComponent<engine::TextLabel>().text = std::move(text);
+  node.transform.localPosition.y = y;
+  auto& label = node.AddComponent<engine::TextLabel>();
+  label.text = std::move(text);
+  label.fontSize = size;
+  label.colour = colour;
   return node;
 }
 
@@ -43,17 +89,39 @@ engine::Node& AddIcon(engine::Node& parent, std::string name, std::string sprite
   return node;
 }
 
+// The window art stretched to width x height around the node, under its contents. It is a
+// child of its own so the contents keep scale 1 and their fonts their size.
+engine::Node& AddFrame(engine::Node& under, std::string name, float width, float height,
+                       float z = kFrameZ - kContentZ) {
+  engine::Node& frame = under.AddChild(std::move(name));
+  frame.AddComponent<engine::Image>().sprite = "panel_window";
+  frame.transform.localScale = {width / kFrameWidth, height / kFrameHeight};
+  frame.transform.localPosition.z = z;
+  return frame;
+}
+
+// Where the title goes: the middle of the header band of a frame of that height.
+float BandY(float height) { return height / 2.0f - kBandCentre * height / kFrameHeight; }
+
+// The close button of a plain window of that height, at the bottom of its inner area.
+Place BottomButton(float height, const char* sprite = kCloseButton) {
+  return {sprite, 0.0f, -height / 2.0f + 100.0f, 0.8f};
+}
+
 core::Status AddOpenClip(engine::Node& popUp) {
   auto& animator = popUp.AddComponent<engine::Animator>();
   if (animator.HasClip(Manager::kOpenClip)) return core::Ok();
   return animator.AddClip(std::string(Manager::kOpenClip), kRollIncreSeconds);
 }
 
-// A hidden pop-up with its backdrop and, when animated, its opening clip.
+// A hidden pop-up over a dimmed screen and, when animated, its opening clip. Its contents
+// sit at kContentZ and are placed around the screen centre.
 core::Expected<engine::Node*> AddPopUp(engine::Node& parent, std::string name, bool animated) {
   engine::Node& popUp = parent.AddChild(std::move(name));
-  popUp.AddComponent<engine::Image>().sprite = "popup_back";
-  popUp.transform.localPosition.z = 50.0f;  // over the home screen
+  auto& backdrop = popUp.AddComponent<engine::Image>();
+  backdrop.sprite = kBackdropSprite;
+  backdrop.colour = kBackdrop;
+  popUp.transform.localPosition.z = kPopUpZ;
   if (animated) {
     if (core::Status clip = AddOpenClip(popUp); !clip) return clip.error();
   }
@@ -61,13 +129,36 @@ core::Expected<engine::Node*> AddPopUp(engine::Node& parent, std::string name, b
   return &popUp;
 }
 
+// A plain window: a pop-up whose frame (width x height, centred) is added after the caller's
+// children, so their order is the one the manager counts on.
+struct Window {
+  engine::Node* popUp = nullptr;
+  float width = 600.0f;
+  float height = 640.0f;
+  void Frame() const { AddFrame(*popUp, popUp->name() + "Frame", width, height, kFrameZ); }
+};
+
+// Places a child made by the caller inside a window, above its frame.
+engine::Node& Put(engine::Node& node, float x, float y) {
+  node.transform.localPosition = {x, y, kContentZ};
+  return node;
+}
+
+// The reward window: 600x640, the reward's icon above its amount, the buttons below.
+constexpr float kRewardWidth = 600.0f;
+constexpr float kRewardHeight = 640.0f;
+constexpr float kRewardIconY = 95.0f;
+constexpr float kRewardAmountY = -45.0f;
+constexpr float kRewardButtonsY = -195.0f;
+
 // The reward layout: child 0 the burst playing "Roll_Pop", child 1 the panel with children
-// 0 title, 1 icons, 2 reward label, then the rows the caller adds.
+// 0 title, 1 icons, 2 reward label, then the rows the caller adds; the frame comes last.
 struct RewardPopUp {
   engine::Node* popUp = nullptr;
   engine::Node* panel = nullptr;
   engine::Node* icons = nullptr;
   engine::Node* label = nullptr;
+  void Frame() const { AddFrame(*panel, popUp->name() + "Frame", kRewardWidth, kRewardHeight); }
 };
 
 core::Expected<RewardPopUp> AddRewardPopUp(engine::Node& parent, std::string name,
@@ -77,19 +168,32 @@ core::Expected<RewardPopUp> AddRewardPopUp(engine::Node& parent, std::string nam
   if (!popUp) return popUp.error();
   RewardPopUp built;
   built.popUp = *popUp;
+  // A glow behind the reward's icon: over the frame, under the icon.
   engine::Node& burst = built.popUp->AddChild(built.popUp->name() + "Burst");
-  burst.AddComponent<engine::Image>().sprite = "fx_burst";
+  auto& glow = burst.AddComponent<engine::Image>();
+  glow.sprite = "fx_hit_critical";
+  glow.colour = {1.0f, 1.0f, 1.0f, 0.85f};
+  burst.transform.localPosition = {0.0f, kRewardIconY, kContentZ - 0.2f};
+  burst.transform.localScale = {1.1f, 1.1f};
   auto& animator = burst.AddComponent<engine::Animator>();
   if (core::Status clip = animator.AddClip(std::string(Manager::kPopClip), kRollPopSeconds);
       !clip) {
     return clip.error();
   }
   built.panel = &built.popUp->AddChild(built.popUp->name() + "Panel");
-  built.panel->AddComponent<engine::Image>().sprite = "popup_panel";
-  AddLabel(*built.panel, built.popUp->name() + "Title", std::move(title));
+  built.panel->transform.localPosition.z = kContentZ;
+  AddLabel(*built.panel, built.popUp->name() + "Title", std::move(title), 40.0f,
+           BandY(kRewardHeight));
   built.icons = &built.panel->AddChild(std::move(iconsName));
-  built.label = &AddLabel(*built.panel, std::move(labelName));
+  built.icons->transform.localPosition.y = kRewardIconY;
+  built.label =
+      &AddLabel(*built.panel, std::move(labelName), {}, 40.0f, kRewardAmountY, kAmountInk);
   return built;
+}
+
+// The one visible currency icon of a reward that always pays the same currency.
+void AddRewardIcon(const RewardPopUp& reward, std::string sprite) {
+  AddIcon(*reward.icons, reward.popUp->name() + "Icon", std::move(sprite)).SetActive(true);
 }
 
 // Child 3: take and watch-an-ad; child 4: the row after the larger payout.
@@ -97,36 +201,66 @@ void AddRewardRows(const RewardPopUp& reward, const std::string& prefix,
                    std::function<void(Manager&)> adAction) {
   engine::Node* popUp = reward.popUp;
   engine::Node& choice = reward.panel->AddChild(prefix + "ChoiceRow");
-  AddButton(choice, prefix + "TakeBtn", "받기", [popUp](Manager& m) { m.HIdePopUp(popUp); });
-  AddButton(choice, prefix + "FantasyBtn", "광고 보고 더 받기", std::move(adAction));
+  choice.transform.localPosition.y = kRewardButtonsY;
+  AddButton(choice, prefix + "TakeBtn", "받기", {kClaimButton, -140.0f, 0.0f, 0.8f},
+            [popUp](Manager& m) { m.HIdePopUp(popUp); });
+  AddButton(choice, prefix + "FantasyBtn", "광고 보고 더 받기", {kMainButton, 140.0f, 0.0f, 0.8f},
+            std::move(adAction));
   engine::Node& after = reward.panel->AddChild(prefix + "AfterAdRow");
-  AddButton(after, prefix + "CloseBtn", "확인", [popUp](Manager& m) { m.HIdePopUp(popUp); });
+  after.transform.localPosition.y = kRewardButtonsY;
+  AddButton(after, prefix + "CloseBtn", "확인", {kClaimButton, 0.0f, 0.0f, 0.8f},
+            [popUp](Manager& m) { m.HIdePopUp(popUp); });
   after.SetActive(false);
 }
+
+// The single button of a reward window without an ad offer.
+constexpr Place kRewardConfirm{kClaimButton, 0.0f, kRewardButtonsY, 0.8f};
 
 }  // namespace
 
 core::Status AttachLuckyBoxPopUp(PopUpObjectManager& manager, engine::Node& luckyBoxPopUp) {
   if (core::Status clip = AddOpenClip(luckyBoxPopUp); !clip) return clip;
   if (!luckyBoxPopUp.Find("GoldBoxFantasyBtn")) {
+    // Beside the wallet's take button, in the wallet's window (see core::BuildUserWallet).
     AddButton(luckyBoxPopUp, "GoldBoxFantasyBtn", "광고 보고 5배 받기",
-              [](Manager& m) { m.GoldBoxFantasy(); });
-    AddButton(luckyBoxPopUp, "HIdeLuckyBtn", "닫기", [](Manager& m) { m.HIdeLuckyProcess(); });
+              {kMainButton, 140.0f, -175.0f, 0.8f}, [](Manager& m) { m.GoldBoxFantasy(); });
+    AddButton(luckyBoxPopUp, "HIdeLuckyBtn", "닫기", {kCloseButton, 0.0f, -290.0f, 0.7f},
+              [](Manager& m) { m.HIdeLuckyProcess(); });
   }
   manager.LuckyBoxPopUP = &luckyBoxPopUp;
   return core::Ok();
 }
 
 core::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platform::AdsKit* ads) {
-  // The one-second message box and the gold note.
+  // The one-second message box, in the middle of the screen over everything. The text is
+  // its first label; the frame comes after it.
   engine::Node& warnning = parent.AddChild("WarnningPopUP");
-  warnning.transform.localPosition.z = 90.0f;
-  warnning.AddComponent<engine::Image>().sprite = "popup_message";
-  AddLabel(warnning, "WarnningText");
+  warnning.transform.localPosition.z = kMessageZ;
+  engine::Node& warnningText = AddLabel(warnning, "WarnningText", {}, 30.0f, -12.0f);
+  warnningText.transform.localPosition.z = kContentZ;
+  AddFrame(warnning, "WarnningFrame", 640.0f, 230.0f, kFrameZ);
+  AddLabel(warnning, "WarnningTitle", "알림", 26.0f, BandY(230.0f)).transform.localPosition.z =
+      kContentZ;
   warnning.SetActive(false);
 
+  // The gold note under the gold counter of the header (top left), over a dark capsule.
   engine::Node& gold = parent.AddChild("GettingGoldMessege");
-  AddLabel(gold.AddChild("GettingGoldPanel"), "GettingGoldText");
+  gold.transform.localPosition = {-215.0f, kScreenTop - 190.0f, kMessageZ};
+  {
+    engine::Node& note = gold.AddChild("GettingGoldPanel");
+    note.transform.localPosition = {22.0f, 0.0f, kContentZ};
+    engine::Node& text = AddLabel(note, "GettingGoldText", {}, 30.0f, 0.0f, kGoldNote);
+    text.GetComponent<engine::TextLabel>()->alignment = engine::TextAlign::Left;
+    text.transform.localPosition.x = -70.0f;
+    engine::Node& capsule = gold.AddChild("GettingGoldCapsule");
+    capsule.AddComponent<engine::Image>().sprite = "gauge_frame";
+    capsule.transform.localScale = {0.5f, 1.15f};
+    capsule.transform.localPosition.z = kFrameZ;
+    engine::Node& coin = gold.AddChild("GettingGoldIcon");
+    coin.AddComponent<engine::Image>().sprite = "icon_gold";
+    coin.transform.localPosition = {-115.0f, 0.0f, kContentZ};
+    coin.transform.localScale = {0.4f, 0.4f};
+  }
   gold.SetActive(false);
 
   auto& m = parent.AddChild("PopUpObjectManager").AddBehaviour<PopUpObjectManager>(ads);
@@ -136,107 +270,142 @@ core::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platfo
   auto popUp = [&parent](std::string name, bool animated) {
     return AddPopUp(parent, name, animated);
   };
+  const Window plain;  // 600x640
 
   // Entries to the modes.
   auto pvp = popUp("PVP_EnterPop", true);
   if (!pvp) return pvp.error();
   m.PVP_EnterPop = *pvp;
   // Entering the duel: the PVP match-up starts here once the duel is built.
-  AddButton(**pvp, "HidePVPBtn", "닫기", [](Manager& x) { x.HidePVP(); });
+  AddButton(**pvp, "HidePVPBtn", "닫기", BottomButton(plain.height),
+            [](Manager& x) { x.HidePVP(); });
+  Window{*pvp}.Frame();
 
   auto mini = popUp("MINIMINIGAME", true);
   if (!mini) return mini.error();
   m.MINIMINIGAME = *mini;
-  AddIcon(**mini, "MiniGameNewMark", "ui_new");
+  Put(AddIcon(**mini, "MiniGameNewMark", "ui_reddot"), 270.0f, 290.0f);
   // Starting the mini game: the switch to the mini-game view starts here once it is built.
-  AddButton(**mini, "HideMiniGameBtn", "닫기", [](Manager& x) { x.HideMiniGame(); });
+  AddButton(**mini, "HideMiniGameBtn", "닫기", BottomButton(plain.height),
+            [](Manager& x) { x.HideMiniGame(); });
+  Window{*mini}.Frame();
 
   auto countinue = popUp("MuganCountinue", true);
   if (!countinue) return countinue.error();
   m.MuganCountinue = *countinue;
   // Continuing the climb: the tower's continue offer is paid here once the tower is built.
-  AddButton(**countinue, "HideMuganCountinueBtn", "닫기",
+  AddButton(**countinue, "HideMuganCountinueBtn", "닫기", BottomButton(plain.height),
             [](Manager& x) { x.HideMuganCountinue(); });
+  Window{*countinue}.Frame();
 
   auto goSo = popUp("GOSOPopUP", true);
   if (!goSo) return goSo.error();
   m.GOSOPopUP = *goSo;
-  AddButton(**goSo, "HIdeGoSoBtn", "닫기", [](Manager& x) { x.HIdeGoSoProcess(); });
+  AddButton(**goSo, "HIdeGoSoBtn", "닫기", BottomButton(plain.height),
+            [](Manager& x) { x.HIdeGoSoProcess(); });
+  Window{*goSo}.Frame();
 
-  // Single-product shop.
+  // Single-product shop: the product above its buy button.
   auto shop = popUp("ShopPopUP", true);
   if (!shop) return shop.error();
   m.ShopPopUP = *shop;
-  m.ShopIcon = &(*shop)->AddChild("ShopIcon");
-  m.BuyBtn = &(*shop)->AddChild("BuyBtn");
+  m.ShopIcon = &Put((*shop)->AddChild("ShopIcon"), 0.0f, 90.0f);
+  m.BuyBtn = &Put((*shop)->AddChild("BuyBtn"), 0.0f, -90.0f);
   for (int i = 0; i < kShopProducts; ++i) {
     AddIcon(*m.ShopIcon, "ShopIcon" + std::to_string(i), "shop_product_" + std::to_string(i));
     // Buying product i: the store purchase of the package starts here once the store is built.
-    AddButton(*m.BuyBtn, "BuyBtn" + std::to_string(i), "구매", [](Manager&) {});
+    AddButton(*m.BuyBtn, "BuyBtn" + std::to_string(i), "구매", {kClaimButton, 0.0f, 0.0f, 0.9f},
+              [](Manager&) {});
     m.BuyBtn->GetChild(static_cast<std::size_t>(i))->SetActive(false);
   }
-  AddButton(**shop, "HIdeShopBtn", "닫기", [](Manager& x) { x.HIdeShopProcess(); });
+  AddButton(**shop, "HIdeShopBtn", "닫기", BottomButton(plain.height),
+            [](Manager& x) { x.HIdeShopProcess(); });
+  Window{*shop}.Frame();
 
   // Booster offer: 0 auto attack, 1 gold x3, 2 toughness x3.
   auto buff = popUp("Buff_PopUP", true);
   if (!buff) return buff.error();
   m.Buff_PopUP = *buff;
-  m.MotherIconPos = &(*buff)->AddChild("MotherIconPos");
-  m.MotherBtn = &(*buff)->AddChild("MotherBtn");
+  m.MotherIconPos = &Put((*buff)->AddChild("MotherIconPos"), 0.0f, 140.0f);
+  m.MotherBtn = &Put((*buff)->AddChild("MotherBtn"), 0.0f, -110.0f);
   const char* boosters[] = {"AutoAtk", "Gold3X", "Mattzip3X"};
   for (const char* booster : boosters) {
     AddIcon(*m.MotherIconPos, std::string(booster) + "Icon", std::string("buff_") + booster);
     // Watching the booster's ad: the timed booster starts here once the boosters are built.
-    AddButton(*m.MotherBtn, std::string(booster) + "Btn", "광고 보기", [](Manager&) {});
+    AddButton(*m.MotherBtn, std::string(booster) + "Btn", "광고 보기",
+              {kMainButton, 0.0f, 0.0f, 0.9f}, [](Manager&) {});
     m.MotherBtn->GetChild(m.MotherBtn->childCount() - 1)->SetActive(false);
   }
-  m.BuffDesc = &AddLabel(**buff, "BuffDesc").AddComponent<engine::TextLabel>();
-  AddButton(**buff, "HIdeBuffBtn", "닫기", [](Manager& x) { x.HIdeBuffProcess(); });
+  {
+    engine::Node& desc = Put(AddLabel(**buff, "BuffDesc", {}, 30.0f), 0.0f, 10.0f);
+    m.BuffDesc = desc.GetComponent<engine::TextLabel>();
+  }
+  AddButton(**buff, "HIdeBuffBtn", "닫기", BottomButton(plain.height),
+            [](Manager& x) { x.HIdeBuffProcess(); });
+  Window{*buff}.Frame();
 
-  // Endurance entry: one button per stage, child 1 its lock.
+  // Endurance entry: ten stage buttons in two columns, child 1 of each its lock (the grey
+  // cover of a locked action laid over the button).
   auto infi = popUp("Infiniti_PopUP", true);
   if (!infi) return infi.error();
   m.Infiniti_PopUP = *infi;
-  m.btnSpace = &(*infi)->AddChild("btnSpace");
+  const Window stages{*infi, 600.0f, 820.0f};
+  m.btnSpace = &Put((*infi)->AddChild("btnSpace"), 0.0f, 0.0f);
   for (int i = 0; i < kInfinityStages; ++i) {
     // Starting stage i: the endurance run starts here once the mode is built.
+    const float x = i % 2 == 0 ? -140.0f : 140.0f;
+    const float y = 225.0f - 100.0f * static_cast<float>(i / 2);
     AddButton(*m.btnSpace, "InfiStage" + std::to_string(i), std::to_string(i + 1) + "단계",
-              [](Manager&) {});
+              {kMainButton, x, y, 0.75f}, [](Manager&) {});
     engine::Node& stage = *m.btnSpace->GetChild(static_cast<std::size_t>(i));
-    AddLabel(stage, "InfiStageText" + std::to_string(i));
-    AddIcon(stage, "InfiStageLock" + std::to_string(i), "ui_lock");
+    AddLabel(stage, "InfiStageText" + std::to_string(i), {}, 24.0f, -34.0f)
+        .transform.localPosition.z = 1.0f;  // readable over the lock
+    engine::Node& lock = AddIcon(stage, "InfiStageLock" + std::to_string(i), "btn_disabled");
+    lock.transform.localPosition.z = 0.5f;
   }
-  AddButton(**infi, "HIdeInfiBtn", "닫기", [](Manager& x) { x.HIdeInfiProcess(); });
+  AddButton(**infi, "HIdeInfiBtn", "닫기", BottomButton(stages.height),
+            [](Manager& x) { x.HIdeInfiProcess(); });
+  stages.Frame();
 
   // Tower / treasure reward: icons 0 key, 1 diamond, 2 gupbap, 3 ssalbap.
   auto mugan =
       AddRewardPopUp(parent, "MuganRewordpop", "보상", "MuganRewordIcons", "MuganRewordText");
   if (!mugan) return mugan.error();
   m.MuganRewordpop = mugan->popUp;
-  for (const char* icon : {"MuganKeyIcon", "MuganDiaIcon", "MuganGupIcon", "MuganSSalIcon"}) {
-    AddIcon(*mugan->icons, icon, icon);
+  for (auto [icon, sprite] :
+       {std::pair{"MuganKeyIcon", "icon_key"}, std::pair{"MuganDiaIcon", "icon_diamond"},
+        std::pair{"MuganGupIcon", "icon_gupbap"}, std::pair{"MuganSSalIcon", "icon_ssalbap"}}) {
+    AddIcon(*mugan->icons, icon, sprite);
   }
-  AddButton(*mugan->panel, "HIdeMuganRewordBtn", "확인",
+  AddButton(*mugan->panel, "HIdeMuganRewordBtn", "확인", kRewardConfirm,
             [](Manager& x) { x.HIdeMuganRewordpop(); });
+  mugan->Frame();
 
-  // Roulette prize.
+  // Roulette prize: icons 0 gupbap, 1 key, 2 ssalbap, 3 diamond, 4 gold.
   auto roulette = AddRewardPopUp(parent, "RoulettePopUp", "룰렛 보상", "IconMom", "DescText");
   if (!roulette) return roulette.error();
   m.RoulettePopUp = roulette->popUp;
   m.IconMom = roulette->icons;
   m.DescText = roulette->label->GetComponent<engine::TextLabel>();
-  for (int i = 0; i < 5; ++i) {
-    AddIcon(*m.IconMom, "RouletteIcon" + std::to_string(i), "roulette_" + std::to_string(i));
+  {
+    const char* prizes[] = {"icon_gupbap", "icon_key", "icon_ssalbap", "icon_diamond", "icon_gold"};
+    for (int i = 0; i < 5; ++i) AddIcon(*m.IconMom, "RouletteIcon" + std::to_string(i), prizes[i]);
   }
   {
     engine::Node& choice = roulette->panel->AddChild("RouletteChoiceRow");
-    AddButton(choice, "HIdeRouletteBtn", "받기", [](Manager& x) { x.HIdeRouletteReword(); });
+    choice.transform.localPosition.y = kRewardButtonsY;
+    AddButton(choice, "HIdeRouletteBtn", "받기", {kClaimButton, -140.0f, 0.0f, 0.8f},
+              [](Manager& x) { x.HIdeRouletteReword(); });
     // Doubling by an ad: the roulette's own ad flow starts here once the roulette is built.
-    AddButton(choice, "RouletteFantasyBtn", "광고 보고 2배 받기", [](Manager&) {});
+    AddButton(choice, "RouletteFantasyBtn", "광고 보고 2배 받기", {kMainButton, 140.0f, 0.0f, 0.8f},
+              [](Manager&) {});
     engine::Node& after = roulette->panel->AddChild("RouletteAfterAdRow");
-    AddButton(after, "HIdeRouletteAfterBtn", "확인", [](Manager& x) { x.HIdeRouletteReword(); });
+    after.transform.localPosition.y = kRewardButtonsY;
+    AddButton(after, "HIdeRouletteAfterBtn", "확인", {kClaimButton, 0.0f, 0.0f, 0.8f},
+              [](Manager& x) { x.HIdeRouletteReword(); });
     after.SetActive(false);
   }
+  roulette->Frame();
 
   // A newly won training tool, and the tool at stake in Defence.
   auto newPunch = AddRewardPopUp(parent, "NewPunchPopUp", "새 훈련도구", "IconDad", "NewPunchText");
@@ -246,36 +415,49 @@ core::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platfo
   for (int i = 0; i < kTrainingTools; ++i) {
     AddIcon(*m.IconDad, "IconDad" + std::to_string(i), "punch_" + std::to_string(i));
   }
-  AddButton(*newPunch->panel, "HIdeNewPunchBtn", "확인", [](Manager& x) { x.HIdeNewPunch(); });
+  AddButton(*newPunch->panel, "HIdeNewPunchBtn", "확인", kRewardConfirm,
+            [](Manager& x) { x.HIdeNewPunch(); });
+  newPunch->Frame();
 
   auto oldPunch = popUp("OldPunchPopUp", true);
   if (!oldPunch) return oldPunch.error();
   m.OldPunchPopUp = *oldPunch;
-  m.MotherIcon = &(*oldPunch)->AddChild("MotherIcon");
+  m.MotherIcon = &Put((*oldPunch)->AddChild("MotherIcon"), 0.0f, 60.0f);
   for (int i = 0; i < kTrainingTools; ++i) {
     AddIcon(*m.MotherIcon, "MotherIcon" + std::to_string(i), "punch_" + std::to_string(i));
   }
   // Taking the challenge: the Defence run starts here once Defence is built.
-  AddButton(**oldPunch, "HIdeOldPunchBtn", "닫기", [](Manager& x) { x.HIdeOldPunch(); });
+  AddButton(**oldPunch, "HIdeOldPunchBtn", "닫기", BottomButton(plain.height),
+            [](Manager& x) { x.HIdeOldPunch(); });
+  Window{*oldPunch}.Frame();
 
   auto defence = popUp("NewDefencePopUP", false);
   if (!defence) return defence.error();
   m.NewDefencePopUP = *defence;
-  AddButton(**defence, "HideNewDefenceBtn", "확인", [](Manager& x) { x.HideNewDefencePop(); });
+  AddButton(**defence, "HideNewDefenceBtn", "확인", BottomButton(plain.height, kClaimButton),
+            [](Manager& x) { x.HideNewDefencePop(); });
+  Window{*defence}.Frame();
 
   // Endurance: the pop-up the mode hides, the timer bar and the results.
   auto newInfinity = popUp("NewInfinityPopUp", false);
   if (!newInfinity) return newInfinity.error();
   m.NewInfinityPopUp = *newInfinity;
+  Window{*newInfinity}.Frame();
 
+  // The timer bar is no window: it sits under the header while the run is played, without
+  // dimming the game.
   auto timer = popUp("InfinityPopUp", false);
   if (!timer) return timer.error();
   m.InfinityPopUp = *timer;
+  (*timer)->GetComponent<engine::Image>()->enabled = false;
   {
-    engine::Node& bar = (*timer)->AddChild("InfiTimerBar");
+    engine::Node& bar = Put((*timer)->AddChild("InfiTimerBar"), 0.0f, kScreenTop - 200.0f);
+    bar.AddComponent<engine::Image>().sprite = "gauge_frame";
     engine::Node& fill = bar.AddChild("InfiTimerFill");
-    fill.AddComponent<engine::Image>().sprite = "bar_fill";
-    AddLabel(fill, "InfiTimerText", "남은시간 : 60.0");
+    fill.transform.localPosition.z = 0.2f;
+    fill.AddComponent<engine::Image>().sprite = "gauge_boss_fill";
+    AddLabel(fill, "InfiTimerText", "남은시간 : 60.0", 26.0f, 0.0f, {1.0f, 1.0f, 1.0f, 1.0f})
+        .transform.localPosition.z = 0.2f;
   }
 
   auto gupBap = AddRewardPopUp(parent, "InfinityPopUP", "무한 모드 보상", "InfinityIcons",
@@ -283,6 +465,8 @@ core::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platfo
   if (!gupBap) return gupBap.error();
   m.InfinityPopUP = gupBap->popUp;
   AddRewardRows(*gupBap, "GupBap", [](Manager& x) { x.GupBapFantasy(); });
+  AddRewardIcon(*gupBap, "icon_gupbap");
+  gupBap->Frame();
 
   auto gupBapSkip = AddRewardPopUp(parent, "InfinityPopUPSkip", "무한 모드 보상",
                                    "InfinitySkipIcons", "InfinitySkipText");
@@ -290,9 +474,11 @@ core::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platfo
   m.InfinityPopUPSkip = gupBapSkip->popUp;
   {
     engine::Node* skip = gupBapSkip->popUp;
-    AddButton(*gupBapSkip->panel, "InfinitySkipCloseBtn", "확인",
+    AddButton(*gupBapSkip->panel, "InfinitySkipCloseBtn", "확인", kRewardConfirm,
               [skip](Manager& x) { x.HIdePopUp(skip); });
   }
+  AddRewardIcon(*gupBapSkip, "icon_gupbap");
+  gupBapSkip->Frame();
 
   // Mini-game results.
   auto ssalBap = AddRewardPopUp(parent, "MiniGamereword", "미니게임 보상", "MiniGameIcons",
@@ -300,6 +486,8 @@ core::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platfo
   if (!ssalBap) return ssalBap.error();
   m.MiniGamereword = ssalBap->popUp;
   AddRewardRows(*ssalBap, "SSalBap", [](Manager& x) { x.SSalBapFantasy(); });
+  AddRewardIcon(*ssalBap, "icon_ssalbap");
+  ssalBap->Frame();
 
   auto ssalBapSkip = AddRewardPopUp(parent, "MiniGamerewordSkip", "미니게임 보상",
                                     "MiniGameSkipIcons", "MiniGameSkipText");
@@ -307,21 +495,25 @@ core::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platfo
   m.MiniGamerewordSkip = ssalBapSkip->popUp;
   {
     engine::Node* skip = ssalBapSkip->popUp;
-    AddButton(*ssalBapSkip->panel, "MiniGameSkipCloseBtn", "확인",
+    AddButton(*ssalBapSkip->panel, "MiniGameSkipCloseBtn", "확인", kRewardConfirm,
               [skip](Manager& x) { x.HIdePopUp(skip); });
   }
+  AddRewardIcon(*ssalBapSkip, "icon_ssalbap");
+  ssalBapSkip->Frame();
 
   // Cloud-data check: label at child 0 -> child 1.
   auto data = popUp("DATA_CheackPop", false);
   if (!data) return data.error();
   m.DATA_CheackPop = *data;
   {
-    engine::Node& panel = (*data)->AddChild("DataCheckPanel");
-    AddLabel(panel, "DataCheckTitle", "저장된 데이터");
-    AddLabel(panel, "DataCheckText");
+    engine::Node& panel = Put((*data)->AddChild("DataCheckPanel"), 0.0f, 0.0f);
+    AddLabel(panel, "DataCheckTitle", "저장된 데이터", 40.0f, BandY(plain.height));
+    AddLabel(panel, "DataCheckText", {}, 30.0f, 40.0f);
+    AddFrame(panel, "DataCheckFrame", plain.width, plain.height);
     // Loading the cloud copy: the cloud restore starts here once cloud storage is built.
     engine::Node* pop = *data;
-    AddButton(**data, "DataCheckCloseBtn", "닫기", [pop](Manager&) { pop->SetActive(false); });
+    AddButton(**data, "DataCheckCloseBtn", "닫기", BottomButton(plain.height),
+              [pop](Manager&) { pop->SetActive(false); });
   }
 
   // Tutorial end pop-ups, shown by the story.
@@ -331,8 +523,10 @@ core::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platfo
     if (!tutorial) return tutorial.error();
     m.*field = *tutorial;
     engine::Node* pop = *tutorial;
-    AddButton(**tutorial, std::string(name) + "CloseBtn", "확인",
+    const std::string close = std::string(name) + "CloseBtn";
+    AddButton(**tutorial, close, "확인", BottomButton(plain.height, kClaimButton),
               [pop](Manager&) { pop->SetActive(false); });
+    Window{pop}.Frame();
   }
 
   // The wallet builds the lucky-box pop-up; when it is already here it is linked now, else

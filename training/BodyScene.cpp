@@ -179,6 +179,7 @@ core::Expected<BodyScene> BuildBodyScene(engine::Node& parent, platform::AdsKit*
   for (std::size_t i = 0; i < shown.size(); ++i) {
     engine::Node& object = AddImage(groggyObjects, "GroggyObj " + std::to_string(i + 1),
                                     shown[i].first, shown[i].second);
+    if (shown[i].first == std::string_view("fx_hit")) object.transform.localScale = {0.5f, 0.5f};
     object.SetActive(false);
     groggy.GroggyObjects[i] = &object;
   }
@@ -188,24 +189,36 @@ core::Expected<BodyScene> BuildBodyScene(engine::Node& parent, platform::AdsKit*
   groggy.GroggyObject8 = &AddImage(breadBtn, "GroggyObj 8", "icon_gupbap", {0.0f, 0.0f, 0.1f});
   scene.breadBtn = &breadBtn;
 
-  engine::Node& panel = AddImage(parent, "PANEL", "panel_window", {0.0f, -400.0f, 6.0f});
-  AddLabel(panel, "PanelText", "기절했습니다! 합의하시겠습니까?", 32.0f, {0.0f, 60.0f, 0.1f});
-  AddButton(panel, "GoSoDiaBtn", "다이아 10개로 합의", {-170.0f, -40.0f, 0.1f})
-      .onClick.AddListener([] {
-        if (auto* manager = GroggyManager::GetInstance()) manager->YouGOSOforDia();
-      });
-  AddButton(panel, "GoSoAdBtn", "광고 보고 합의", {170.0f, -40.0f, 0.1f}).onClick.AddListener([] {
+  // The settlement panel sits low over the floor, so the knocked-out body stays in sight.
+  // Its window art is scaled on a child of its own, so the text and buttons keep their size.
+  engine::Node& panel = parent.AddChild("PANEL");
+  panel.transform.localPosition = {0.0f, -470.0f, 6.0f};
+  AddImage(panel, "PanelFrame", "panel_window").transform.localScale = {0.95f, 0.3f};
+  AddLabel(panel, "PanelText", "기절했습니다! 합의하시겠습니까?", 32.0f, {0.0f, 45.0f, 0.1f})
+      .colour = {0.227f, 0.149f, 0.204f, 1.0f};
+  engine::Button& byDiamonds =
+      AddButton(panel, "GoSoDiaBtn", "다이아 10개로 합의", {-145.0f, -50.0f, 0.1f});
+  byDiamonds.onClick.AddListener([] {
+    if (auto* manager = GroggyManager::GetInstance()) manager->YouGOSOforDia();
+  });
+  engine::Button& byAd = AddButton(panel, "GoSoAdBtn", "광고 보고 합의", {145.0f, -50.0f, 0.1f});
+  byAd.onClick.AddListener([] {
     if (auto* manager = GroggyManager::GetInstance()) manager->YouGoSO();
   });
+  for (const char* name : {"GoSoDiaBtn", "GoSoAdBtn"}) {
+    panel.Find(name)->transform.localScale = {0.82f, 0.82f};
+  }
   panel.SetActive(false);
   scene.panel = &panel;
 
+  // The countdown beside the head, clear of the stars that circle it.
   engine::Node& countdown = parent.AddChild("GroggyTimer");
-  countdown.transform.localPosition = {0.0f, 160.0f, 6.0f};
+  countdown.transform.localPosition = {-250.0f, 165.0f, 6.0f};
+  countdown.transform.localScale = {0.6f, 0.6f};
   AddImage(countdown, "TimerFrame", "gauge_ring_frame");
   engine::Node& ring = AddImage(countdown, "timerImg", "gauge_ring_fill", {0.0f, 0.0f, 0.1f});
   ring.GetComponent<engine::Image>()->fillMethod = engine::FillMethod::Radial;
-  AddLabel(ring, "TimerText", "", 30.0f, {0.0f, -110.0f, 0.1f});
+  AddLabel(ring, "TimerText", "", 42.0f, {0.0f, -130.0f, 0.1f});
   countdown.SetActive(false);
   scene.countdown = &countdown;
 

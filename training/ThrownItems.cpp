@@ -164,10 +164,13 @@ core::Expected<TapToSpawnLimit*> BuildThrownItems(engine::Node& parent,
   tap.MUGAN_Pos = &AddLaunchPoints(node, "MUGAN_Pos", kLaunchY + 80.0f);
   tap.MUGAN_Bullet = std::string(kTowerAttackTemplate);
   // The home tap area: the whole screen behind the body. A child of the tap input, so the
-  // handler never outlives the behaviour it calls.
+  // handler never outlives the behaviour it calls. Its picture is never drawn; it only gives
+  // the area the size of the screen, so a tap anywhere that no button takes trains.
   engine::Node& sky = node.AddChild("SkyBox");
   sky.transform.localPosition.z = -10.0f;
-  sky.AddComponent<engine::Image>().colour = {1.0f, 1.0f, 1.0f, 0.0f};
+  auto& area = sky.AddComponent<engine::Image>();
+  area.sprite = "bg_home";
+  area.enabled = false;
   sky.AddComponent<engine::Button>().onClick.AddListener([&tap] { tap.ClickedSkyBox(); });
   return &tap;
 }

@@ -133,6 +133,23 @@ TEST_F(ProgramTest, AScriptedRunRepeatsExactly) {
   EXPECT_EQ(first.out.front(), '{') << first.out;
 }
 
+TEST_F(ProgramTest, TapsAnywhereOnTheHomeScreenTrain) {
+  // Screen points, as a player's finger gives them: on the body, on the floor, beside the
+  // bags. None is on a button, so each one is the home tap area's.
+  std::string script = "wait 8\nclick ClikMe\nwait 3\n";
+  for (int round = 0; round < 10; ++round) {
+    script += "tap 360 700\nwait 0.3\ntap 120 1120\nwait 0.3\ntap 600 450\nwait 0.3\n";
+  }
+  WriteBytes(dir_ / "train.txt", script + "wait 2\n");
+  const Result run = Tugra("--headless --save '" + Path("save") + "' --script '" +
+                           Path("train.txt") + "' --dump-store");
+  ASSERT_EQ(run.code, 0) << run.err;
+  const std::string gold = "\"gold\": \"";
+  const std::size_t at = run.out.find(gold);
+  ASSERT_NE(at, std::string::npos) << run.out;
+  EXPECT_NE(run.out.compare(at + gold.size(), 2, "0\""), 0) << "the taps earned gold";
+}
+
 TEST_F(ProgramTest, BadInputStopsBeforeTheGameRuns) {
   WriteBytes(dir_ / "bad.txt", "wait 1\n# fine\nclick\n");
   struct Case {
