@@ -1,6 +1,7 @@
 #include "server/Admin.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -73,7 +74,7 @@ int usage(std::ostream& err) {
          "  coupon-create CODE ITEM_CODE COUNT USAGE_LIMIT\n"
          "  mail-send PLAYER_ID|--all ITEM_CODE COUNT DAYS [MESSAGE]\n"
          "  catalog-set VERSION ITEM_ID CURRENCY PRICE [DISPLAY_NAME]\n"
-         "  pvp-grant [--season]\n"
+         "  pvp-grant [--season] [--run NAME]\n"
          "  notice-set TEXT\n"
          "  bots COUNT\n";
   return 2;
@@ -104,20 +105,38 @@ bool knownItemCode(const std::string& code) {
   return false;
 }
 
-core::Expected<GrantSummary> grantPvpRewards(Storage& storage, bool season, Millis now) {
+std::string defaultRewardRun(bool season, Millis now) {
+  using namespace std::chrono;
+  constexpr std::int64_t kKoreaOffsetMs = 9 * 3600 * 1000;
+  constexpr std::int64_t kDayMs = 86400 * 1000;
+  const std::int64_t local = now + kKoreaOffsetMs;
+  const std::int64_t day = local / kDayMs - (local % kDayMs < 0 ? 1 : 0);
+  // 1970-01-01 was a Thursday; an ISO week belongs to the year of its Thursday.
+  const std::int64_t fromMonday = ((day + 3) % 7 + 7) % 7;
+  const sys_days thursday{days{day - fromMonday + 3}};
+  const year isoYear = year_month_day{thursday}.year();
+  const auto week = (thursday - sys_days{isoYear / January / 1}).count() / 7 + 1;
+  char text[32];
+  std::snprintf(text, sizeof text, "%s:%04d-W%02d", season ? "season" : "weekly",
+                static_cast<int>(isoYear), static_cast<int>(week));
+  return text;
+}
+
+core::Expected<GrantSummary> grantPvpRewards(Storage& storage, bool season, std::string run,
+                                             Millis now) {
   auto ranked = storage.rankedPlayers(kPvpBoard);
   if (!ranked) return ranked.error();
   GrantSummary summary;
+  summary.run = run.empty() ? defaultRewardRun(season, now) : std::move(run);
   std::int64_t rank = 0;
   for (const auto& player : *ranked) {
     ++rank;
     if (player.isBot) continue;
     const std::int64_t code = season ? 10 : pvpRewardCode(rank);
-    auto set = storage.setBalance(player.id, "RC", code);
-    if (!set) return set.error();
-    auto granted = storage.addGrant(player.id, {"diamond", pvpRewardDiamonds(code)}, now);
-    if (!granted) return granted.error();
-    ++summary.players;
+    auto paid = storage.payRewardOnce(summary.run, player.id, "RC", code,
+                                      {"diamond", pvpRewardDiamonds(code)}, now);
+    if (!paid) return paid.error();
+    ++(*paid ? summary.players : summary.alreadyPaid);
   }
   if (season) {
     auto cleared = storage.clearBoard(kPvpBoard);
@@ -222,13 +241,24 @@ int runAdminCommand(const std::vector<std::string>& args, std::ostream& out, std
     CatalogItem item{rest[0], rest[1], rest.size() == 5 ? rest[4] : rest[1], {{rest[2], *price}}};
     return report(db.setCatalogItem(item), "catalog item " + rest[1] + " set");
   }
-  if (command == "pvp-grant" && rest.size() <= 1) {
-    const bool season = rest.size() == 1 && rest[0] == "--season";
-    if (rest.size() == 1 && !season) return usage(err);
-    auto summary = grantPvpRewards(db, season, now);
+  if (command == "pvp-grant") {
+    bool season = false;
+    std::string run;
+    for (std::size_t k = 0; k < rest.size(); ++k) {
+      if (rest[k] == "--season") {
+        season = true;
+      } else if (rest[k] == "--run" && k + 1 < rest.size() && !rest[k + 1].empty()) {
+        run = rest[++k];
+      } else {
+        return usage(err);
+      }
+    }
+    auto summary = grantPvpRewards(db, season, run, now);
     if (!summary) return report(summary.error(), "");
-    out << (season ? "season" : "weekly") << " PVP rewards granted to " << summary->players
-        << " player(s)\n";
+    out << (season ? "season" : "weekly") << " PVP rewards of run " << summary->run
+        << " granted to " << summary->players << " player(s)";
+    if (summary->alreadyPaid > 0) out << "; " << summary->alreadyPaid << " already paid";
+    out << "\n";
     return 0;
   }
   if (command == "notice-set" && rest.size() == 1) {

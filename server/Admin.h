@@ -18,13 +18,22 @@ std::int64_t pvpRewardCode(std::int64_t rank);
 std::int64_t pvpRewardDiamonds(std::int64_t code);
 
 struct GrantSummary {
-  std::int64_t players = 0;
+  std::string run;
+  std::int64_t players = 0;      // paid by this call
+  std::int64_t alreadyPaid = 0;  // paid by an earlier call of the same run
 };
+
+// The run a grant belongs to when the operator names none: "weekly:" or "season:" and the
+// ISO week of now in Korea ("weekly:2026-W52"), so a grant repeated in the same week pays
+// nobody twice.
+std::string defaultRewardRun(bool season, Millis now);
 
 // Weekly: each ranked player gets the "RC" code of their bracket and the matching diamond
 // reward becomes mailable. Season: code 10 and 150 diamonds for every ranked player, then
-// the board starts again.
-core::Expected<GrantSummary> grantPvpRewards(Storage& storage, bool season, Millis now);
+// the board starts again. Each player is paid at most once per run (an empty run is the
+// default one), so a grant cut short can simply be run again.
+core::Expected<GrantSummary> grantPvpRewards(Storage& storage, bool season, std::string run,
+                                             Millis now);
 
 // Adds bots until there are at least count of them; returns how many were added.
 core::Expected<std::int64_t> ensureBots(Storage& storage, int count,

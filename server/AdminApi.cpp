@@ -82,10 +82,13 @@ HttpResponse catalog(Fields& f, const json& body, Services& s) {
 
 HttpResponse pvpGrant(Fields& f, const json&, Services& s) {
   bool season = f.boolean("season", false).value_or(false);
+  auto run = f.text("run", false, 0, 100);
   if (!f.ok()) return refusal(400, "InvalidRequest", f.error());
-  auto summary = grantPvpRewards(s.storage, season, s.now());
+  auto summary = grantPvpRewards(s.storage, season, run.value_or(""), s.now());
   if (!summary) return storageFailure(s, summary.error());
-  return done({{"players", summary->players}});
+  return done({{"run", summary->run},
+               {"players", summary->players},
+               {"already_paid", summary->alreadyPaid}});
 }
 
 HttpResponse notice(Fields& f, const json&, Services& s) {

@@ -149,6 +149,15 @@ INSERT INTO catalog_prices VALUES
   ('0', 'Ranking_31-50', 'RC', 6), ('0', 'Ranking_51-100', 'RC', 7),
   ('0', 'Ranking_101', 'RC', 8), ('0', 'Ranking_646', 'RC', 10);
 )sql",
+    // Who each PVP reward run has paid, so that running it again pays nobody twice.
+    R"sql(
+CREATE TABLE reward_runs (
+  run TEXT NOT NULL,
+  player_id TEXT NOT NULL REFERENCES players(id),
+  paid_ms BIGINT NOT NULL,
+  PRIMARY KEY (run, player_id)
+);
+)sql",
 };
 
 std::int64_t toInt(const std::optional<std::string>& text) {
@@ -701,14 +710,6 @@ class SqlStorage final : public Storage {
     });
   }
 
-  core::Status addGrant(const std::string& playerId, const Grant& grant, Millis now) override {
-    return transact(true, [&](SqlConnection& c) -> core::Status {
-      auto added = insertGrant(c, playerId, grant, now);
-      if (!added) return added.error();
-      return core::Ok();
-    });
-  }
-
   // --- coupons ---
 
   core::Status createCoupon(const Coupon& coupon) override {
@@ -864,6 +865,27 @@ class SqlStorage final : public Storage {
       auto cleared = c.run("DELETE FROM statistics WHERE board = ?", {board});
       if (!cleared) return cleared.error();
       return core::Ok();
+    });
+  }
+
+  core::Expected<bool> payRewardOnce(const std::string& run, const std::string& playerId,
+                                     const std::string& currency, std::int64_t value,
+                                     const Grant& grant, Millis now) override {
+    return transact(true, [&](SqlConnection& c) -> core::Expected<bool> {
+      auto marked = c.run(
+          "INSERT INTO reward_runs (run, player_id, paid_ms) VALUES (?, ?, ?) "
+          "ON CONFLICT (run, player_id) DO NOTHING",
+          {run, playerId, now});
+      if (!marked) return marked.error();
+      if (marked->changes == 0) return false;
+      auto set = c.run(
+          "INSERT INTO currencies (player_id, code, amount) VALUES (?, ?, ?) "
+          "ON CONFLICT (player_id, code) DO UPDATE SET amount = excluded.amount",
+          {playerId, currency, value});
+      if (!set) return set.error();
+      auto owed = insertGrant(c, playerId, grant, now);
+      if (!owed) return owed.error();
+      return true;
     });
   }
 

@@ -190,7 +190,6 @@ class MailStore {
                                                 const MailItem& mail, Millis now) = 0;
   virtual core::Expected<Reply<Grant>> useMail(const std::string& playerId, const std::string& uid,
                                                Millis now) = 0;
-  virtual core::Status addGrant(const std::string& playerId, const Grant& grant, Millis now) = 0;
 };
 
 class CouponStore {
@@ -246,6 +245,11 @@ class OperationsStore {
   };
   virtual core::Expected<std::vector<Ranked>> rankedPlayers(const std::string& board) = 0;
   virtual core::Status clearBoard(const std::string& board) = 0;
+  // One player's share of a reward run, at most once per run: sets the currency to the
+  // value and owes the grant, in one transaction. False when the run already paid them.
+  virtual core::Expected<bool> payRewardOnce(const std::string& run, const std::string& playerId,
+                                             const std::string& currency, std::int64_t value,
+                                             const Grant& grant, Millis now) = 0;
   virtual core::Expected<std::int64_t> botCount() = 0;
   struct Bot {
     std::string id;

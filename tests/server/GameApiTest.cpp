@@ -368,6 +368,71 @@ TEST(PvpRewardTable, RanksMapToTheCodesTheGameReads) {
   for (auto [code, count] : diamonds) EXPECT_EQ(pvpRewardDiamonds(code), count) << code;
 }
 
+TEST(PvpRewardRun, IsTheIsoWeekInKorea) {
+  struct Case {
+    const char* when;  // UTC
+    Millis ms;
+    bool season;
+    const char* run;
+  };
+  const Case cases[] = {
+      {"2026-12-23 12:00", 1798027200000, false, "weekly:2026-W52"},
+      {"2026-12-27 14:59, Sunday night in Korea", 1798383540000, false, "weekly:2026-W52"},
+      {"2026-12-27 15:00, Monday in Korea", 1798383600000, false, "weekly:2026-W53"},
+      {"2026-12-31 15:00, new year in Korea", 1798729200000, true, "season:2026-W53"},
+      {"2027-01-03 15:00, the first Monday of 2027", 1798988400000, false, "weekly:2027-W01"},
+      {"2024-12-30 00:00, a Monday of ISO 2025", 1735516800000, false, "weekly:2025-W01"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(defaultRewardRun(c.season, c.ms), c.run) << c.when;
+}
+
+TEST_P(GameApiTest, AGrantRunAgainPaysNobodyTwice) {
+  Account first = login("again0");
+  Account second = login("again1");
+  for (const Account* a : {&first, &second}) {
+    ASSERT_EQ(call("/Client/UpdatePlayerStatistics",
+                   {{"Statistics",
+                     {{{"StatisticName", "PVP_TIER"}, {"Value", a == &first ? 1200 : 1100}}}}},
+                   a->ticket)
+                  .status,
+              200);
+  }
+  const std::string log = (dir_.path() / "admin.log").string();
+  const std::vector<std::string> grant = {TUGRA_SERVER_BINARY, "admin", "--storage",  spec_,
+                                          "pvp-grant",         "--run", "weekly:test"};
+  ASSERT_EQ(testkit::runProgram(grant, log), 0);
+  // The first player spends the code; a second run of the same week must not restore it.
+  ASSERT_EQ(call("/Client/PurchaseItem",
+                 {{"ItemId", "Ranking_1"}, {"VirtualCurrency", "RC"}, {"Price", 1}}, first.ticket)
+                .status,
+            200);
+  ASSERT_EQ(testkit::runProgram(grant, log), 0);
+  EXPECT_EQ(call("/Client/GetUserInventory", json::object(), first.ticket)
+                .body["data"]["VirtualCurrency"]["RC"],
+            0);
+
+  // The diamonds are owed once: one self-mail goes through, the next is refused.
+  auto nano = call("/v1/identity", {{"userId", customId("again1")}, {"nickname", "p"}});
+  const std::string ticket = nano.body["ticket"];
+  const json mail = {{"item_code", "diamond"},
+                     {"item_count", pvpRewardDiamonds(2)},
+                     {"expire_days", 365},
+                     {"message", "PvP 주간보상"}};
+  EXPECT_EQ(call("/v1/mail/send", mail, ticket).status, 200);
+  EXPECT_GE(call("/v1/mail/send", mail, ticket).status, 400);
+
+  // Over HTTP the answer says who was paid before; a new run pays again.
+  const std::vector<std::pair<std::string, std::string>> admin = {{"X-Admin-Key", kAdminKey}};
+  auto repeated = client_->post("/admin/pvp-grant", json{{"run", "weekly:test"}}.dump(), admin);
+  ASSERT_EQ(repeated.status, 200);
+  EXPECT_EQ(json::parse(repeated.body)["players"], 0);
+  EXPECT_EQ(json::parse(repeated.body)["already_paid"], 2);
+  auto next = client_->post("/admin/pvp-grant", json{{"run", "weekly:next"}}.dump(), admin);
+  ASSERT_EQ(next.status, 200);
+  EXPECT_EQ(json::parse(next.body)["players"], 2);
+  EXPECT_EQ(call("/v1/mail/send", mail, ticket).status, 200);
+}
+
 TUGRA_BACKENDS(GameApiTest);
 
 }  // namespace
