@@ -451,9 +451,10 @@ void UserWallet::BoosterAds() {
     CountUp(quest.daily_LMITABS);
     SetLabel(DailyText, "일일 제한 10회 ( " + std::to_string(quest.daily_LMITABS) + " / 10 )");
   }
-  // The diamonds are paid: make them durable now.
-  if (Status flushed = prefs->Store().Flush(); !flushed)
-    (void)Failed("BoosterAds", flushed.error());
+  // The diamonds are paid and the ad is counted: both go to disk in one flush, so a restart
+  // can neither lose the diamonds nor forget the ad against the daily limit.
+  const Status saved = prefs->questInfo.empty() ? prefs->Store().Flush() : prefs->SavequestInfo();
+  if (!saved) (void)Failed("BoosterAds", saved.error());
 }
 
 // --- reset ----------------------------------------------------------------------------------

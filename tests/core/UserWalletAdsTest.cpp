@@ -70,6 +70,12 @@ TEST_F(FreeDiamondTest, WatchedAdPaysHalfASecondLaterAndIsCounted) {
   ASSERT_TRUE(scene.store.FlushedEntry("dDiamond"));
   EXPECT_EQ(scene.store.FlushedEntry("dDiamond")->floatValue, static_cast<float>(5 + reward));
   EXPECT_FALSE(scene.store.HasPendingWrites());
+  // So is the count against the daily limit: a restart reads the ad back.
+  scene.prefs().questInfo.clear();
+  ASSERT_TRUE(scene.prefs().LoadquestInfo());
+  ASSERT_FALSE(scene.prefs().questInfo.empty());
+  EXPECT_EQ(scene.quest().daily_LMITABS, 1);
+  EXPECT_EQ(scene.quest().All_Abs, 1);
 }
 
 TEST_F(FreeDiamondTest, DailyLimitRefusesTheTenthAndLater) {
