@@ -69,7 +69,7 @@ OperationsStore::Bot makeBot(std::mt19937_64& rng, const std::vector<std::string
 }
 
 int usage(std::ostream& err) {
-  err << "usage: tugra-server admin [--storage SPEC] [--config FILE] COMMAND ARGS\n"
+  err << "usage: tugra-server admin [--storage URI] [--config FILE] COMMAND ARGS\n"
          "commands:\n"
          "  coupon-create CODE ITEM_CODE COUNT USAGE_LIMIT\n"
          "  mail-send PLAYER_ID|--all ITEM_CODE COUNT DAYS [MESSAGE]\n"

@@ -1018,11 +1018,12 @@ class SqlStorage final : public Storage {
 
 }  // namespace
 
-core::Expected<std::unique_ptr<Storage>> openStorage(const std::string& spec, int connections) {
+core::Expected<std::unique_ptr<Storage>> openStorage(const std::string& storageUri,
+                                                     int connections) {
   connections = std::max(connections, 1);
   std::unique_ptr<SqlStorage> storage;
-  if (spec.rfind("sqlite:", 0) == 0) {
-    const std::string file = spec.substr(7);
+  if (storageUri.rfind("sqlite:", 0) == 0) {
+    const std::string file = storageUri.substr(7);
     if (file.empty()) return core::Error{"the storage setting 'sqlite:' names no file"};
     storage = std::make_unique<SqlStorage>(Dialect::Sqlite, "sqlite");
     for (int i = 0; i < connections; ++i) {
@@ -1030,10 +1031,10 @@ core::Expected<std::unique_ptr<Storage>> openStorage(const std::string& spec, in
       if (!conn) return conn.error();
       storage->pool().add(std::move(conn).value());
     }
-  } else if (spec.rfind("postgresql://", 0) == 0 || spec.rfind("postgres://", 0) == 0) {
+  } else if (storageUri.rfind("postgresql://", 0) == 0 || storageUri.rfind("postgres://", 0) == 0) {
     storage = std::make_unique<SqlStorage>(Dialect::Postgres, "postgresql");
     for (int i = 0; i < connections; ++i) {
-      auto conn = openPostgres(spec);
+      auto conn = openPostgres(storageUri);
       if (!conn) return conn.error();
       storage->pool().add(std::move(conn).value());
     }

@@ -278,6 +278,7 @@ class Storage : public AccountStore,
 };
 
 // "sqlite:FILE" or a PostgreSQL URI ("postgresql://..."). Creates or migrates the schema.
-core::Expected<std::unique_ptr<Storage>> openStorage(const std::string& spec, int connections);
+core::Expected<std::unique_ptr<Storage>> openStorage(const std::string& storageUri,
+                                                     int connections);
 
 }  // namespace server

@@ -64,7 +64,7 @@ std::string withCount(std::string sql) {
 
 struct Backend {
   std::unique_ptr<server::testkit::TempDir> dir = std::make_unique<server::testkit::TempDir>();
-  std::string spec;
+  std::string storageUri;
   std::unique_ptr<server::testkit::ServerProcess> process;
   std::vector<std::string> tickets;  // one player per client thread
   std::string failure;
@@ -94,23 +94,23 @@ Backend& backend(const std::string& name) {
   Backend& b = it->second;
   if (!fresh) return b;
   if (name == "sqlite") {
-    b.spec = "sqlite:" + (b.dir->path() / "bench.db").string();
+    b.storageUri = "sqlite:" + (b.dir->path() / "bench.db").string();
   } else {
     if (!cluster().available()) {
       b.failure = "PostgreSQL unavailable: " + cluster().whyNot();
       return b;
     }
-    b.spec = cluster().freshDatabase("bench").value_or("");
+    b.storageUri = cluster().freshDatabase("bench").value_or("");
   }
   {
-    auto storage = server::openStorage(b.spec, 1);  // creates the schema
+    auto storage = server::openStorage(b.storageUri, 1);  // creates the schema
     if (!storage) {
       b.failure = storage.error().message;
       return b;
     }
   }
-  auto conn =
-      name == "sqlite" ? server::openSqlite(b.spec.substr(7)) : server::openPostgres(b.spec);
+  auto conn = name == "sqlite" ? server::openSqlite(b.storageUri.substr(7))
+                               : server::openPostgres(b.storageUri);
   if (!conn) {
     b.failure = conn.error().message;
     return b;
@@ -127,7 +127,7 @@ Backend& backend(const std::string& name) {
   showPlan(**conn, name == "sqlite");
 
   b.process = std::make_unique<server::testkit::ServerProcess>(
-      b.spec, b.dir->path(),
+      b.storageUri, b.dir->path(),
       std::vector<std::string>{"--rate-limit", "1000000", "--rate-burst", "1000000", "--log-level",
                                "warn"});
   if (!b.process->start()) {

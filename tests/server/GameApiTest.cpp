@@ -250,8 +250,9 @@ TEST_P(GameApiTest, WeeklyPvpGrantGivesBracketCodesAndMailableRewards) {
   }
   // The command line, as an operator runs it, on the same database.
   const std::string log = (dir_.path() / "admin.log").string();
-  ASSERT_EQ(
-      testkit::runProgram({TUGRA_SERVER_BINARY, "admin", "--storage", spec_, "pvp-grant"}, log), 0);
+  ASSERT_EQ(testkit::runProgram(
+                {TUGRA_SERVER_BINARY, "admin", "--storage", storageUri_, "pvp-grant"}, log),
+            0);
   const int codes[] = {1, 2, 3, 4};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
@@ -277,9 +278,10 @@ TEST_P(GameApiTest, WeeklyPvpGrantGivesBracketCodesAndMailableRewards) {
            players[3].ticket);
   EXPECT_EQ(bought.status, 200) << bought.body.dump();
 
-  ASSERT_EQ(testkit::runProgram(
-                {TUGRA_SERVER_BINARY, "admin", "--storage", spec_, "pvp-grant", "--season"}, log),
-            0);
+  ASSERT_EQ(
+      testkit::runProgram(
+          {TUGRA_SERVER_BINARY, "admin", "--storage", storageUri_, "pvp-grant", "--season"}, log),
+      0);
   auto inv = call("/Client/GetUserInventory", json::object(), players[3].ticket);
   EXPECT_EQ(inv.body["data"]["VirtualCurrency"]["RC"], 10);
   auto board = call("/Client/GetLeaderboard", {{"StatisticName", "PVP_TIER"}, {"StartPosition", 0}},
@@ -306,7 +308,7 @@ TEST_P(GameApiTest, AdminCommandLineCreatesCouponsAndMail) {
       {{"no-such-command"}, 2},
   };
   for (const auto& c : cases) {
-    std::vector<std::string> argv = {bin, "admin", "--storage", spec_};
+    std::vector<std::string> argv = {bin, "admin", "--storage", storageUri_};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     SCOPED_TRACE(c.args.front());
     EXPECT_EQ(testkit::runProgram(argv, log), c.exit);
@@ -398,7 +400,7 @@ TEST_P(GameApiTest, AGrantRunAgainPaysNobodyTwice) {
               200);
   }
   const std::string log = (dir_.path() / "admin.log").string();
-  const std::vector<std::string> grant = {TUGRA_SERVER_BINARY, "admin", "--storage",  spec_,
+  const std::vector<std::string> grant = {TUGRA_SERVER_BINARY, "admin", "--storage",  storageUri_,
                                           "pvp-grant",         "--run", "weekly:test"};
   ASSERT_EQ(testkit::runProgram(grant, log), 0);
   // The first player spends the code; a second run of the same week must not restore it.

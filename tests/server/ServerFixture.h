@@ -43,14 +43,14 @@ class ServerTest : public ::testing::TestWithParam<std::string> {
   void SetUp() override {
     static std::atomic<int> counter{0};
     if (GetParam() == "sqlite") {
-      spec_ = "sqlite:" + (dir_.path() / "game.db").string();
+      storageUri_ = "sqlite:" + (dir_.path() / "game.db").string();
     } else {
       if (!cluster().available())
         GTEST_SKIP() << "PostgreSQL tests skipped: " << cluster().whyNot();
       auto uri =
           cluster().freshDatabase("t" + std::to_string(getpid()) + "_" + std::to_string(counter++));
       ASSERT_TRUE(uri) << "cannot create a test database";
-      spec_ = *uri;
+      storageUri_ = *uri;
     }
     server_ = startServer(serverFlags());
     ASSERT_TRUE(server_ && server_->running()) << startError_;
@@ -65,14 +65,14 @@ class ServerTest : public ::testing::TestWithParam<std::string> {
   std::unique_ptr<testkit::ServerProcess> startServer(std::vector<std::string> flags) {
     auto workDir = dir_.path() / ("s" + std::to_string(servers_++));
     std::filesystem::create_directories(workDir);
-    auto process = std::make_unique<testkit::ServerProcess>(spec_, workDir, std::move(flags));
+    auto process = std::make_unique<testkit::ServerProcess>(storageUri_, workDir, std::move(flags));
     if (!process->start()) startError_ = process->error();
     return process;
   }
 
   // Direct access to the same database, for states a client cannot make (an old ticket).
   std::unique_ptr<Storage> openDirect() {
-    auto storage = openStorage(spec_, 1);
+    auto storage = openStorage(storageUri_, 1);
     EXPECT_TRUE(storage) << (storage ? "" : storage.error().message);
     return storage ? std::move(storage).value() : nullptr;
   }
@@ -121,7 +121,7 @@ class ServerTest : public ::testing::TestWithParam<std::string> {
   }
 
   testkit::TempDir dir_;
-  std::string spec_;
+  std::string storageUri_;
   std::unique_ptr<testkit::ServerProcess> server_;
   std::unique_ptr<testkit::HttpClient> client_;
   std::string startError_;
