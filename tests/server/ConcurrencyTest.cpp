@@ -51,7 +51,7 @@ TEST_P(ConcurrencyTest, AMailItemClaimedFiftyTimesAtOnceIsGrantedOnce) {
 TEST_P(ConcurrencyTest, ACouponUsedFiftyTimesAtOnceIsGrantedOnce) {
   ASSERT_EQ(
       admin("/admin/coupon",
-            {{"code", "ONLYONE"}, {"item_code", "gold"}, {"item_count", 9}, {"usage_limit", 1}})
+            {{"code", "ONLYONE"}, {"item_code", "gold"}, {"item_count", 7}, {"usage_limit", 1}})
           .status,
       200);
   ASSERT_EQ(
@@ -72,7 +72,8 @@ TEST_P(ConcurrencyTest, ACouponUsedFiftyTimesAtOnceIsGrantedOnce) {
   });
   EXPECT_EQ(count(byOne, 200), 1);
   EXPECT_EQ(count(byOne, 409), 49);
-  // One grant, so the player can mail it to themselves exactly once.
+  // One grant, so the player can mail it to themselves exactly once. (The first player may
+  // also have won ONLYONE: its grant is 7 gold, not 9, so it does not count here.)
   EXPECT_EQ(
       call("/v1/mail/send", {{"item_code", "gold"}, {"item_count", 9}}, players[0].ticket).status,
       200);
