@@ -4,6 +4,7 @@
 #include "server/Crypto.h"
 #include "server/Http.h"
 #include "server/JsonFields.h"
+#include "server/PlayerCall.h"
 
 namespace server {
 namespace {
@@ -78,15 +79,6 @@ HttpResponse storageFailure(Services& s, const core::Error& error, const char* c
   s.log.error("storage failure", {{"call", std::string(call)}, {"error", error.message}});
   return failure(kInternalServerError, "The server could not complete the call; try again later.");
 }
-
-// One call: the parsed body, the caller, and the service bundle.
-struct Call {
-  json body;
-  std::string playerId;
-  Services& s;
-};
-
-using CallHandler = HttpResponse (*)(Call&);
 
 bool validStatisticName(const std::string& name) {
   if (name.empty() || name.size() > 50) return false;
@@ -354,22 +346,7 @@ Handler authenticated(CallHandler handler) {
     if (!*session) {
       return failure(kInvalidSessionTicket, "The session ticket is not valid or has expired.");
     }
-    const std::string& player = (*session)->playerId;
-    if (auto wait = s.players.admit(player, RateLimiter::Clock::now())) {
-      auto r = limited(wait);
-      r.player = player;
-      return r;
-    }
-    HttpResponse failed;
-    auto body = readBody(req, failed);
-    if (!body) {
-      failed.player = player;
-      return failed;
-    }
-    Call call{std::move(*body), player, s};
-    auto r = handler(call);
-    r.player = player;
-    return r;
+    return runPlayerCall(req, s, (*session)->playerId, {limited, readBody}, handler);
   };
 }
 

@@ -5,23 +5,10 @@
 #include "server/Crypto.h"
 #include "server/Http.h"
 #include "server/JsonFields.h"
+#include "server/OwnWire.h"
 
 namespace server {
 namespace {
-
-HttpResponse done(json fields = json::object()) {
-  fields["status"] = "success";
-  HttpResponse r;
-  r.body = dumpJson(fields);
-  return r;
-}
-
-HttpResponse refusal(int http, const char* error, const std::string& message) {
-  HttpResponse r;
-  r.status = http;
-  r.body = dumpJson(json{{"status", "error"}, {"error", error}, {"message", message}});
-  return r;
-}
 
 HttpResponse storageFailure(Services& s, const core::Error& error) {
   s.log.error("admin storage failure", {{"error", error.message}});
@@ -39,7 +26,7 @@ HttpResponse coupon(Fields& f, const json&, Services& s) {
   if (!knownItemCode(*item)) return refusal(400, "InvalidRequest", "unknown item_code");
   auto made = s.storage.createCoupon({*code, *item, *count, *limit});
   if (!made) return storageFailure(s, made.error());
-  return done();
+  return success();
 }
 
 HttpResponse mail(Fields& f, const json&, Services& s) {
@@ -58,7 +45,7 @@ HttpResponse mail(Fields& f, const json&, Services& s) {
   auto sent = s.storage.sendMail(player, {"", *item, *count, message, now + days * 86400000}, now);
   if (!sent) return storageFailure(s, sent.error());
   if (player && *sent == 0) return refusal(404, "PlayerNotFound", "no such player");
-  return done({{"sent", *sent}});
+  return success({{"sent", *sent}});
 }
 
 HttpResponse catalog(Fields& f, const json& body, Services& s) {
@@ -77,7 +64,7 @@ HttpResponse catalog(Fields& f, const json& body, Services& s) {
   }
   auto set = s.storage.setCatalogItem(entry);
   if (!set) return storageFailure(s, set.error());
-  return done();
+  return success();
 }
 
 HttpResponse pvpGrant(Fields& f, const json&, Services& s) {
@@ -86,9 +73,9 @@ HttpResponse pvpGrant(Fields& f, const json&, Services& s) {
   if (!f.ok()) return refusal(400, "InvalidRequest", f.error());
   auto summary = grantPvpRewards(s.storage, season, run.value_or(""), s.now());
   if (!summary) return storageFailure(s, summary.error());
-  return done({{"run", summary->run},
-               {"players", summary->players},
-               {"already_paid", summary->alreadyPaid}});
+  return success({{"run", summary->run},
+                  {"players", summary->players},
+                  {"already_paid", summary->alreadyPaid}});
 }
 
 HttpResponse notice(Fields& f, const json&, Services& s) {
@@ -96,7 +83,7 @@ HttpResponse notice(Fields& f, const json&, Services& s) {
   if (!f.ok()) return refusal(400, "InvalidRequest", f.error());
   auto set = s.storage.setNotice(*text);
   if (!set) return storageFailure(s, set.error());
-  return done();
+  return success();
 }
 
 Handler guarded(AdminHandler handler, const char* name) {

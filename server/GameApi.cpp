@@ -8,23 +8,11 @@
 #include "server/Crypto.h"
 #include "server/Http.h"
 #include "server/JsonFields.h"
+#include "server/OwnWire.h"
+#include "server/PlayerCall.h"
 
 namespace server {
 namespace {
-
-HttpResponse success(json fields = json::object()) {
-  fields["status"] = "success";
-  HttpResponse r;
-  r.body = dumpJson(fields);
-  return r;
-}
-
-HttpResponse refusal(int http, const char* error, const std::string& message) {
-  HttpResponse r;
-  r.status = http;
-  r.body = dumpJson(json{{"status", "error"}, {"error", error}, {"message", message}});
-  return r;
-}
 
 HttpResponse invalid(const std::string& message) { return refusal(400, "InvalidRequest", message); }
 
@@ -38,13 +26,6 @@ HttpResponse limited(std::int64_t seconds) {
   r.headers.emplace_back("Retry-After", std::to_string(seconds));
   return r;
 }
-
-struct Call {
-  json body;
-  std::string playerId;
-  Services& s;
-};
-using CallHandler = HttpResponse (*)(Call&);
 
 bool plainCode(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) {
@@ -238,22 +219,7 @@ Handler authenticated(CallHandler handler) {
       return refusal(401, "InvalidSessionTicket",
                      "The session ticket is not valid or has expired.");
     }
-    const std::string& player = (*session)->playerId;
-    if (auto wait = s.players.admit(player, RateLimiter::Clock::now())) {
-      auto r = limited(wait);
-      r.player = player;
-      return r;
-    }
-    HttpResponse failed;
-    auto body = readBody(req, failed);
-    if (!body) {
-      failed.player = player;
-      return failed;
-    }
-    Call call{std::move(*body), player, s};
-    auto r = handler(call);
-    r.player = player;
-    return r;
+    return runPlayerCall(req, s, (*session)->playerId, {limited, readBody}, handler);
   };
 }
 

@@ -92,57 +92,46 @@ void PowerUPManager::ShowPage(Page page) {
   scrollContent_ = content;
 }
 
+// Which tab lights up and which page shows for each tab button. The status window opens on
+// its own first pages: its first and third buttons swap the power and artifact pages.
+struct PowerUPManager::TabPage {
+  std::int32_t button;
+  Tab tab;
+  Page page;
+};
+
+const PowerUPManager::TabPage PowerUPManager::kTabPages[] = {
+    {1, Tab::Power, Page::Power},       {2, Tab::Training, Page::Training},
+    {3, Tab::Artifact, Page::Artifact}, {4, Tab::Artifact, Page::AllMissions},
+    {5, Tab::Flag, Page::Flag},         {6, Tab::Special, Page::Special},
+};
+
+const PowerUPManager::TabPage PowerUPManager::kFirstTabPages[] = {
+    {1, Tab::Power, Page::Artifact},
+    {2, Tab::Training, Page::Training},
+    {3, Tab::Artifact, Page::Power},
+    {5, Tab::Flag, Page::Flag},
+};
+
+bool PowerUPManager::SwitchTo(std::span<const TabPage> table, std::int32_t button) {
+  for (const TabPage& entry : table) {
+    if (entry.button != button) continue;
+    Highlight(entry.tab);
+    ShowPage(entry.page);
+    return true;
+  }
+  return false;
+}
+
 void PowerUPManager::Tap_Click(std::int32_t page) {
-  switch (page) {
-    case 1:
-      Highlight(Tab::Power);
-      ShowPage(Page::Power);
-      break;
-    case 2:
-      Highlight(Tab::Training);
-      ShowPage(Page::Training);
-      break;
-    case 3:
-      Highlight(Tab::Artifact);
-      ShowPage(Page::Artifact);
-      break;
-    case 4:
-      Highlight(Tab::Artifact);
-      ShowPage(Page::AllMissions);
-      break;
-    case 5:
-      Highlight(Tab::Flag);
-      ShowPage(Page::Flag);
-      break;
-    case 6:
-      Highlight(Tab::Special);
-      ShowPage(Page::Special);
-      break;
-    default:
-      engine::LogError("PowerUPManager: no page " + std::to_string(page));
+  if (!SwitchTo(kTabPages, page)) {
+    engine::LogError("PowerUPManager: no page " + std::to_string(page));
   }
 }
 
 void PowerUPManager::Tap_Click_First(std::int32_t page) {
-  switch (page) {
-    case 1:
-      Highlight(Tab::Power);
-      ShowPage(Page::Artifact);
-      break;
-    case 2:
-      Highlight(Tab::Training);
-      ShowPage(Page::Training);
-      break;
-    case 3:
-      Highlight(Tab::Artifact);
-      ShowPage(Page::Power);
-      break;
-    case 5:
-      Highlight(Tab::Flag);
-      ShowPage(Page::Flag);
-      break;
-    default:
-      engine::LogError("PowerUPManager: no first page " + std::to_string(page));
+  if (!SwitchTo(kFirstTabPages, page)) {
+    engine::LogError("PowerUPManager: no first page " + std::to_string(page));
   }
 }
 

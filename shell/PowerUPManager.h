@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/DoubleToStringNum.h"
@@ -62,9 +63,16 @@ class PowerUPManager : public engine::Behaviour {
   enum class Tab { Power, Training, Artifact, Flag, Special };
   enum class Page { Power, Training, Artifact, AllMissions, Flag, Special };
 
+  struct TabPage;
+  static const TabPage kTabPages[];
+  static const TabPage kFirstTabPages[];
+
   void Prepare();
   void Highlight(Tab tab);
   void ShowPage(Page page);
+  // Lights the tab and shows the page of button in table; false when the table has no such
+  // button.
+  bool SwitchTo(std::span<const TabPage> table, std::int32_t button);
 
   core::PlayerPrefsManager& prefs_;
   engine::Node* scrollContent_ = nullptr;
