@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/KeyValueStore.h"
@@ -55,6 +56,39 @@ class KeyValueCache {
 
   std::map<std::string, Entry, std::less<>> entries_;
   std::set<std::string, std::less<>> pending_;
+};
+
+// A store whose reads and writes go to a KeyValueCache; what Flush() makes durable is the
+// implementation's own.
+class CachedKeyValueStore : public KeyValueStore {
+ public:
+  bool HasKey(std::string_view key) const override { return cache_.Has(key); }
+  std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const override {
+    return cache_.GetInt(key, fallback);
+  }
+  float GetFloat(std::string_view key, float fallback = 0.0f) const override {
+    return cache_.GetFloat(key, fallback);
+  }
+  std::string GetString(std::string_view key, std::string_view fallback = "") const override {
+    return cache_.GetString(key, fallback);
+  }
+
+  void SetInt(std::string_view key, std::int32_t value) override { cache_.SetInt(key, value); }
+  void SetFloat(std::string_view key, float value) override { cache_.SetFloat(key, value); }
+  void SetString(std::string_view key, std::string_view value) override {
+    cache_.SetString(key, value);
+  }
+  void DeleteKey(std::string_view key) override { cache_.Erase(key); }
+  void DeleteAll() override { cache_.Clear(); }
+
+  std::vector<Entry> Entries() const override { return cache_.Sorted(); }
+  // True while some write or delete has not been flushed.
+  bool HasPendingWrites() const { return cache_.HasPendingChanges(); }
+
+ protected:
+  explicit CachedKeyValueStore(KeyValueCache cache = {}) : cache_(std::move(cache)) {}
+
+  KeyValueCache cache_;
 };
 
 }  // namespace platform

@@ -4,34 +4,6 @@
 
 namespace platform {
 
-std::int32_t MemoryKeyValueStore::GetInt(std::string_view key, std::int32_t fallback) const {
-  return cache_.GetInt(key, fallback);
-}
-
-float MemoryKeyValueStore::GetFloat(std::string_view key, float fallback) const {
-  return cache_.GetFloat(key, fallback);
-}
-
-std::string MemoryKeyValueStore::GetString(std::string_view key, std::string_view fallback) const {
-  return cache_.GetString(key, fallback);
-}
-
-void MemoryKeyValueStore::SetInt(std::string_view key, std::int32_t value) {
-  cache_.SetInt(key, value);
-}
-
-void MemoryKeyValueStore::SetFloat(std::string_view key, float value) {
-  cache_.SetFloat(key, value);
-}
-
-void MemoryKeyValueStore::SetString(std::string_view key, std::string_view value) {
-  cache_.SetString(key, value);
-}
-
-void MemoryKeyValueStore::DeleteKey(std::string_view key) { cache_.Erase(key); }
-
-void MemoryKeyValueStore::DeleteAll() { cache_.Clear(); }
-
 void MemoryKeyValueStore::FailNextFlush(std::string message) {
   nextFlushError_ = std::move(message);
 }

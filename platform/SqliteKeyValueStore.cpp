@@ -384,39 +384,11 @@ core::Expected<std::unique_ptr<SqliteKeyValueStore>> SqliteKeyValueStore::Open(
 SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path path,
                                          std::unique_ptr<SqliteStoreHandles> handles,
                                          KeyValueCache cache)
-    : path_(std::move(path)), handles_(std::move(handles)), cache_(std::move(cache)) {}
+    : CachedKeyValueStore(std::move(cache)), path_(std::move(path)), handles_(std::move(handles)) {}
 
 // Closing does not flush: what was not flushed is lost, as after a crash. The game flushes
 // when it quits.
 SqliteKeyValueStore::~SqliteKeyValueStore() = default;
-
-std::int32_t SqliteKeyValueStore::GetInt(std::string_view key, std::int32_t fallback) const {
-  return cache_.GetInt(key, fallback);
-}
-
-float SqliteKeyValueStore::GetFloat(std::string_view key, float fallback) const {
-  return cache_.GetFloat(key, fallback);
-}
-
-std::string SqliteKeyValueStore::GetString(std::string_view key, std::string_view fallback) const {
-  return cache_.GetString(key, fallback);
-}
-
-void SqliteKeyValueStore::SetInt(std::string_view key, std::int32_t value) {
-  cache_.SetInt(key, value);
-}
-
-void SqliteKeyValueStore::SetFloat(std::string_view key, float value) {
-  cache_.SetFloat(key, value);
-}
-
-void SqliteKeyValueStore::SetString(std::string_view key, std::string_view value) {
-  cache_.SetString(key, value);
-}
-
-void SqliteKeyValueStore::DeleteKey(std::string_view key) { cache_.Erase(key); }
-
-void SqliteKeyValueStore::DeleteAll() { cache_.Clear(); }
 
 core::Status SqliteKeyValueStore::Flush() {
   if (!cache_.HasPendingChanges()) return core::Ok();

@@ -16,7 +16,7 @@ struct SqliteStoreHandles;  // the connection, its prepared statements and the l
 // opened, so reads never wait for the disk; Flush() writes the changed and deleted keys in
 // one transaction. While a store is open it holds an exclusive lock on "<file>.lock", so a
 // second running game gets an error instead of writing over the first one's save.
-class SqliteKeyValueStore final : public KeyValueStore {
+class SqliteKeyValueStore final : public CachedKeyValueStore {
  public:
   // Layout of the file, kept in PRAGMA user_version.
   static constexpr int kSchemaVersion = 1;
@@ -33,22 +33,9 @@ class SqliteKeyValueStore final : public KeyValueStore {
   SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
   SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
 
-  bool HasKey(std::string_view key) const override { return cache_.Has(key); }
-  std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const override;
-  float GetFloat(std::string_view key, float fallback = 0.0f) const override;
-  std::string GetString(std::string_view key, std::string_view fallback = "") const override;
-
-  void SetInt(std::string_view key, std::int32_t value) override;
-  void SetFloat(std::string_view key, float value) override;
-  void SetString(std::string_view key, std::string_view value) override;
-  void DeleteKey(std::string_view key) override;
-  void DeleteAll() override;
-
   core::Status Flush() override;
-  std::vector<Entry> Entries() const override { return cache_.Sorted(); }
 
   const std::filesystem::path& Path() const { return path_; }
-  bool HasPendingWrites() const { return cache_.HasPendingChanges(); }
 
  private:
   SqliteKeyValueStore(std::filesystem::path path, std::unique_ptr<SqliteStoreHandles> handles,
@@ -56,7 +43,6 @@ class SqliteKeyValueStore final : public KeyValueStore {
 
   std::filesystem::path path_;
   std::unique_ptr<SqliteStoreHandles> handles_;
-  KeyValueCache cache_;
 };
 
 }  // namespace platform
