@@ -1,5 +1,7 @@
 #include "platform/AccountFile.h"
 
+#include "platform/PosixFile.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/random.h>
@@ -19,22 +21,6 @@ constexpr std::size_t kMaxFileBytes = 4096;
 
 std::string SystemError(int error) { return std::strerror(error); }
 
-// Closes a descriptor when it goes.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
-
 bool IsKey(std::string_view key) {
   if (key.empty()) return false;
   for (const char c : key) {
@@ -49,18 +35,6 @@ bool IsValue(std::string_view value) {
     if (byte < 0x20 || byte == 0x7f) return false;
   }
   return true;
-}
-
-core::Status WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return core::Error{SystemError(errno)};
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return core::Ok();
 }
 
 }  // namespace
@@ -140,7 +114,7 @@ core::Expected<AccountFields> ParseAccountFields(std::string_view text) {
 
 core::Expected<AccountFileRead> ReadAccountFile(const std::filesystem::path& path) {
   const std::string name = path.string();
-  Descriptor fd(::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+  FileDescriptor fd(::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) {
     if (errno == ENOENT) return AccountFileRead{};
     if (errno == ELOOP) return core::Error{name + " is a symbolic link, not an account file"};
@@ -184,14 +158,13 @@ core::Expected<AccountFields> LoadOrCreateAccountFile(
   if (!text) return text.error();
 
   std::string temporary = path.string() + ".new-XXXXXX";
-  Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));  // mkostemp makes it 0600
+  FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));  // mkostemp makes it 0600
   if (fd.get() < 0) {
     return core::Error{"cannot create a file beside " + path.string() + ": " + SystemError(errno)};
   }
   core::Status written = WriteAll(fd.get(), *text);
   if (written && ::fsync(fd.get()) != 0) written = core::Error{SystemError(errno)};
-  const int closed = ::close(fd.release());
-  if (written && closed != 0) written = core::Error{SystemError(errno)};
+  if (!fd.Close() && written) written = core::Error{SystemError(errno)};
   if (!written) {
     ::unlink(temporary.c_str());
     return core::Error{"cannot write " + path.string() + ": " + written.error().message};
@@ -203,6 +176,7 @@ core::Expected<AccountFields> LoadOrCreateAccountFile(
   if (linked != 0 && linkError != EEXIST) {
     return core::Error{"cannot create " + path.string() + ": " + SystemError(linkError)};
   }
+  SyncFolder(path.parent_path());
   if (linked != 0) {
     core::Expected<AccountFileRead> winner = ReadAccountFile(path);
     if (!winner) return winner.error();

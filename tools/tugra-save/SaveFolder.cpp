@@ -16,6 +16,7 @@
 #include "core/GPGSsavedPrefList.h"
 #include "core/PlayerPrefsManager.h"
 #include "platform/DataFolder.h"
+#include "platform/PosixFile.h"
 #include "tools/tugra-save/RecordJson.h"
 #include "tools/tugra-save/Text.h"
 
@@ -33,49 +34,18 @@ std::string SystemError(std::string_view what, const std::filesystem::path& path
   return std::string(what) + " " + Quoted(path) + ": " + std::strerror(errno);
 }
 
-// Closes a descriptor on every path out.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now, so that a failing close is seen.
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
+// Writes every byte and makes them durable.
 Status WriteAllTo(int fd, std::string_view bytes, const std::filesystem::path& path) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return Error{SystemError("cannot write", path)};
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
+  if (Status written = platform::WriteAll(fd, bytes); !written) {
+    return Error{"cannot write " + Quoted(path) + ": " + written.error().message};
   }
   if (::fsync(fd) != 0) return Error{SystemError("cannot make durable", path)};
   return core::Ok();
 }
 
-// A rename or a new file is only durable once its folder is.
-void SyncFolder(const std::filesystem::path& folder) {
-  Descriptor fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.get() >= 0) ::fsync(fd.get());
-}
-
 // Writes a new file, refusing to replace one that exists.
 Status CreateFileWith(const std::filesystem::path& path, std::string_view bytes) {
-  Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  platform::FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
   if (fd.get() < 0) return Error{SystemError("cannot create", path)};
   Status written = WriteAllTo(fd.get(), bytes, path);
   if (written && !fd.Close()) written = Error{SystemError("cannot write", path)};
@@ -177,7 +147,7 @@ Expected<std::vector<std::filesystem::path>> BackUp(const std::filesystem::path&
       }
       made.push_back(backupWal);
     }
-    SyncFolder(save.parent_path());
+    platform::SyncFolder(save.parent_path());
     return made;
   }
   return Error{"no free name for a backup of " + Quoted(save)};
@@ -305,7 +275,7 @@ Status WriteFileDurably(const std::filesystem::path& file, std::string_view byte
     return Error{Quoted(file) + " is a folder, not a file"};
   const std::filesystem::path folder = file.parent_path();
   std::string pattern = (folder / (file.filename().string() + ".tmp-XXXXXX")).string();
-  Descriptor fd(::mkstemp(pattern.data()));
+  platform::FileDescriptor fd(::mkstemp(pattern.data()));
   if (fd.get() < 0) return Error{SystemError("cannot write beside", file)};
   const std::filesystem::path temporary = pattern;
   Status written = WriteAllTo(fd.get(), bytes, temporary);
@@ -317,7 +287,7 @@ Status WriteFileDurably(const std::filesystem::path& file, std::string_view byte
     std::filesystem::remove(temporary, ec);
     return written;
   }
-  SyncFolder(folder);
+  platform::SyncFolder(folder);
   return core::Ok();
 }
 
