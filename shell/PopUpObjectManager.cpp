@@ -9,6 +9,7 @@
 #include "core/NumberText.h"
 #include "core/PlayerPrefsManager.h"
 #include "core/UserWallet.h"
+#include "core/VipCode.h"
 #include "engine/Components.h"
 #include "engine/Game.h"
 #include "engine/GameContext.h"
@@ -23,19 +24,10 @@ using core::Error;
 using core::Expected;
 using core::Status;
 
-// The permanent packages a VIP code includes.
-bool VipHasAutoAttack(std::int32_t code) {
-  return code == 646 || code == 746 || code == 846 || code == 946;
-}
-bool VipHasNoAds(std::int32_t code) {
-  return code == 647 || code == 746 || code == 846 || code == 1046;
-}
-bool VipHasToughnessBuff(std::int32_t code) {
-  return code == 648 || code == 648649 || code == 746 || code == 946 || code == 1046;
-}
-bool VipHasGoldBuff(std::int32_t code) {
-  return code == 649 || code == 648649 || code == 746 || code == 946 || code == 1046;
-}
+using core::VipHasAutoAttack;
+using core::VipHasGoldBuff;
+using core::VipHasNoAds;
+using core::VipHasToughnessBuff;
 
 void SetShown(engine::Node* node, bool shown) {
   if (node) node->SetActive(shown);

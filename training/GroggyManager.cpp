@@ -9,6 +9,7 @@
 
 #include "core/PlayerPrefsManager.h"
 #include "core/UserWallet.h"
+#include "core/VipCode.h"
 #include "engine/Components.h"
 #include "engine/Game.h"
 #include "engine/GameContext.h"
@@ -58,10 +59,7 @@ std::string TimerText(double remaining) {
   return std::string(GroggyManager::kTimerPrefix) + digits;
 }
 
-// The permanent packages that include "no ads".
-bool VipHasNoAds(std::int32_t code) {
-  return code == 647 || code == 746 || code == 846 || code == 1046;
-}
+using core::VipHasNoAds;
 
 std::string UnitText(const core::DoubleToStringNum& dts, double value) {
   if (core::UserWallet* wallet = core::UserWallet::GetInstance()) {
