@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GPGSsavedPrefList.h"
+#include "core/JsonText.h"
 #include "tools/tugra-save/Text.h"
 
 namespace tugra_save {
@@ -65,7 +66,7 @@ bool AppendValue(std::string& out, const Value& value) {
           if (!v) {
             out += "null";
           } else {
-            return AppendJsonString(out, *v);
+            return core::AppendJsonString(out, *v);
           }
         }
         return true;
@@ -98,7 +99,7 @@ std::string Describe(const Scalar& s) {
       return "the number " + s.text;
     case Scalar::Type::String: {
       std::string quoted;
-      AppendJsonString(quoted, s.text.size() > 40 ? s.text.substr(0, 40) + "..." : s.text);
+      core::AppendJsonString(quoted, s.text.size() > 40 ? s.text.substr(0, 40) + "..." : s.text);
       return "the string " + quoted;
     }
   }
@@ -344,7 +345,8 @@ Expected<std::string> ListToJson(const ListValue& list) {
     for (std::size_t m = 0; m < record.members.size(); ++m) {
       const core::nrbf::Member& member = record.members[m];
       out += m == 0 ? "\n    " : ",\n    ";
-      if (!AppendJsonString(out, member.name) || (out += ": ", !AppendValue(out, member.value))) {
+      if (!core::AppendJsonString(out, member.name) ||
+          (out += ": ", !AppendValue(out, member.value))) {
         return Error{"record " + std::to_string(i) + ", field '" + member.name +
                      "' holds bytes that are not UTF-8 text, which JSON cannot carry"};
       }
