@@ -62,8 +62,8 @@ class AppLog {
   engine::Logger logger_;
 };
 
-core::Expected<Session> OpenSession(const Options& options, const AppLog& log) {
-  core::Expected<AppServices::Config> config = AppServices::ConfigFor(options, log.sink());
+base::Expected<Session> OpenSession(const Options& options, const AppLog& log) {
+  base::Expected<AppServices::Config> config = AppServices::ConfigFor(options, log.sink());
   if (!config) return config.error();
   auto services = AppServices::Open(std::move(config).value());
   if (!services) return services.error();
@@ -74,18 +74,18 @@ core::Expected<Session> OpenSession(const Options& options, const AppLog& log) {
   const std::uint32_t seed =
       options.seed.value_or(options.headless ? 1u : static_cast<std::uint32_t>(std::time(nullptr)));
   session.game->random().InitState(seed);
-  if (core::Status registered = flow::RegisterScenes(*session.game, session.services->services());
+  if (base::Status registered = flow::RegisterScenes(*session.game, session.services->services());
       !registered) {
-    return core::Error{"cannot register the scenes: " + registered.error().message};
+    return base::Error{"cannot register the scenes: " + registered.error().message};
   }
-  if (core::Status loaded = session.game->LoadScene(flow::kFirstScene); !loaded) {
-    return core::Error{"cannot open the first scene: " + loaded.error().message};
+  if (base::Status loaded = session.game->LoadScene(flow::kFirstScene); !loaded) {
+    return base::Error{"cannot open the first scene: " + loaded.error().message};
   }
   return session;
 }
 
 int Finish(Session& session, const Options& options, int code) {
-  if (core::Status quit = QuitAsPlayer(*session.game, session.services->store()); !quit) {
+  if (base::Status quit = QuitAsPlayer(*session.game, session.services->store()); !quit) {
     Say(quit.error().message);
     code = kExitFailure;
   }
@@ -149,11 +149,11 @@ int RunHeadless(const Options& options) {
     services.AfterFrame(now - lastFrame);
     lastFrame = now;
   };
-  const auto shoot = [&](const std::filesystem::path& file) -> core::Status {
+  const auto shoot = [&](const std::filesystem::path& file) -> base::Status {
     const FrameStats stats = (*renderer)->Draw(game, pointer.held());
-    if (core::Status saved = (*canvas)->SavePng(file); !saved) return saved;
+    if (base::Status saved = (*canvas)->SavePng(file); !saved) return saved;
     log.logger().Info("screenshot " + file.string() + ": " + Describe(stats));
-    return core::Ok();
+    return base::Ok();
   };
   ScriptRunner runner(
       game, pointer,
@@ -162,7 +162,7 @@ int RunHeadless(const Options& options) {
   const RunReport report = runner.Run(script.value_or(Script{}), options.untilSeconds);
   int code = report.failedSteps > 0 ? kExitScriptStep : kExitOk;
   if (options.screenshot) {
-    if (core::Status saved = shoot(*options.screenshot); !saved) {
+    if (base::Status saved = shoot(*options.screenshot); !saved) {
       Say(saved.error().message);
       code = kExitFailure;
     }
@@ -177,14 +177,14 @@ struct Display {
   bool vsync = false;
 };
 
-core::Expected<Display> OpenDisplay(const engine::Logger& log) {
+base::Expected<Display> OpenDisplay(const engine::Logger& log) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as finger events
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     const std::string why = SDL_GetError();
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      return core::Error{"no display (" + why + ") and no offscreen driver: " + SDL_GetError()};
+      return base::Error{"no display (" + why + ") and no offscreen driver: " + SDL_GetError()};
     }
     log.Warning("no display (" + why + "): drawing offscreen with the software renderer");
   } else if (const std::string driver = SDL_GetCurrentVideoDriver();
@@ -197,20 +197,20 @@ core::Expected<Display> OpenDisplay(const engine::Logger& log) {
   display.window.reset(SDL_CreateWindow("투그라", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         kDesignWidth / 2, kDesignHeight / 2,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-  if (!display.window) return core::Error{std::string("cannot open the window: ") + SDL_GetError()};
+  if (!display.window) return base::Error{std::string("cannot open the window: ") + SDL_GetError()};
   display.renderer.reset(SDL_CreateRenderer(
       display.window.get(), -1,
       SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
   if (!display.renderer) {
     display.renderer.reset(SDL_CreateRenderer(display.window.get(), -1, SDL_RENDERER_SOFTWARE));
   }
-  if (!display.renderer) return core::Error{std::string("no renderer: ") + SDL_GetError()};
+  if (!display.renderer) return base::Error{std::string("no renderer: ") + SDL_GetError()};
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(display.renderer.get(), &info);
   display.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   display.frame.reset(SDL_CreateTexture(display.renderer.get(), SDL_PIXELFORMAT_ARGB8888,
                                         SDL_TEXTUREACCESS_TARGET, kDesignWidth, kDesignHeight));
-  if (!display.frame) return core::Error{std::string("no frame texture: ") + SDL_GetError()};
+  if (!display.frame) return base::Error{std::string("no frame texture: ") + SDL_GetError()};
   return display;
 }
 
@@ -377,7 +377,7 @@ int RunWindowed(const Options& options) {
   if (options.screenshot) {
     SDL_SetRenderTarget(sdl, display->frame.get());
     (*renderer)->Draw(game, pointer.held());
-    if (core::Status saved = SaveRendererPng(sdl, *options.screenshot); !saved) {
+    if (base::Status saved = SaveRendererPng(sdl, *options.screenshot); !saved) {
       Say(saved.error().message);
       code = kExitFailure;
     }
@@ -388,13 +388,13 @@ int RunWindowed(const Options& options) {
 
 }  // namespace
 
-core::Status QuitAsPlayer(engine::Game& game, platform::KeyValueStore& store) {
+base::Status QuitAsPlayer(engine::Game& game, platform::KeyValueStore& store) {
   game.Pause(true);
   game.Quit();
-  if (core::Status flushed = store.Flush(); !flushed) {
-    return core::Error{"the save could not be written at exit: " + flushed.error().message};
+  if (base::Status flushed = store.Flush(); !flushed) {
+    return base::Error{"the save could not be written at exit: " + flushed.error().message};
   }
-  return core::Ok();
+  return base::Ok();
 }
 
 int Run(const Options& options) {

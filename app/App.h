@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Options.h"
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "engine/Game.h"
 #include "platform/KeyValueStore.h"
 
@@ -13,7 +13,7 @@ inline constexpr int kExitUsage = 2;    // bad options or a bad script line
 inline constexpr int kExitScriptStep = 3;
 
 // What a player's quit does: the pause and quit events, then the save made durable.
-core::Status QuitAsPlayer(engine::Game& game, platform::KeyValueStore& store);
+base::Status QuitAsPlayer(engine::Game& game, platform::KeyValueStore& store);
 
 // The whole program after the options are read; returns the exit code.
 int Run(const Options& options);

@@ -81,7 +81,7 @@ std::filesystem::path SoundFolder(const platform::FolderTextResources* resources
 
 }  // namespace
 
-core::Expected<AppServices::Config> AppServices::ConfigFor(const Options& options, Log log) {
+base::Expected<AppServices::Config> AppServices::ConfigFor(const Options& options, Log log) {
   Config config;
   config.headless = options.headless;
   config.clockStartUnixSeconds = options.clockStart.value_or(kHeadlessClockStart);
@@ -90,13 +90,13 @@ core::Expected<AppServices::Config> AppServices::ConfigFor(const Options& option
     std::error_code error;
     std::filesystem::create_directories(*options.saveDir, error);
     if (error) {
-      return core::Error{"cannot make the save folder " + options.saveDir->string() + ": " +
+      return base::Error{"cannot make the save folder " + options.saveDir->string() + ": " +
                          error.message()};
     }
     config.dataFolder = *options.saveDir;
   } else {
     auto folder = platform::DataFolder::Prepare();
-    if (!folder) return core::Error{"cannot find the data folder: " + folder.error().message};
+    if (!folder) return base::Error{"cannot find the data folder: " + folder.error().message};
     config.dataFolder = folder->Path();
   }
   config.saveFile = config.dataFolder / platform::DataFolder::kSaveFileName;
@@ -110,7 +110,7 @@ AppServices::AppServices(Config config)
 
 AppServices::~AppServices() = default;
 
-core::Expected<std::unique_ptr<AppServices>> AppServices::Open(Config config) {
+base::Expected<std::unique_ptr<AppServices>> AppServices::Open(Config config) {
   std::unique_ptr<AppServices> made(new AppServices(std::move(config)));
   const Config& c = made->config_;
   const Log& log = c.log;
@@ -118,7 +118,7 @@ core::Expected<std::unique_ptr<AppServices>> AppServices::Open(Config config) {
   platform::Services& s = made->services_;
 
   auto store = platform::SqliteKeyValueStore::Open(c.saveFile);
-  if (!store) return core::Error{"cannot open the save: " + store.error().message};
+  if (!store) return base::Error{"cannot open the save: " + store.error().message};
   o.store = std::move(store).value();
   s.store = o.store.get();
 
@@ -132,9 +132,9 @@ core::Expected<std::unique_ptr<AppServices>> AppServices::Open(Config config) {
   }
   s.clock = o.clock.get();
 
-  core::Expected<platform::FolderTextResources> resources =
+  base::Expected<platform::FolderTextResources> resources =
       c.gameData.empty() ? platform::FolderTextResources::Locate()
-                         : core::Expected<platform::FolderTextResources>(
+                         : base::Expected<platform::FolderTextResources>(
                                platform::FolderTextResources(c.gameData));
   if (resources) {
     o.resources = std::make_unique<platform::FolderTextResources>(std::move(resources).value());

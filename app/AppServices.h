@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "app/Options.h"
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "engine/Time.h"
 #include "platform/Services.h"
 
@@ -57,12 +57,12 @@ class AppServices {
 
   // The save and data folder of --save DIR (created when missing), or the player's data
   // folder.
-  static core::Expected<Config> ConfigFor(const Options& options, Log log);
+  static base::Expected<Config> ConfigFor(const Options& options, Log log);
 
   // Opens the save (an error when it cannot be opened; the file is then left as it was) and
   // makes every other service. A service that cannot start is logged and left out, and the
   // game runs without it. The windowed game needs SDL started first (its audio).
-  static core::Expected<std::unique_ptr<AppServices>> Open(Config config);
+  static base::Expected<std::unique_ptr<AppServices>> Open(Config config);
 
   ~AppServices();
   AppServices(const AppServices&) = delete;

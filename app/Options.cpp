@@ -11,11 +11,11 @@ namespace app {
 
 namespace {
 
-core::Error Bad(std::string_view option, std::string_view why) {
-  return core::Error{std::string(option) + ": " + std::string(why)};
+base::Error Bad(std::string_view option, std::string_view why) {
+  return base::Error{std::string(option) + ": " + std::string(why)};
 }
 
-core::Expected<double> ParseSeconds(std::string_view option, std::string_view text) {
+base::Expected<double> ParseSeconds(std::string_view option, std::string_view text) {
   double value = 0.0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
@@ -28,7 +28,7 @@ core::Expected<double> ParseSeconds(std::string_view option, std::string_view te
 }
 
 template <class Int>
-core::Expected<Int> ParseWhole(std::string_view option, std::string_view text) {
+base::Expected<Int> ParseWhole(std::string_view option, std::string_view text) {
   Int value{};
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec == std::errc::result_out_of_range) {
@@ -40,14 +40,14 @@ core::Expected<Int> ParseWhole(std::string_view option, std::string_view text) {
   return value;
 }
 
-core::Expected<std::filesystem::path> ParsePath(std::string_view option, std::string_view text) {
+base::Expected<std::filesystem::path> ParsePath(std::string_view option, std::string_view text) {
   if (text.empty()) return Bad(option, "needs a non-empty path");
   return std::filesystem::path(std::string(text));
 }
 
 }  // namespace
 
-core::Expected<Options> ParseOptions(std::span<const std::string_view> args) {
+base::Expected<Options> ParseOptions(std::span<const std::string_view> args) {
   Options options;
   std::set<std::string_view> seen;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -62,19 +62,19 @@ core::Expected<Options> ParseOptions(std::span<const std::string_view> args) {
         "--headless",   "--dump-store", "--help", "-h",      "--save", "--script",
         "--screenshot", "--font",       "--art",  "--until", "--seed", "--clock-start"};
     if (std::find(std::begin(kKnown), std::end(kKnown), name) == std::end(kKnown)) {
-      return core::Error{"unknown option \"" + std::string(args[i]) + "\" (see --help)"};
+      return base::Error{"unknown option \"" + std::string(args[i]) + "\" (see --help)"};
     }
     if (!seen.insert(name).second) return Bad(name, "given more than once");
-    const auto flag = [&]() -> core::Status {
+    const auto flag = [&]() -> base::Status {
       if (inlineValue) return Bad(name, "takes no value");
-      return core::Ok();
+      return base::Ok();
     };
-    const auto value = [&]() -> core::Expected<std::string_view> {
+    const auto value = [&]() -> base::Expected<std::string_view> {
       if (inlineValue) return *inlineValue;
       if (i + 1 >= args.size()) return Bad(name, "needs a value");
       return args[++i];
     };
-    core::Status status = core::Ok();
+    base::Status status = base::Ok();
     if (name == "--headless") {
       status = flag();
       options.headless = true;

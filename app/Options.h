@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 
 namespace app {
 
@@ -29,7 +29,7 @@ struct Options {
 inline constexpr double kMaxRunSeconds = 1e7;
 
 // Reads the arguments after the program name. Every option may be given once.
-core::Expected<Options> ParseOptions(std::span<const std::string_view> args);
+base::Expected<Options> ParseOptions(std::span<const std::string_view> args);
 
 std::string UsageText();
 

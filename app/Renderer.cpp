@@ -451,10 +451,10 @@ struct Renderer::State {
 Renderer::Renderer(std::unique_ptr<State> state) : state_(std::move(state)) {}
 Renderer::~Renderer() = default;
 
-core::Expected<std::unique_ptr<Renderer>> Renderer::Create(SDL_Renderer* renderer,
+base::Expected<std::unique_ptr<Renderer>> Renderer::Create(SDL_Renderer* renderer,
                                                            RenderConfig config) {
-  if (!renderer) return core::Error{"no SDL renderer to draw with"};
-  if (!TTF_WasInit()) return core::Error{"SDL_ttf is not initialised"};
+  if (!renderer) return base::Error{"no SDL renderer to draw with"};
+  if (!TTF_WasInit()) return base::Error{"SDL_ttf is not initialised"};
   auto state = std::make_unique<State>();
   state->sdl = renderer;
   state->config = std::move(config);
@@ -512,12 +512,12 @@ FrameStats Renderer::Draw(engine::Game& game, const std::unordered_set<engine::N
 
 // SdlLibraries ------------------------------------------------------------------------------
 
-core::Expected<std::unique_ptr<SdlLibraries>> SdlLibraries::Start(std::uint32_t sdlFlags) {
+base::Expected<std::unique_ptr<SdlLibraries>> SdlLibraries::Start(std::uint32_t sdlFlags) {
   if (SDL_Init(sdlFlags) != 0)
-    return core::Error{std::string("SDL_Init failed: ") + SDL_GetError()};
+    return base::Error{std::string("SDL_Init failed: ") + SDL_GetError()};
   if (TTF_Init() != 0) {
     SDL_Quit();
-    return core::Error{std::string("TTF_Init failed: ") + TTF_GetError()};
+    return base::Error{std::string("TTF_Init failed: ") + TTF_GetError()};
   }
   IMG_Init(IMG_INIT_PNG);
   return std::unique_ptr<SdlLibraries>(new SdlLibraries());
@@ -541,13 +541,13 @@ SoftwareCanvas::~SoftwareCanvas() {
   if (state_) state_->renderer.reset();
 }
 
-core::Expected<std::unique_ptr<SoftwareCanvas>> SoftwareCanvas::Create() {
+base::Expected<std::unique_ptr<SoftwareCanvas>> SoftwareCanvas::Create() {
   auto state = std::make_unique<State>();
   state->surface.reset(
       SDL_CreateRGBSurfaceWithFormat(0, kDesignWidth, kDesignHeight, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (!state->surface) return core::Error{std::string("cannot make a frame: ") + SDL_GetError()};
+  if (!state->surface) return base::Error{std::string("cannot make a frame: ") + SDL_GetError()};
   state->renderer.reset(SDL_CreateSoftwareRenderer(state->surface.get()));
-  if (!state->renderer) return core::Error{std::string("no software renderer: ") + SDL_GetError()};
+  if (!state->renderer) return base::Error{std::string("no software renderer: ") + SDL_GetError()};
   return std::unique_ptr<SoftwareCanvas>(new SoftwareCanvas(std::move(state)));
 }
 
@@ -564,18 +564,18 @@ Rgba SoftwareCanvas::PixelAt(int x, int y) const {
   return out;
 }
 
-core::Status SoftwareCanvas::SavePng(const std::filesystem::path& file) const {
+base::Status SoftwareCanvas::SavePng(const std::filesystem::path& file) const {
   if (IMG_SavePNG(state_->surface.get(), file.c_str()) != 0) {
-    return core::Error{"cannot write the screenshot " + file.string() + ": " + IMG_GetError()};
+    return base::Error{"cannot write the screenshot " + file.string() + ": " + IMG_GetError()};
   }
-  return core::Ok();
+  return base::Ok();
 }
 
-core::Expected<Picture> LoadPng(const std::filesystem::path& file) {
+base::Expected<Picture> LoadPng(const std::filesystem::path& file) {
   Surface loaded(IMG_Load(file.c_str()));
-  if (!loaded) return core::Error{"cannot read " + file.string() + ": " + IMG_GetError()};
+  if (!loaded) return base::Error{"cannot read " + file.string() + ": " + IMG_GetError()};
   Surface surface(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-  if (!surface) return core::Error{"cannot convert " + file.string() + ": " + SDL_GetError()};
+  if (!surface) return base::Error{"cannot convert " + file.string() + ": " + SDL_GetError()};
   Picture picture;
   picture.width = surface->w;
   picture.height = surface->h;
@@ -593,25 +593,25 @@ core::Expected<Picture> LoadPng(const std::filesystem::path& file) {
   return picture;
 }
 
-core::Status SaveRendererPng(SDL_Renderer* renderer, const std::filesystem::path& file) {
+base::Status SaveRendererPng(SDL_Renderer* renderer, const std::filesystem::path& file) {
   int w = 0;
   int h = 0;
   if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) {
-    return core::Error{std::string("cannot read the frame: ") + SDL_GetError()};
+    return base::Error{std::string("cannot read the frame: ") + SDL_GetError()};
   }
   if (SDL_Texture* target = SDL_GetRenderTarget(renderer)) {
     SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
   }
   Surface surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (!surface) return core::Error{std::string("cannot read the frame: ") + SDL_GetError()};
+  if (!surface) return base::Error{std::string("cannot read the frame: ") + SDL_GetError()};
   if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
                            surface->pitch) != 0) {
-    return core::Error{std::string("cannot read the frame: ") + SDL_GetError()};
+    return base::Error{std::string("cannot read the frame: ") + SDL_GetError()};
   }
   if (IMG_SavePNG(surface.get(), file.c_str()) != 0) {
-    return core::Error{"cannot write the screenshot " + file.string() + ": " + IMG_GetError()};
+    return base::Error{"cannot write the screenshot " + file.string() + ": " + IMG_GetError()};
   }
-  return core::Ok();
+  return base::Ok();
 }
 
 }  // namespace app

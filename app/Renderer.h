@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/Layout.h"
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "engine/Game.h"
 
 struct SDL_Renderer;
@@ -48,7 +48,7 @@ class Renderer final : public Measure {
  public:
   // Needs SDL_ttf initialised (see SdlLibraries). A missing font is reported through
   // config.warn and the renderer then draws no text.
-  static core::Expected<std::unique_ptr<Renderer>> Create(SDL_Renderer* renderer,
+  static base::Expected<std::unique_ptr<Renderer>> Create(SDL_Renderer* renderer,
                                                           RenderConfig config);
   ~Renderer() override;
   Renderer(const Renderer&) = delete;
@@ -70,7 +70,7 @@ class Renderer final : public Measure {
 // enough for drawing into surfaces.
 class SdlLibraries {
  public:
-  static core::Expected<std::unique_ptr<SdlLibraries>> Start(std::uint32_t sdlFlags);
+  static base::Expected<std::unique_ptr<SdlLibraries>> Start(std::uint32_t sdlFlags);
   ~SdlLibraries();
   SdlLibraries(const SdlLibraries&) = delete;
   SdlLibraries& operator=(const SdlLibraries&) = delete;
@@ -91,14 +91,14 @@ struct Rgba {
 // Its output is the same byte for byte on every run.
 class SoftwareCanvas {
  public:
-  static core::Expected<std::unique_ptr<SoftwareCanvas>> Create();
+  static base::Expected<std::unique_ptr<SoftwareCanvas>> Create();
   ~SoftwareCanvas();
   SoftwareCanvas(const SoftwareCanvas&) = delete;
   SoftwareCanvas& operator=(const SoftwareCanvas&) = delete;
 
   SDL_Renderer* renderer() const;
   Rgba PixelAt(int x, int y) const;
-  core::Status SavePng(const std::filesystem::path& file) const;
+  base::Status SavePng(const std::filesystem::path& file) const;
 
  private:
   struct State;
@@ -113,9 +113,9 @@ struct Picture {
   std::vector<Rgba> pixels;
   Rgba At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
-core::Expected<Picture> LoadPng(const std::filesystem::path& file);
+base::Expected<Picture> LoadPng(const std::filesystem::path& file);
 
 // Reads back what the renderer's current target shows and writes it as PNG.
-core::Status SaveRendererPng(SDL_Renderer* renderer, const std::filesystem::path& file);
+base::Status SaveRendererPng(SDL_Renderer* renderer, const std::filesystem::path& file);
 
 }  // namespace app

@@ -49,34 +49,34 @@ bool ParseNumber(std::string_view text, double& out) {
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 
-core::Expected<engine::Vec2> ParsePoint(std::string_view x, std::string_view y) {
+base::Expected<engine::Vec2> ParsePoint(std::string_view x, std::string_view y) {
   double px = 0.0;
   double py = 0.0;
   if (!ParseNumber(x, px) || !ParseNumber(y, py)) {
-    return core::Error{"\"" + std::string(x) + " " + std::string(y) + "\" is not a screen point"};
+    return base::Error{"\"" + std::string(x) + " " + std::string(y) + "\" is not a screen point"};
   }
   if (px < 0.0 || py < 0.0 || px >= kDesignWidth || py >= kDesignHeight) {
-    return core::Error{"the point (" + std::string(x) + ", " + std::string(y) + ") is off the " +
+    return base::Error{"the point (" + std::string(x) + ", " + std::string(y) + ") is off the " +
                        std::to_string(kDesignWidth) + "x" + std::to_string(kDesignHeight) +
                        " screen"};
   }
   return engine::Vec2{static_cast<float>(px), static_cast<float>(py)};
 }
 
-core::Expected<ScriptCommand> ParseLine(std::string_view body) {
+base::Expected<ScriptCommand> ParseLine(std::string_view body) {
   const std::vector<std::string_view> words = Words(body);
   const std::string_view verb = words.front();
   const std::size_t argc = words.size() - 1;
-  const auto arity = [&](std::size_t wanted, std::string_view shape) -> core::Status {
-    if (argc != wanted) return core::Error{"expected \"" + std::string(shape) + "\""};
-    return core::Ok();
+  const auto arity = [&](std::size_t wanted, std::string_view shape) -> base::Status {
+    if (argc != wanted) return base::Error{"expected \"" + std::string(shape) + "\""};
+    return base::Ok();
   };
   ScriptCommand command;
   if (verb == "wait") {
     if (auto ok = arity(1, "wait SECONDS"); !ok) return ok.error();
     if (!ParseNumber(words[1], command.seconds) || command.seconds < 0.0 ||
         command.seconds > kMaxWaitSeconds) {
-      return core::Error{"\"" + std::string(words[1]) + "\" is not a number of seconds from 0 to " +
+      return base::Error{"\"" + std::string(words[1]) + "\" is not a number of seconds from 0 to " +
                          std::to_string(static_cast<long>(kMaxWaitSeconds))};
     }
     command.kind = ScriptCommand::Kind::Wait;
@@ -85,7 +85,7 @@ core::Expected<ScriptCommand> ParseLine(std::string_view body) {
   if (verb == "click" || verb == "press" || verb == "release") {
     // The rest of the line is the name, so names with blanks work too.
     const std::string_view rest = Trim(body.substr(verb.size()));
-    if (rest.empty()) return core::Error{"expected \"" + std::string(verb) + " NAME\""};
+    if (rest.empty()) return base::Error{"expected \"" + std::string(verb) + " NAME\""};
     command.kind = verb == "click"   ? ScriptCommand::Kind::Click
                    : verb == "press" ? ScriptCommand::Kind::Press
                                      : ScriptCommand::Kind::Release;
@@ -118,12 +118,12 @@ core::Expected<ScriptCommand> ParseLine(std::string_view body) {
   }
   if (verb == "screenshot") {
     const std::string_view rest = Trim(body.substr(verb.size()));
-    if (rest.empty()) return core::Error{"expected \"screenshot FILE\""};
+    if (rest.empty()) return base::Error{"expected \"screenshot FILE\""};
     command.kind = ScriptCommand::Kind::Screenshot;
     command.file = std::filesystem::path(std::string(rest));
     return command;
   }
-  return core::Error{"unknown command \"" + std::string(verb) +
+  return base::Error{"unknown command \"" + std::string(verb) +
                      "\" (wait, click, press, release, tap, drag, back, screenshot)"};
 }
 
@@ -151,7 +151,7 @@ std::string_view CommandName(ScriptCommand::Kind kind) {
   return "?";
 }
 
-core::Expected<Script> ParseScript(std::string_view text) {
+base::Expected<Script> ParseScript(std::string_view text) {
   Script script;
   int lineNumber = 0;
   while (!text.empty() || lineNumber == 0) {
@@ -160,13 +160,13 @@ core::Expected<Script> ParseScript(std::string_view text) {
     const std::string_view raw = text.substr(0, newline);
     text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
     if (raw.find('\0') != std::string_view::npos) {
-      return core::Error{"script line " + std::to_string(lineNumber) + ": contains a NUL byte"};
+      return base::Error{"script line " + std::to_string(lineNumber) + ": contains a NUL byte"};
     }
     const std::string_view body = Trim(StripComment(raw));
     if (body.empty()) continue;
-    core::Expected<ScriptCommand> command = ParseLine(body);
+    base::Expected<ScriptCommand> command = ParseLine(body);
     if (!command) {
-      return core::Error{"script line " + std::to_string(lineNumber) + ": " +
+      return base::Error{"script line " + std::to_string(lineNumber) + ": " +
                          command.error().message};
     }
     ScriptCommand parsed = std::move(command).value();
@@ -176,19 +176,19 @@ core::Expected<Script> ParseScript(std::string_view text) {
   return script;
 }
 
-core::Expected<Script> LoadScript(const std::filesystem::path& file) {
+base::Expected<Script> LoadScript(const std::filesystem::path& file) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(file, error);
   if (error)
-    return core::Error{"cannot read the script '" + file.string() + "': " + error.message()};
+    return base::Error{"cannot read the script '" + file.string() + "': " + error.message()};
   if (size > kMaxScriptBytes) {
-    return core::Error{"the script '" + file.string() + "' is larger than 1 MiB"};
+    return base::Error{"the script '" + file.string() + "' is larger than 1 MiB"};
   }
   std::ifstream in(file, std::ios::binary);
-  if (!in) return core::Error{"cannot open the script '" + file.string() + "'"};
+  if (!in) return base::Error{"cannot open the script '" + file.string() + "'"};
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  core::Expected<Script> script = ParseScript(text);
-  if (!script) return core::Error{file.string() + ": " + script.error().message};
+  base::Expected<Script> script = ParseScript(text);
+  if (!script) return base::Error{file.string() + ": " + script.error().message};
   return script;
 }
 

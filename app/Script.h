@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "engine/Components.h"
 
 namespace app {
@@ -30,8 +30,8 @@ struct Script {
 inline constexpr double kMaxWaitSeconds = 1e6;
 
 // All or nothing: the first bad line is an error naming its number.
-core::Expected<Script> ParseScript(std::string_view text);
-core::Expected<Script> LoadScript(const std::filesystem::path& file);
+base::Expected<Script> ParseScript(std::string_view text);
+base::Expected<Script> LoadScript(const std::filesystem::path& file);
 
 std::string_view CommandName(ScriptCommand::Kind kind);
 

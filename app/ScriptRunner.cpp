@@ -48,7 +48,7 @@ bool ScriptRunner::Play(const ScriptCommand& command) {
         return true;
       }
       if (command.kind != Kind::Release) {
-        if (core::Status clickable = game_.CheckClickable(*node); !clickable) {
+        if (base::Status clickable = game_.CheckClickable(*node); !clickable) {
           Fail(command, clickable.error().message);
           return true;
         }
@@ -95,7 +95,7 @@ bool ScriptRunner::Play(const ScriptCommand& command) {
         Fail(command, "this run cannot take screenshots");
         return true;
       }
-      if (core::Status saved = hooks_.screenshot(command.file); !saved) {
+      if (base::Status saved = hooks_.screenshot(command.file); !saved) {
         Fail(command, saved.error().message);
       }
       return true;

@@ -8,7 +8,7 @@
 
 #include "app/PointerInput.h"
 #include "app/Script.h"
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "engine/Game.h"
 #include "engine/Log.h"
 
@@ -20,7 +20,7 @@ struct RunHooks {
   // Polled every frame; true ends the run early (a signal asked the game to quit).
   std::function<bool()> stopRequested;
   // Writes the current frame as PNG.
-  std::function<core::Status(const std::filesystem::path&)> screenshot;
+  std::function<base::Status(const std::filesystem::path&)> screenshot;
   // Where the runner reports its steps; unset: the game's log. The program passes its own,
   // which stays on when the game switches its log off.
   std::function<void(engine::LogLevel, std::string_view)> report;

@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  core::Expected<app::Options> options = app::ParseOptions(args);
+  base::Expected<app::Options> options = app::ParseOptions(args);
   if (!options) {
     std::cerr << "tugra: " << options.error().message << "\n" << app::UsageText();
     return app::kExitUsage;

@@ -36,7 +36,7 @@ void BM_TickWith1000Routines(benchmark::State& state) {
   game.RegisterScene("Bench", [work](engine::Scene& scene) {
     for (int i = 0; i < 100; ++i)
       scene.AddNode("Punch" + std::to_string(i)).AddBehaviour<Spinner>();
-    return core::Ok();
+    return base::Ok();
   });
   if (!game.LoadScene("Bench")) {
     state.SkipWithError("scene did not load");
@@ -61,9 +61,9 @@ void BM_PoolTakeReturn(benchmark::State& state) {
     root.AddComponent<engine::PhysicsBody>();
     root.AddChild("Fist").AddComponent<engine::TriggerVolume>().tag = "Punch";
     root.AddBehaviour<Spinner>();
-    return core::Ok();
+    return base::Ok();
   });
-  game.RegisterScene("Bench", [](engine::Scene&) { return core::Ok(); });
+  game.RegisterScene("Bench", [](engine::Scene&) { return base::Ok(); });
   if (!game.LoadScene("Bench") || !game.pool()->Warm("Punch", 4)) {
     state.SkipWithError("setup failed");
     return;

@@ -28,7 +28,7 @@ void BM_PhysicsStep(benchmark::State& state) {
       body.angularVelocity = 360.0f;
       punch.AddComponent<engine::TriggerVolume>().radius = 15.0f;
     }
-    return core::Ok();
+    return base::Ok();
   });
   if (!game.LoadScene("Arena")) {
     state.SkipWithError("scene failed to build");

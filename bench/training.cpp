@@ -45,7 +45,7 @@ struct HomeSession {
       problem = art.error().message;
       return;
     }
-    game.RegisterScene("Home", [this, art = *art](engine::Scene& scene) -> core::Status {
+    game.RegisterScene("Home", [this, art = *art](engine::Scene& scene) -> base::Status {
       prefs = &scene.AddNode("PlayerPrefsManager")
                    .AddBehaviour<core::PlayerPrefsManager>(store, ranking);
       engine::Node& canvas = scene.AddNode("Canvas");

@@ -113,9 +113,9 @@ std::vector<CsvRow> CSVReader::Read(std::string_view text) {
   return rows;
 }
 
-Expected<std::vector<CsvRow>> CSVReader::Read(const platform::TextResources& resources,
-                                              std::string_view name) {
-  const Expected<std::string> text = resources.Load(name);
+base::Expected<std::vector<CsvRow>> CSVReader::Read(const platform::TextResources& resources,
+                                                    std::string_view name) {
+  const base::Expected<std::string> text = resources.Load(name);
   if (!text) return text.error();
   return Read(*text);
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "core/SavedRecords.h"
 
 namespace platform {
@@ -29,8 +29,8 @@ class CSVReader {
  public:
   static std::vector<CsvRow> Read(std::string_view text);
   // The rows of a text resource of the build; an error when the build has no such resource.
-  static Expected<std::vector<CsvRow>> Read(const platform::TextResources& resources,
-                                            std::string_view name);
+  static base::Expected<std::vector<CsvRow>> Read(const platform::TextResources& resources,
+                                                  std::string_view name);
 
   // The steps of Read, for the tools and the tests.
   static std::vector<std::string_view> SplitLines(std::string_view text);

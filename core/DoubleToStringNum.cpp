@@ -34,10 +34,10 @@ constexpr int kLargestExponentDigits = 4;
 constexpr std::size_t kQuotedLength = 40;
 constexpr double kLargestAmount = 1.79769313486231e308;
 
-Error NotANumber(std::string_view text, std::string_view why) {
+base::Error NotANumber(std::string_view text, std::string_view why) {
   std::string shown(text.substr(0, kQuotedLength));
   if (text.size() > kQuotedLength) shown += "...";
-  return Error{"not a number: \"" + shown + "\" (" + std::string(why) + ")"};
+  return base::Error{"not a number: \"" + shown + "\" (" + std::string(why) + ")"};
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -64,7 +64,7 @@ bool IsDecimalText(std::string_view s) {
 }
 
 // Reads a text already checked against one of the shapes above.
-Expected<double> ReadChecked(std::string_view checked, std::string_view original) {
+base::Expected<double> ReadChecked(std::string_view checked, std::string_view original) {
   double value = 0.0;
   const auto [end, ec] = std::from_chars(checked.data(), checked.data() + checked.size(), value);
   if (ec == std::errc::result_out_of_range) return NotANumber(original, "out of range");
@@ -112,7 +112,7 @@ std::string UnitTextOfWhole(std::string_view text) {
 
 // Unit text of the exponent form mE+X: the mantissa is scaled into the unit and rounded to
 // three decimals.
-Expected<std::string> UnitTextOfExponent(std::string_view text) {
+base::Expected<std::string> UnitTextOfExponent(std::string_view text) {
   const std::size_t e = text.find("E+");
   if (e == std::string_view::npos) return NotANumber(text, "sign without exponent");
   const std::string_view mantissa_text = text.substr(0, e);
@@ -128,7 +128,7 @@ Expected<std::string> UnitTextOfExponent(std::string_view text) {
   std::from_chars(exponent_text.data(), exponent_text.data() + exponent_text.size(), exponent);
   if (exponent < kSmallestUnitExponent) return NotANumber(text, "exponent below 3");
 
-  const Expected<double> mantissa = ReadChecked(mantissa_text, text);
+  const base::Expected<double> mantissa = ReadChecked(mantissa_text, text);
   if (!mantissa) return mantissa.error();
   const int n = exponent + 1;
   double scaled = *mantissa;
@@ -158,7 +158,7 @@ std::string UnitTextOfValue(double value) {
   const std::string general = FormatGeneral(std::trunc(Saturate(value)));
   if (!HasPlus(general)) return UnitTextOfWhole(general);
   // Finite doubles stay within 1E+308, which always has a unit.
-  Expected<std::string> unit = UnitTextOfExponent(general);
+  base::Expected<std::string> unit = UnitTextOfExponent(general);
   return unit ? std::move(unit).value() : general;
 }
 
@@ -169,14 +169,14 @@ int DoubleToStringNum::GetEnumNumber(std::string_view tmp) const {
   return unit ? static_cast<int>(*unit) : 0;
 }
 
-Expected<double> DoubleToStringNum::PanByulGi(std::string_view str) const {
+base::Expected<double> DoubleToStringNum::PanByulGi(std::string_view str) const {
   if (str == "0") return 0.0;
   if (str.empty()) return NotANumber(str, "empty");
 
   std::string unit_text;
   std::string_view text = str;
   if (str.find("E+") != std::string_view::npos) {
-    Expected<std::string> unit = UnitTextOfExponent(str);
+    base::Expected<std::string> unit = UnitTextOfExponent(str);
     if (!unit) return unit.error();
     unit_text = std::move(unit).value();
     text = unit_text;
@@ -204,9 +204,9 @@ Expected<double> DoubleToStringNum::PanByulGi(std::string_view str) const {
   return ReadChecked(digits, str);
 }
 
-Expected<std::string> DoubleToStringNum::AddStringDouble(std::string_view add1,
-                                                         std::string_view add2) const {
-  const Expected<double> sum = AddDouble(add1, add2);
+base::Expected<std::string> DoubleToStringNum::AddStringDouble(std::string_view add1,
+                                                               std::string_view add2) const {
+  const base::Expected<double> sum = AddDouble(add1, add2);
   if (!sum) return sum.error();
   return FormatF0(*sum);
 }
@@ -215,42 +215,44 @@ std::string DoubleToStringNum::AddStringDouble(double add1, double add2) const {
   return FormatF0(Saturate(add1 + add2));
 }
 
-Expected<double> DoubleToStringNum::AddDouble(std::string_view add1, std::string_view add2) const {
-  const Expected<double> a = add1 == "0" ? Expected<double>(0.0) : PanByulGi(add1);
+base::Expected<double> DoubleToStringNum::AddDouble(std::string_view add1,
+                                                    std::string_view add2) const {
+  const base::Expected<double> a = add1 == "0" ? base::Expected<double>(0.0) : PanByulGi(add1);
   if (!a) return a.error();
-  const Expected<double> b = add2 == "0" ? Expected<double>(0.0) : PanByulGi(add2);
+  const base::Expected<double> b = add2 == "0" ? base::Expected<double>(0.0) : PanByulGi(add2);
   if (!b) return b.error();
   return Saturate(*a + *b);
 }
 
-Expected<std::string> DoubleToStringNum::SubStringDouble(std::string_view sub1,
-                                                         std::string_view sub2) const {
-  const Expected<double> b = sub2 == "0" ? Expected<double>(0.0) : PanByulGi(sub2);
+base::Expected<std::string> DoubleToStringNum::SubStringDouble(std::string_view sub1,
+                                                               std::string_view sub2) const {
+  const base::Expected<double> b = sub2 == "0" ? base::Expected<double>(0.0) : PanByulGi(sub2);
   if (!b) return b.error();
   return SubStringDouble(sub1, *b);
 }
 
-Expected<std::string> DoubleToStringNum::SubStringDouble(std::string_view sub1, double sub2) const {
-  if (std::isnan(sub2)) return Error{"cannot subtract NaN"};
-  const Expected<double> a = sub1 == "0" ? Expected<double>(0.0) : PanByulGi(sub1);
+base::Expected<std::string> DoubleToStringNum::SubStringDouble(std::string_view sub1,
+                                                               double sub2) const {
+  if (std::isnan(sub2)) return base::Error{"cannot subtract NaN"};
+  const base::Expected<double> a = sub1 == "0" ? base::Expected<double>(0.0) : PanByulGi(sub1);
   if (!a) return a.error();
   if (sub2 > *a) return std::string("-1");
   if (sub2 == *a) return std::string("0");
   return FormatF0(Saturate(*a - sub2));
 }
 
-Expected<double> DoubleToStringNum::DevideStringDouble(std::string_view add1,
-                                                       std::string_view add2) const {
-  const Expected<double> a = PanByulGi(add1);
+base::Expected<double> DoubleToStringNum::DevideStringDouble(std::string_view add1,
+                                                             std::string_view add2) const {
+  const base::Expected<double> a = PanByulGi(add1);
   if (!a) return a.error();
-  const Expected<double> b = PanByulGi(add2);
+  const base::Expected<double> b = PanByulGi(add2);
   if (!b) return b.error();
   return *a / *b;  // x / 0 is +infinity for x > 0 and NaN for 0 / 0
 }
 
-Expected<std::string> DoubleToStringNum::multipleStringDouble(std::string_view mul,
-                                                              double times) const {
-  if (std::isnan(times)) return Error{"cannot multiply by NaN"};
+base::Expected<std::string> DoubleToStringNum::multipleStringDouble(std::string_view mul,
+                                                                    double times) const {
+  if (std::isnan(times)) return base::Error{"cannot multiply by NaN"};
   // Plain decimal, also in the exponent form the general text uses for large amounts.
   std::string_view mantissa = mul;
   std::string_view exponent;
@@ -269,10 +271,11 @@ Expected<std::string> DoubleToStringNum::multipleStringDouble(std::string_view m
   if (e != std::string_view::npos && checked.size() > e + 1 && checked[e + 1] == '+') {
     checked.erase(e + 1, 1);
   }
-  const Expected<double> value = ReadChecked(checked, mul);
+  const base::Expected<double> value = ReadChecked(checked, mul);
   if (!value) return value.error();
   const double product = *value * times;
-  if (std::isnan(product)) return Error{"product of " + std::string(mul) + " is not a number"};
+  if (std::isnan(product))
+    return base::Error{"product of " + std::string(mul) + " is not a number"};
   return FormatF0(Saturate(std::max(product, 1.0)));
 }
 
@@ -281,23 +284,24 @@ std::string DoubleToStringNum::fDoubleToStringNumber(double dNumber) const {
   return UnitTextOfValue(dNumber);
 }
 
-Expected<std::string> DoubleToStringNum::fDoubleToGoldOutPut(std::string_view dNumber) const {
+base::Expected<std::string> DoubleToStringNum::fDoubleToGoldOutPut(std::string_view dNumber) const {
   if (dNumber.empty()) return std::string("0");
   return fPanbyulgi(dNumber);
 }
 
-Expected<std::string> DoubleToStringNum::fPanbyulgi(std::string_view dNumber) const {
+base::Expected<std::string> DoubleToStringNum::fPanbyulgi(std::string_view dNumber) const {
   if (dNumber == "0") return std::string("0");
   if (HasPlus(dNumber)) return UnitTextOfExponent(dNumber);
-  const Expected<double> value = PanByulGi(dNumber);
+  const base::Expected<double> value = PanByulGi(dNumber);
   if (!value) return value.error();
   return UnitTextOfValue(*value);
 }
 
-Expected<std::string> DoubleToStringNum::fDoubleToStringNumber(std::string_view dNumber) const {
-  const Expected<std::string> unit = fDoubleToGoldOutPut(dNumber);
+base::Expected<std::string> DoubleToStringNum::fDoubleToStringNumber(
+    std::string_view dNumber) const {
+  const base::Expected<std::string> unit = fDoubleToGoldOutPut(dNumber);
   if (!unit) return unit.error();
-  const Expected<double> value = PanByulGi(*unit);
+  const base::Expected<double> value = PanByulGi(*unit);
   if (!value) return value.error();
   return FormatF0(*value);
 }

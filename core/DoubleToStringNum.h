@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 
 namespace core {
 
@@ -15,26 +15,26 @@ namespace core {
 // Results beyond 1.79769313486231E+308 stay at it, so every written amount reads back.
 class DoubleToStringNum {
  public:
-  Expected<double> PanByulGi(std::string_view str) const;
+  base::Expected<double> PanByulGi(std::string_view str) const;
 
-  Expected<std::string> AddStringDouble(std::string_view add1, std::string_view add2) const;
+  base::Expected<std::string> AddStringDouble(std::string_view add1, std::string_view add2) const;
   std::string AddStringDouble(double add1, double add2) const;
-  Expected<double> AddDouble(std::string_view add1, std::string_view add2) const;
+  base::Expected<double> AddDouble(std::string_view add1, std::string_view add2) const;
 
   // "-1" when the subtrahend is larger (the game's "not enough"), "0" when equal.
-  Expected<std::string> SubStringDouble(std::string_view sub1, std::string_view sub2) const;
-  Expected<std::string> SubStringDouble(std::string_view sub1, double sub2) const;
+  base::Expected<std::string> SubStringDouble(std::string_view sub1, std::string_view sub2) const;
+  base::Expected<std::string> SubStringDouble(std::string_view sub1, double sub2) const;
 
-  Expected<double> DevideStringDouble(std::string_view add1, std::string_view add2) const;
+  base::Expected<double> DevideStringDouble(std::string_view add1, std::string_view add2) const;
   // `mul` is a plain decimal text; never less than "1".
-  Expected<std::string> multipleStringDouble(std::string_view mul, double times) const;
+  base::Expected<std::string> multipleStringDouble(std::string_view mul, double times) const;
 
   // Unit texts for display. An empty text stands for a missing one.
   std::string fDoubleToStringNumber(double dNumber) const;
-  Expected<std::string> fDoubleToGoldOutPut(std::string_view dNumber) const;
-  Expected<std::string> fPanbyulgi(std::string_view dNumber) const;
+  base::Expected<std::string> fDoubleToGoldOutPut(std::string_view dNumber) const;
+  base::Expected<std::string> fPanbyulgi(std::string_view dNumber) const;
   // The value cut to the precision the display shows, as "f0".
-  Expected<std::string> fDoubleToStringNumber(std::string_view dNumber) const;
+  base::Expected<std::string> fDoubleToStringNumber(std::string_view dNumber) const;
 
  private:
   int GetEnumNumber(std::string_view tmp) const;

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "core/RecordLists.h"
 
 namespace platform {
@@ -385,20 +385,20 @@ GPGSsavedPrefList SnapshotOfStore(const platform::KeyValueStore& store);
 
 // The snapshot text of a list of records: Base64 of the list's stream, zero-filled as the
 // record-list texts are.
-Expected<std::string> EncodeSnapshot(const std::vector<GPGSsavedPrefList>& records);
+base::Expected<std::string> EncodeSnapshot(const std::vector<GPGSsavedPrefList>& records);
 
 // Reads a snapshot text back. Bad Base64, a truncated or foreign stream, a record of the
 // wrong shape or a list without any record is an error that says which.
-Expected<std::vector<GPGSsavedPrefList>> DecodeSnapshot(std::string_view text);
+base::Expected<std::vector<GPGSsavedPrefList>> DecodeSnapshot(std::string_view text);
 
 // Whether every record-list text the record carries (weapons, missions 1-5, uniforms) reads
 // as its list. A list text holding its absent value means the saving phone had no such list.
-Status CheckSnapshotLists(const GPGSsavedPrefList& record);
+base::Status CheckSnapshotLists(const GPGSsavedPrefList& record);
 
 // Restores record 0 of a snapshot text into a store, for tools that work on a save without
 // a running game: the whole text and every list text in it are checked first, and only then
 // is every key written and "isDataLoaded" set. Nothing is written when anything is wrong.
 // The store is not flushed.
-Status ApplySnapshotToStore(platform::KeyValueStore& store, std::string_view text);
+base::Status ApplySnapshotToStore(platform::KeyValueStore& store, std::string_view text);
 
 }  // namespace core

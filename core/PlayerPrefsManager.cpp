@@ -107,15 +107,15 @@ void WriteText(platform::KeyValueStore& store, TextPref key, std::string_view va
   store.SetString(key.name, value);
 }
 
-Error NotANumber(std::string_view key, std::string_view text) {
-  return Error{"\"" + std::string(key) + "\" holds \"" + std::string(text) +
-               "\", which is not a number"};
+base::Error NotANumber(std::string_view key, std::string_view text) {
+  return base::Error{"\"" + std::string(key) + "\" holds \"" + std::string(text) +
+                     "\", which is not a number"};
 }
 
 // A plain decimal text ("12", "0.5", "-3", "1E+15") of a percent or a base value. Unit
 // texts are not accepted here: these keys never hold one.
 template <class T>
-Expected<T> ParsePlain(std::string_view key, std::string_view text) {
+base::Expected<T> ParsePlain(std::string_view key, std::string_view text) {
   std::string_view digits = text;
   if (!digits.empty() && digits.front() == '-') digits.remove_prefix(1);
   // from_chars would also take "inf" and "nan", which no saved number is.
@@ -132,8 +132,8 @@ Expected<T> ParsePlain(std::string_view key, std::string_view text) {
     long double wide = 0;
     const auto [wideStop, wideError] = std::from_chars(text.data(), end, wide);
     if (wideError != std::errc{} || wideStop != end) {
-      return Error{"\"" + std::string(key) + "\" holds \"" + std::string(text) +
-                   "\", which is out of range"};
+      return base::Error{"\"" + std::string(key) + "\" holds \"" + std::string(text) +
+                         "\", which is out of range"};
     }
     const T limit = std::fabs(wide) > 1 ? std::numeric_limits<T>::infinity() : T{0};
     return std::signbit(wide) ? -limit : limit;
@@ -143,7 +143,7 @@ Expected<T> ParsePlain(std::string_view key, std::string_view text) {
 }
 
 template <class T>
-Expected<T> ParseKey(const platform::KeyValueStore& store, TextPref key) {
+base::Expected<T> ParseKey(const platform::KeyValueStore& store, TextPref key) {
   return ParsePlain<T>(key.name, ReadText(store, key));
 }
 
@@ -157,11 +157,12 @@ float WithinFloatRange(float value) {
 
 std::string FloatAmountText(float value) { return FormatFloatF0(WithinFloatRange(value)); }
 
-Expected<std::string> ReformatAmount(const DoubleToStringNum& dts, std::string_view key,
-                                     const std::string& text) {
-  const Expected<double> value = dts.PanByulGi(text);
+base::Expected<std::string> ReformatAmount(const DoubleToStringNum& dts, std::string_view key,
+                                           const std::string& text) {
+  const base::Expected<double> value = dts.PanByulGi(text);
   if (!value) {
-    return Error{"\"" + std::string(key) + "\" holds \"" + text + "\": " + value.error().message};
+    return base::Error{"\"" + std::string(key) + "\" holds \"" + text +
+                       "\": " + value.error().message};
   }
   return FormatF0(*value);
 }
@@ -790,13 +791,13 @@ void PlayerPrefsManager::set_is0707shock(std::int32_t value) {
   WriteInt(store_, IntKey("is0707shock"), value);
 }
 
-Expected<std::string> PlayerPrefsManager::gold() const {
+base::Expected<std::string> PlayerPrefsManager::gold() const {
   return ReformatAmount(dts, TextKey("gold").name, ReadText(store_, TextKey("gold")));
 }
-Expected<std::string> PlayerPrefsManager::gupbap() const {
+base::Expected<std::string> PlayerPrefsManager::gupbap() const {
   return ReformatAmount(dts, TextKey("gupbap").name, ReadText(store_, TextKey("gupbap")));
 }
-Expected<std::string> PlayerPrefsManager::ssalbap() const {
+base::Expected<std::string> PlayerPrefsManager::ssalbap() const {
   return ReformatAmount(dts, TextKey("ssalbap").name, ReadText(store_, TextKey("ssalbap")));
 }
 
@@ -811,22 +812,22 @@ void PlayerPrefsManager::set_LuckyProb(float value) {
   WriteFloat(store_, FloatKey("LuckyProb"), value + 1.0f);
 }
 
-Status PlayerPrefsManager::WriteMaxHpPart(std::string_view key, std::string_view value,
-                                          std::string_view otherPart) {
+base::Status PlayerPrefsManager::WriteMaxHpPart(std::string_view key, std::string_view value,
+                                                std::string_view otherPart) {
   // Check the sum first so that a bad text leaves both keys and the base untouched.
-  const Expected<std::string> base = dts.AddStringDouble(otherPart, value);
+  const base::Expected<std::string> base = dts.AddStringDouble(otherPart, value);
   if (!base) {
-    return Error{"cannot set \"" + std::string(key) + "\" to \"" + std::string(value) +
-                 "\": " + base.error().message};
+    return base::Error{"cannot set \"" + std::string(key) + "\" to \"" + std::string(value) +
+                       "\": " + base.error().message};
   }
   store_.SetString(key, value);
   set_Mat_MaxHP(*base);
-  return Ok();
+  return base::Ok();
 }
-Status PlayerPrefsManager::set_Stat_MaxHP(std::string_view value) {
+base::Status PlayerPrefsManager::set_Stat_MaxHP(std::string_view value) {
   return WriteMaxHpPart(TextKey("Stat_MaxHP").name, value, Arti_MaxHP());
 }
-Status PlayerPrefsManager::set_Arti_MaxHP(std::string_view value) {
+base::Status PlayerPrefsManager::set_Arti_MaxHP(std::string_view value) {
   return WriteMaxHpPart(TextKey("Arti_MaxHP").name, value, Stat_MaxHP());
 }
 
@@ -856,16 +857,16 @@ float PlayerPrefsManager::SelectedWeaponEffect() const {
 }
 
 // Double arithmetic, the sum taken in the game's order.
-Expected<std::string> PlayerPrefsManager::Mat_MaxHP() const {
+base::Expected<std::string> PlayerPrefsManager::Mat_MaxHP() const {
   constexpr TextPref kBase = TextKey("Mat_MaxHP");
   if (!store_.HasKey(kBase.name)) return std::string(kBase.fallback);
-  const Expected<double> base = ParsePlain<double>(kBase.name, ReadText(store_, kBase));
+  const base::Expected<double> base = ParsePlain<double>(kBase.name, ReadText(store_, kBase));
   if (!base) return base.error();
-  const Expected<double> diaHp = ParseKey<double>(store_, TextKey("Dia_HP_PER_UP"));
+  const base::Expected<double> diaHp = ParseKey<double>(store_, TextKey("Dia_HP_PER_UP"));
   if (!diaHp) return diaHp.error();
-  const Expected<double> hp = ParseKey<double>(store_, TextKey("HP_PER_UP"));
+  const base::Expected<double> hp = ParseKey<double>(store_, TextKey("HP_PER_UP"));
   if (!hp) return hp.error();
-  const Expected<double> chara = ParseKey<double>(store_, TextKey("Chara_HP_UP"));
+  const base::Expected<double> chara = ParseKey<double>(store_, TextKey("Chara_HP_UP"));
   if (!chara) return chara.error();
 
   double percent = *diaHp + *hp;
@@ -876,13 +877,13 @@ Expected<std::string> PlayerPrefsManager::Mat_MaxHP() const {
 }
 
 // Float arithmetic, one operation per step so that nothing is kept wider than a float.
-Expected<std::string> PlayerPrefsManager::Mat_Recov() {
+base::Expected<std::string> PlayerPrefsManager::Mat_Recov() {
   constexpr TextPref kMarker = TextKey("Mat_Recov");
   if (!store_.HasKey(kMarker.name)) return std::string(kMarker.fallback);
   constexpr std::string_view kStatRecov = WrittenTextKey("Stat_Recov");
-  const Expected<float> recov = ParsePlain<float>(kStatRecov, store_.GetString(kStatRecov));
+  const base::Expected<float> recov = ParsePlain<float>(kStatRecov, store_.GetString(kStatRecov));
   if (!recov) return recov.error();
-  const Expected<float> chara = ParseKey<float>(store_, TextKey("Chara_Recov_UP"));
+  const base::Expected<float> chara = ParseKey<float>(store_, TextKey("Chara_Recov_UP"));
   if (!chara) return chara.error();
   tmp = *recov;
   ttmp = *chara;
@@ -915,26 +916,26 @@ std::string PlayerPrefsManager::Mat_Mattzip() const {
   return FormatF0(static_cast<double>(WithinFloatRange(toughness)));
 }
 
-Expected<std::string> PlayerPrefsManager::PlayerDPS() {
+base::Expected<std::string> PlayerPrefsManager::PlayerDPS() {
   _PlayerDPS = "0";
   CharaDps = Chara_Attack_UP();
-  const Expected<float> chara = ParsePlain<float>(TextKey("Chara_Attack_UP").name, CharaDps);
+  const base::Expected<float> chara = ParsePlain<float>(TextKey("Chara_Attack_UP").name, CharaDps);
   if (!chara) return chara.error();
   const float flat = AttackPunch() + *chara;
   AtkPercent = FloatAmountText(flat);
 
   const std::string raw = RawAttackDamage();
-  Expected<std::string> sum = dts.AddStringDouble(raw, AtkPercent);
+  base::Expected<std::string> sum = dts.AddStringDouble(raw, AtkPercent);
   if (!sum) {
-    return Error{"\"RawAttackDamage\" holds \"" + raw + "\": " + sum.error().message};
+    return base::Error{"\"RawAttackDamage\" holds \"" + raw + "\": " + sum.error().message};
   }
   tmp1 = std::move(sum).value();
 
-  const Expected<float> atkPer = ParseKey<float>(store_, TextKey("ATK_PER_UP"));
+  const base::Expected<float> atkPer = ParseKey<float>(store_, TextKey("ATK_PER_UP"));
   if (!atkPer) return atkPer.error();
-  const Expected<float> diaAtkPer = ParseKey<float>(store_, TextKey("Dia_ATK_PER_UP"));
+  const base::Expected<float> diaAtkPer = ParseKey<float>(store_, TextKey("Dia_ATK_PER_UP"));
   if (!diaAtkPer) return diaAtkPer.error();
-  const Expected<float> attack = ParsePlain<float>("tmp1", tmp1);
+  const base::Expected<float> attack = ParsePlain<float>("tmp1", tmp1);
   if (!attack) return attack.error();
 
   float factor = Stat_is3ATK() + *atkPer;
@@ -949,10 +950,10 @@ Expected<std::string> PlayerPrefsManager::PlayerDPS() {
   return _PlayerDPS;
 }
 
-Expected<std::string> PlayerPrefsManager::CriticalDPS() {
-  const Expected<float> crd = ParseKey<float>(store_, TextKey("CRD_UP"));
+base::Expected<std::string> PlayerPrefsManager::CriticalDPS() {
+  const base::Expected<float> crd = ParseKey<float>(store_, TextKey("CRD_UP"));
   if (!crd) return crd.error();
-  const Expected<float> diaCrd = ParseKey<float>(store_, TextKey("Dia_CRD_UP"));
+  const base::Expected<float> diaCrd = ParseKey<float>(store_, TextKey("Dia_CRD_UP"));
   if (!diaCrd) return diaCrd.error();
 
   const float dps = _PlayerDPSfloat;
@@ -964,10 +965,10 @@ Expected<std::string> PlayerPrefsManager::CriticalDPS() {
   return _CriticalDPS;
 }
 
-Expected<std::string> PlayerPrefsManager::Critical_Per() {
-  const Expected<float> crc = ParseKey<float>(store_, TextKey("CRC_UP"));
+base::Expected<std::string> PlayerPrefsManager::Critical_Per() {
+  const base::Expected<float> crc = ParseKey<float>(store_, TextKey("CRC_UP"));
   if (!crc) return crc.error();
-  const Expected<float> diaCrc = ParseKey<float>(store_, TextKey("Dia_CRC_UP"));
+  const base::Expected<float> diaCrc = ParseKey<float>(store_, TextKey("Dia_CRC_UP"));
   if (!diaCrc) return diaCrc.error();
   const float chance = *crc + *diaCrc;
   _Critical_Per = FormatFloatFixed(WithinFloatRange(chance), 3);

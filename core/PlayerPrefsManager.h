@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Expected.h"
 #include "core/BestResultReporter.h"
 #include "core/DoubleToStringNum.h"
-#include "core/Expected.h"
 #include "core/GPGSsavedPrefList.h"
 #include "core/SavedRecords.h"
 #include "engine/SceneSingleton.h"
@@ -203,7 +203,7 @@ inline const SavedKey* FindSavedKey(std::string_view name) {
 //
 // Accessors are named after their key, except AttackPunch ("AttackPerPunch") and
 // MaxGet_MuganTop ("MaxGet_MuganTop2"). Setters are set_<name>. Getters that parse a text
-// return core::Expected: a stored text that is no number comes back as the error, naming
+// return base::Expected: a stored text that is no number comes back as the error, naming
 // the key and the text, and nothing is written.
 // The game's one gateway to the save: a behaviour of the main scene, reached from everywhere
 // through GetInstance(), that lives and dies with the scene.
@@ -230,15 +230,15 @@ class PlayerPrefsManager : public engine::SceneSingleton<PlayerPrefsManager> {
   // Wallet
   // The amount texts are read back as "f0"; a stored text that is no amount is returned as
   // the error (with the key and the text), and the store is left as it is.
-  core::Expected<std::string> gold() const;
+  base::Expected<std::string> gold() const;
   void set_gold(std::string_view value);
   float dDiamond() const;
   void set_dDiamond(float value);
   std::string diamond() const;
   void set_diamond(std::string_view value);
-  core::Expected<std::string> gupbap() const;
+  base::Expected<std::string> gupbap() const;
   void set_gupbap(std::string_view value);
-  core::Expected<std::string> ssalbap() const;
+  base::Expected<std::string> ssalbap() const;
   void set_ssalbap(std::string_view value);
   std::int32_t key() const;
   // Keys and tickets are capped at 2000000000.
@@ -249,20 +249,20 @@ class PlayerPrefsManager : public engine::SceneSingleton<PlayerPrefsManager> {
   // Body, combat values and stat upgrades
   // Effective maximum HP: the stored base raised by the HP percents ("100" when no base is
   // stored). An error when the base or a percent text is no number.
-  core::Expected<std::string> Mat_MaxHP() const;
+  base::Expected<std::string> Mat_MaxHP() const;
   void set_Mat_MaxHP(std::string_view value);
   std::string Mat_currentHP() const;
   void set_Mat_currentHP(std::string_view value);
   // Effective recovery from "Stat_Recov" ("1" until "Mat_Recov" is stored); keeps its
   // intermediates in tmp, ttmp, ttmmpp. An error when a text it reads is no number.
-  core::Expected<std::string> Mat_Recov();
+  base::Expected<std::string> Mat_Recov();
   void set_Mat_Recov(std::string_view value);
   std::string Stat_MaxHP() const;
   // Both HP parts also rewrite "Mat_MaxHP" as their sum. When either text is no amount,
   // nothing is written and the error is returned.
-  core::Status set_Stat_MaxHP(std::string_view value);
+  base::Status set_Stat_MaxHP(std::string_view value);
   std::string Arti_MaxHP() const;
-  core::Status set_Arti_MaxHP(std::string_view value);
+  base::Status set_Arti_MaxHP(std::string_view value);
   std::string RawAttackDamage() const;
   void set_RawAttackDamage(std::string_view value);
   float AttackPunch() const;
@@ -510,52 +510,52 @@ class PlayerPrefsManager : public engine::SceneSingleton<PlayerPrefsManager> {
   std::string Mat_Mattzip() const;
   // Attack power; keeps _PlayerDPS, _PlayerDPSfloat and its intermediates. _PlayerDPS is
   // "0" when a text it reads is no number.
-  core::Expected<std::string> PlayerDPS();
+  base::Expected<std::string> PlayerDPS();
   // Critical attack power from the _PlayerDPSfloat of the last PlayerDPS() call (0 before
   // the first); keeps criDPS and _CriticalDPS.
-  core::Expected<std::string> CriticalDPS();
+  base::Expected<std::string> CriticalDPS();
   // Critical chance in percent with three decimals; keeps _Critical_Per.
-  core::Expected<std::string> Critical_Per();
+  base::Expected<std::string> Critical_Per();
 
   // Saved record lists (core/PlayerPrefsManagerLists.cpp) -----------------------------------
   // The add operations of weapons and uniforms only append; the quest ones append one
   // all-zero record and save that list.
   void AddWeaponData(std::int32_t wl, std::string wc, float we, bool unlock);
-  core::Status AddQuestData();
-  core::Status AddQuestData2();
-  core::Status AddQuestData3();
-  core::Status AddQuestData4();
-  core::Status AddQuestData5();
-  core::Status AddQuestData6();
+  base::Status AddQuestData();
+  base::Status AddQuestData2();
+  base::Status AddQuestData3();
+  base::Status AddQuestData4();
+  base::Status AddQuestData5();
+  base::Status AddQuestData6();
   void AdduniformData(std::int32_t Uniform_LV, double Uniform_Price, std::int32_t Skill_LV,
                       double Skill_Price);
   // Encode the list, write its key and flush; all but the uniform list then set their ready
   // flag. A failed flush is returned (the text stays written, pending the next flush).
-  core::Status SaveWeaponInfo();
-  core::Status SavequestInfo();
-  core::Status SavequestInfo2();
-  core::Status SavequestInfo3();
-  core::Status SavequestInfo4();
-  core::Status SavequestInfo5();
-  core::Status SavequestInfo6();
-  core::Status SaveuniformData();
+  base::Status SaveWeaponInfo();
+  base::Status SavequestInfo();
+  base::Status SavequestInfo2();
+  base::Status SavequestInfo3();
+  base::Status SavequestInfo4();
+  base::Status SavequestInfo5();
+  base::Status SavequestInfo6();
+  base::Status SaveuniformData();
   // An absent or empty text leaves the list as it is and sets the ready flag. A text that
   // does not decode is returned as the error: the list, the flag and the store stay as they
   // were.
-  core::Status LoadWeaponInfo();
-  core::Status LoadquestInfo();
-  core::Status LoadquestInfo2();
-  core::Status LoadquestInfo3();
-  core::Status LoadquestInfo4();
-  core::Status LoadquestInfo5();
-  core::Status LoadquestInfo6();
-  core::Status LoaduniformData();
-  core::Status DiaBuyWeaponListSave(std::string_view text);
+  base::Status LoadWeaponInfo();
+  base::Status LoadquestInfo();
+  base::Status LoadquestInfo2();
+  base::Status LoadquestInfo3();
+  base::Status LoadquestInfo4();
+  base::Status LoadquestInfo5();
+  base::Status LoadquestInfo6();
+  base::Status LoaduniformData();
+  base::Status DiaBuyWeaponListSave(std::string_view text);
   std::vector<std::string> DiaBuyWeaponListLoad();
   // Fill megaDamColl and muganTopColl from the tables read on creation. A table that lacks a
   // row or a column is returned as the error; the entries it could not fill stay empty.
-  core::Status InitMegaDamData();
-  core::Status InitMuganData();
+  base::Status InitMegaDamData();
+  base::Status InitMuganData();
 
   // Reads its two resource tables through `resources` on creation (in Awake).
   PlayerPrefsManager(platform::KeyValueStore& store, BestResultReporter& reporter,
@@ -563,7 +563,7 @@ class PlayerPrefsManager : public engine::SceneSingleton<PlayerPrefsManager> {
   void Awake() override;
   // Reads "MainGameDam" and "MuganTopCSV" into magaDamageData and muganTopCollData. A table
   // the build lacks is logged and returned as the error; its rows stay empty.
-  core::Status ReadResourceTables();
+  base::Status ReadResourceTables();
 
   // What QuarantineListText did with a list text that does not load.
   struct ListRecovery {
@@ -571,35 +571,35 @@ class PlayerPrefsManager : public engine::SceneSingleton<PlayerPrefsManager> {
     std::string backupKey;  // where its text is kept now
     std::string reason;     // why it did not load
     // The flush afterwards failed: the backup and the removal are still pending in memory.
-    std::optional<core::Error> flushError;
+    std::optional<base::Error> flushError;
   };
   // For a list text that does not load: keeps the text under key + "_unreadable" (then
   // "_unreadable2" ..., never over an earlier backup), removes it from the list's key, logs
   // it, empties the list and sets its ready flag, so that start-up creates the list afresh.
   // A key that is no list, or a text that loads or is absent, is refused and nothing changes.
-  core::Expected<ListRecovery> QuarantineListText(std::string_view key);
+  base::Expected<ListRecovery> QuarantineListText(std::string_view key);
 
   // Save snapshot (core/PlayerPrefsManagerSnapshot.cpp) ---------------------------------------
   // Saves the weapon and mission lists, then takes the snapshot of the store as the one record
   // of listGPGS, keeps its text under "GAME_DATA_MATT" and returns it. A list that fails to
   // save is returned as the error, and no snapshot is taken.
-  core::Expected<std::string> SaveAllPrefsData();
+  base::Expected<std::string> SaveAllPrefsData();
   // Restores a downloaded snapshot and reloads the main scene. An empty text only logs
   // "LoadAllPrefsData :: Faill"; any text that is not a whole, valid snapshot is returned as
   // the error and the store stays exactly as it was.
-  core::Status LoadAllPrefsData(std::string_view text);
+  base::Status LoadAllPrefsData(std::string_view text);
   // Writes record 0 of listGPGS back into the store and sets isDataLoaded, then reloads the
   // main scene when this manager is the running game's. Checks everything before writing.
-  core::Status InitAllGameData();
+  base::Status InitAllGameData();
   // The restore without the scene reload: decodes the text into listGPGS and writes its
   // record 0 back, all or nothing.
-  core::Status RestoreSnapshot(std::string_view text);
+  base::Status RestoreSnapshot(std::string_view text);
   // "yyyy-MM-dd-HH-mm-ss*toughness*diamonds*gupbap*rice*keys" of the store now, in local
   // time. An error when an amount key holds no amount.
-  core::Expected<std::string> ZZoGGoMiDataSave();
+  base::Expected<std::string> ZZoGGoMiDataSave();
   // Stores the six fields of a summary text under "Z_Date" ... "Z_Key" and flushes; a text
   // of another number of fields is an error and writes nothing.
-  core::Status ZZoGGoMiDataLoad(std::string_view text);
+  base::Status ZZoGGoMiDataLoad(std::string_view text);
   // The clock of the summary's time; null (the default) is the machine's own clock. Must
   // outlive the manager.
   void SetClock(platform::Clock* clock) { clock_ = clock; }
@@ -672,10 +672,10 @@ class PlayerPrefsManager : public engine::SceneSingleton<PlayerPrefsManager> {
   // Records that are not loaded yet count as level 0 and effect 0.
   std::int32_t UniformSkillLevel(std::size_t record) const;
   float SelectedWeaponEffect() const;
-  core::Status WriteMaxHpPart(std::string_view key, std::string_view value,
+  base::Status WriteMaxHpPart(std::string_view key, std::string_view value,
                               std::string_view otherPart);
   // The restore's steps before the scene reload; all or nothing.
-  core::Status ApplySnapshotRecord(const GPGSsavedPrefList& record);
+  base::Status ApplySnapshotRecord(const GPGSsavedPrefList& record);
 
   platform::KeyValueStore& store_;
   BestResultReporter& reporter_;

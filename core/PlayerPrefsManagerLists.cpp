@@ -72,15 +72,16 @@ auto WithList(PlayerPrefsManager& prefs, std::size_t slot, Fn&& fn) {
 }
 
 template <class T>
-Status SaveList(platform::KeyValueStore& store, std::string_view key, const std::vector<T>& list,
-                std::int32_t version, bool* ready) {
-  const Expected<std::string> text = EncodeRecordList(list, version);
-  if (!text) return Error{Quoted(key) + " not saved: " + text.error().message};
+base::Status SaveList(platform::KeyValueStore& store, std::string_view key,
+                      const std::vector<T>& list, std::int32_t version, bool* ready) {
+  const base::Expected<std::string> text = EncodeRecordList(list, version);
+  if (!text) return base::Error{Quoted(key) + " not saved: " + text.error().message};
   store.SetString(key, *text);
   if (ready) *ready = true;
-  const Status flushed = store.Flush();
-  if (!flushed) return Error{Quoted(key) + " written but not flushed: " + flushed.error().message};
-  return Ok();
+  const base::Status flushed = store.Flush();
+  if (!flushed)
+    return base::Error{Quoted(key) + " written but not flushed: " + flushed.error().message};
+  return base::Ok();
 }
 
 // The text of a list key, or empty when there is none to read.
@@ -89,17 +90,17 @@ std::string ListText(const platform::KeyValueStore& store, std::string_view key)
 }
 
 template <class T>
-Status LoadList(const platform::KeyValueStore& store, std::string_view key, std::vector<T>& list,
-                std::int32_t& version, bool* ready) {
+base::Status LoadList(const platform::KeyValueStore& store, std::string_view key,
+                      std::vector<T>& list, std::int32_t& version, bool* ready) {
   const std::string text = ListText(store, key);
   if (!text.empty()) {
-    Expected<StoredList<T>> decoded = DecodeRecordList<T>(text);
-    if (!decoded) return Error{Quoted(key) + " does not load: " + decoded.error().message};
+    base::Expected<StoredList<T>> decoded = DecodeRecordList<T>(text);
+    if (!decoded) return base::Error{Quoted(key) + " does not load: " + decoded.error().message};
     list = std::move(decoded.value().items);
     version = decoded.value().version;
   }
   if (ready) *ready = true;
-  return Ok();
+  return base::Ok();
 }
 
 // Collects what a table lacks, to report the first problem and how many there were.
@@ -109,11 +110,11 @@ class TableProblems {
   void Add(std::string problem) {
     if (count_++ == 0) first_ = std::move(problem);
   }
-  Status Result() const {
-    if (count_ == 0) return Ok();
+  base::Status Result() const {
+    if (count_ == 0) return base::Ok();
     std::string message = Quoted(table_) + ": " + first_;
     if (count_ > 1) message += " (" + std::to_string(count_) + " problems in all)";
-    return Error{message};
+    return base::Error{message};
   }
 
  private:
@@ -132,16 +133,16 @@ PlayerPrefsManager::PlayerPrefsManager(platform::KeyValueStore& store, BestResul
 
 void PlayerPrefsManager::Awake() { ReadResourceTables(); }
 
-Status PlayerPrefsManager::ReadResourceTables() {
+base::Status PlayerPrefsManager::ReadResourceTables() {
   if (!resources_) {
-    const Error none{"no text resources: the tables " + Quoted(kDamageTable) + " and " +
-                     Quoted(kTowerTable) + " stay empty"};
+    const base::Error none{"no text resources: the tables " + Quoted(kDamageTable) + " and " +
+                           Quoted(kTowerTable) + " stay empty"};
     engine::LogError(none.message);
     return none;
   }
-  std::optional<Error> first;
+  std::optional<base::Error> first;
   const auto read = [&](std::string_view name, std::vector<CsvRow>& rows) {
-    Expected<std::vector<CsvRow>> table = CSVReader::Read(*resources_, name);
+    base::Expected<std::vector<CsvRow>> table = CSVReader::Read(*resources_, name);
     if (table) {
       rows = std::move(table).value();
       return;
@@ -152,7 +153,7 @@ Status PlayerPrefsManager::ReadResourceTables() {
   read(kDamageTable, magaDamageData);
   read(kTowerTable, muganTopCollData);
   if (first) return *first;
-  return Ok();
+  return base::Ok();
 }
 
 void PlayerPrefsManager::AddWeaponData(std::int32_t wl, std::string wc, float we, bool unlock) {
@@ -160,32 +161,32 @@ void PlayerPrefsManager::AddWeaponData(std::int32_t wl, std::string wc, float we
   ++listVersions_[kWeapons];
 }
 
-Status PlayerPrefsManager::AddQuestData() {
+base::Status PlayerPrefsManager::AddQuestData() {
   questInfo.emplace_back();
   ++listVersions_[kQuest1];
   return SavequestInfo();
 }
-Status PlayerPrefsManager::AddQuestData2() {
+base::Status PlayerPrefsManager::AddQuestData2() {
   questInfo2.emplace_back();
   ++listVersions_[kQuest2];
   return SavequestInfo2();
 }
-Status PlayerPrefsManager::AddQuestData3() {
+base::Status PlayerPrefsManager::AddQuestData3() {
   questInfo3.emplace_back();
   ++listVersions_[kQuest3];
   return SavequestInfo3();
 }
-Status PlayerPrefsManager::AddQuestData4() {
+base::Status PlayerPrefsManager::AddQuestData4() {
   questInfo4.emplace_back();
   ++listVersions_[kQuest4];
   return SavequestInfo4();
 }
-Status PlayerPrefsManager::AddQuestData5() {
+base::Status PlayerPrefsManager::AddQuestData5() {
   questInfo5.emplace_back();
   ++listVersions_[kQuest5];
   return SavequestInfo5();
 }
-Status PlayerPrefsManager::AddQuestData6() {
+base::Status PlayerPrefsManager::AddQuestData6() {
   questInfo6.emplace_back();
   ++listVersions_[kQuest6];
   return SavequestInfo6();
@@ -197,57 +198,57 @@ void PlayerPrefsManager::AdduniformData(std::int32_t Uniform_LV, double Uniform_
   ++listVersions_[kUniforms];
 }
 
-Status PlayerPrefsManager::SaveWeaponInfo() {
+base::Status PlayerPrefsManager::SaveWeaponInfo() {
   return SaveList(store_, kListKeys[kWeapons], weaponInfo, listVersions_[kWeapons], &isReadyWeapon);
 }
-Status PlayerPrefsManager::SavequestInfo() {
+base::Status PlayerPrefsManager::SavequestInfo() {
   return SaveList(store_, kListKeys[kQuest1], questInfo, listVersions_[kQuest1], &isReadyQuest);
 }
-Status PlayerPrefsManager::SavequestInfo2() {
+base::Status PlayerPrefsManager::SavequestInfo2() {
   return SaveList(store_, kListKeys[kQuest2], questInfo2, listVersions_[kQuest2], &isReadyQuest2);
 }
-Status PlayerPrefsManager::SavequestInfo3() {
+base::Status PlayerPrefsManager::SavequestInfo3() {
   return SaveList(store_, kListKeys[kQuest3], questInfo3, listVersions_[kQuest3], &isReadyQuest3);
 }
-Status PlayerPrefsManager::SavequestInfo4() {
+base::Status PlayerPrefsManager::SavequestInfo4() {
   return SaveList(store_, kListKeys[kQuest4], questInfo4, listVersions_[kQuest4], &isReadyQuest4);
 }
-Status PlayerPrefsManager::SavequestInfo5() {
+base::Status PlayerPrefsManager::SavequestInfo5() {
   return SaveList(store_, kListKeys[kQuest5], questInfo5, listVersions_[kQuest5], &isReadyQuest5);
 }
-Status PlayerPrefsManager::SavequestInfo6() {
+base::Status PlayerPrefsManager::SavequestInfo6() {
   return SaveList(store_, kListKeys[kQuest6], questInfo6, listVersions_[kQuest6], &isReadyQuest6);
 }
-Status PlayerPrefsManager::SaveuniformData() {
+base::Status PlayerPrefsManager::SaveuniformData() {
   return SaveList(store_, kListKeys[kUniforms], uniformInfo, listVersions_[kUniforms], nullptr);
 }
 
-Status PlayerPrefsManager::LoadWeaponInfo() {
+base::Status PlayerPrefsManager::LoadWeaponInfo() {
   return LoadList(store_, kListKeys[kWeapons], weaponInfo, listVersions_[kWeapons], &isReadyWeapon);
 }
-Status PlayerPrefsManager::LoadquestInfo() {
+base::Status PlayerPrefsManager::LoadquestInfo() {
   return LoadList(store_, kListKeys[kQuest1], questInfo, listVersions_[kQuest1], &isReadyQuest);
 }
-Status PlayerPrefsManager::LoadquestInfo2() {
+base::Status PlayerPrefsManager::LoadquestInfo2() {
   return LoadList(store_, kListKeys[kQuest2], questInfo2, listVersions_[kQuest2], &isReadyQuest2);
 }
-Status PlayerPrefsManager::LoadquestInfo3() {
+base::Status PlayerPrefsManager::LoadquestInfo3() {
   return LoadList(store_, kListKeys[kQuest3], questInfo3, listVersions_[kQuest3], &isReadyQuest3);
 }
-Status PlayerPrefsManager::LoadquestInfo4() {
+base::Status PlayerPrefsManager::LoadquestInfo4() {
   return LoadList(store_, kListKeys[kQuest4], questInfo4, listVersions_[kQuest4], &isReadyQuest4);
 }
-Status PlayerPrefsManager::LoadquestInfo5() {
+base::Status PlayerPrefsManager::LoadquestInfo5() {
   return LoadList(store_, kListKeys[kQuest5], questInfo5, listVersions_[kQuest5], &isReadyQuest5);
 }
-Status PlayerPrefsManager::LoadquestInfo6() {
+base::Status PlayerPrefsManager::LoadquestInfo6() {
   return LoadList(store_, kListKeys[kQuest6], questInfo6, listVersions_[kQuest6], &isReadyQuest6);
 }
-Status PlayerPrefsManager::LoaduniformData() {
+base::Status PlayerPrefsManager::LoaduniformData() {
   return LoadList(store_, kListKeys[kUniforms], uniformInfo, listVersions_[kUniforms], nullptr);
 }
 
-Status PlayerPrefsManager::DiaBuyWeaponListSave(std::string_view text) {
+base::Status PlayerPrefsManager::DiaBuyWeaponListSave(std::string_view text) {
   store_.SetString(kDiaBuyKey, text);
   return store_.Flush();
 }
@@ -266,7 +267,7 @@ std::vector<std::string> PlayerPrefsManager::DiaBuyWeaponListLoad() {
   return fields;
 }
 
-Status PlayerPrefsManager::InitMegaDamData() {
+base::Status PlayerPrefsManager::InitMegaDamData() {
   TableProblems problems(kDamageTable);
   for (std::size_t i = 0; i < kDamageEntries; ++i) {
     if (i + 1 >= magaDamageData.size()) {
@@ -285,7 +286,7 @@ Status PlayerPrefsManager::InitMegaDamData() {
   return problems.Result();
 }
 
-Status PlayerPrefsManager::InitMuganData() {
+base::Status PlayerPrefsManager::InitMuganData() {
   TableProblems problems(kTowerTable);
   constexpr std::array<std::string_view, 2> kColumns = {"PhaseDamage", "BossHp"};
   for (std::size_t floor = 0; floor < kFloors; ++floor) {
@@ -303,7 +304,7 @@ Status PlayerPrefsManager::InitMuganData() {
         continue;
       }
       const std::string text = CsvValueText(cell->second);
-      const Expected<std::string> cut = dts.fDoubleToStringNumber(text);
+      const base::Expected<std::string> cut = dts.fDoubleToStringNumber(text);
       if (!cut) {
         problems.Add("data row " + std::to_string(floor) + ", " + Quoted(kColumns[column]) +
                      " holds " + Quoted(text) + ": " + cut.error().message);
@@ -315,21 +316,21 @@ Status PlayerPrefsManager::InitMuganData() {
   return problems.Result();
 }
 
-Expected<PlayerPrefsManager::ListRecovery> PlayerPrefsManager::QuarantineListText(
+base::Expected<PlayerPrefsManager::ListRecovery> PlayerPrefsManager::QuarantineListText(
     std::string_view key) {
   std::size_t slot = 0;
   while (slot < kListKeys.size() && kListKeys[slot] != key) ++slot;
-  if (slot == kListKeys.size()) return Error{Quoted(key) + " is not a saved record list"};
+  if (slot == kListKeys.size()) return base::Error{Quoted(key) + " is not a saved record list"};
 
   const std::string text = ListText(store_, key);
-  if (text.empty()) return Error{Quoted(key) + " holds no list text; nothing to put aside"};
-  const Status loads = WithList(*this, slot, [&](auto& list, bool*) -> Status {
+  if (text.empty()) return base::Error{Quoted(key) + " holds no list text; nothing to put aside"};
+  const base::Status loads = WithList(*this, slot, [&](auto& list, bool*) -> base::Status {
     using Entry = typename std::decay_t<decltype(list)>::value_type;
-    Expected<StoredList<Entry>> decoded = DecodeRecordList<Entry>(text);
+    base::Expected<StoredList<Entry>> decoded = DecodeRecordList<Entry>(text);
     if (!decoded) return decoded.error();
-    return Ok();
+    return base::Ok();
   });
-  if (loads) return Error{Quoted(key) + " loads; nothing to put aside"};
+  if (loads) return base::Error{Quoted(key) + " loads; nothing to put aside"};
 
   std::string backupKey;
   for (int n = 1; n <= kMaxBackups && backupKey.empty(); ++n) {
@@ -338,7 +339,7 @@ Expected<PlayerPrefsManager::ListRecovery> PlayerPrefsManager::QuarantineListTex
     if (!store_.HasKey(candidate)) backupKey = std::move(candidate);
   }
   if (backupKey.empty()) {
-    return Error{
+    return base::Error{
         "every backup key of " + Quoted(key) + " up to " +
         Quoted(std::string(key) + std::string(kBackupSuffix) + std::to_string(kMaxBackups)) +
         " is taken; nothing changed"};
@@ -357,7 +358,7 @@ Expected<PlayerPrefsManager::ListRecovery> PlayerPrefsManager::QuarantineListTex
                    " and the list starts afresh");
 
   ListRecovery recovery{std::string(key), backupKey, loads.error().message, std::nullopt};
-  if (const Status flushed = store_.Flush(); !flushed) recovery.flushError = flushed.error();
+  if (const base::Status flushed = store_.Flush(); !flushed) recovery.flushError = flushed.error();
   return recovery;
 }
 

@@ -70,18 +70,18 @@ static_assert(kSavedKeys[SavedKeyIndex(kDataLoadedKey)].type == SavedType::Bool)
 static_assert(kSavedKeys[SavedKeyIndex(kSnapshotStoreKey)].type == SavedType::Text);
 
 template <class T>
-Status CheckListText(std::string_view text) {
-  if (text.empty()) return Ok();  // the phone had no such list yet
-  Expected<StoredList<T>> list = DecodeRecordList<T>(text);
+base::Status CheckListText(std::string_view text) {
+  if (text.empty()) return base::Ok();  // the phone had no such list yet
+  base::Expected<StoredList<T>> list = DecodeRecordList<T>(text);
   if (!list) return list.error();
-  return Ok();
+  return base::Ok();
 }
 
 // The keys that the restore writes first, in this order, and then loads as record lists
 // (AllMoneyData is plain text and only goes along).
 struct WrittenFirst {
   std::string_view key;
-  Status (*check)(std::string_view text);  // null: not a record list
+  base::Status (*check)(std::string_view text);  // null: not a record list
 };
 constexpr std::array<WrittenFirst, 8> kWrittenFirst = {{
     {"weaponInfo", &CheckListText<WeaponEntry>},
@@ -151,16 +151,18 @@ void WriteOtherFields(platform::KeyValueStore& store, const Record& record) {
   }
 }
 
-Expected<std::string> EncodeSnapshotList(const std::vector<Record>& records, std::int32_t version) {
-  Expected<std::string> text = nrbf::WriteListText(RecordMapOf<Record>().ToList(records, version));
-  if (!text) return Error{"snapshot not written: " + text.error().message};
+base::Expected<std::string> EncodeSnapshotList(const std::vector<Record>& records,
+                                               std::int32_t version) {
+  base::Expected<std::string> text =
+      nrbf::WriteListText(RecordMapOf<Record>().ToList(records, version));
+  if (!text) return base::Error{"snapshot not written: " + text.error().message};
   return text;
 }
 
-Expected<std::vector<Record>> RecordsOfList(const nrbf::ListValue& list) {
-  Expected<std::vector<Record>> records = RecordMapOf<Record>().FromList(list);
-  if (!records) return Error{"snapshot: " + records.error().message};
-  if (records->empty()) return Error{"snapshot: the list holds no record"};
+base::Expected<std::vector<Record>> RecordsOfList(const nrbf::ListValue& list) {
+  base::Expected<std::vector<Record>> records = RecordMapOf<Record>().FromList(list);
+  if (!records) return base::Error{"snapshot: " + records.error().message};
+  if (records->empty()) return base::Error{"snapshot: the list holds no record"};
   return records;
 }
 
@@ -187,17 +189,17 @@ const RecordKind& SnapshotRecordKind() {
     for (const nrbf::Member& member : RecordMapOf<Record>().ToRecord(Record{}).members) {
       kind.fields.push_back({member.name, nrbf::TypeName(member.value)});
     }
-    kind.check = [](const nrbf::ListValue& list) -> Status {
-      Expected<std::vector<Record>> records = RecordsOfList(list);
+    kind.check = [](const nrbf::ListValue& list) -> base::Status {
+      base::Expected<std::vector<Record>> records = RecordsOfList(list);
       if (!records) return records.error();
-      return Ok();
+      return base::Ok();
     };
-    kind.encode = [](const nrbf::ListValue& list) -> Expected<std::string> {
+    kind.encode = [](const nrbf::ListValue& list) -> base::Expected<std::string> {
       nrbf::ListValue named = list;
       named.className = std::string(kSnapshotClassName);
       named.libraryName = std::string(nrbf::kGameLibraryName);
       named.elementTypeName.clear();
-      Expected<std::vector<Record>> records = RecordsOfList(named);
+      base::Expected<std::vector<Record>> records = RecordsOfList(named);
       if (!records) return records.error();
       return EncodeSnapshotList(*records, list.version);
     };
@@ -225,42 +227,42 @@ GPGSsavedPrefList SnapshotOfStore(const platform::KeyValueStore& store) {
   return record;
 }
 
-Expected<std::string> EncodeSnapshot(const std::vector<GPGSsavedPrefList>& records) {
+base::Expected<std::string> EncodeSnapshot(const std::vector<GPGSsavedPrefList>& records) {
   return EncodeSnapshotList(records, kSnapshotListVersion);
 }
 
-Expected<std::vector<GPGSsavedPrefList>> DecodeSnapshot(std::string_view text) {
-  if (text.empty()) return Error{"snapshot: the text is empty"};
-  Expected<nrbf::ListValue> list = nrbf::ReadListText(text);
-  if (!list) return Error{"snapshot: " + list.error().message};
+base::Expected<std::vector<GPGSsavedPrefList>> DecodeSnapshot(std::string_view text) {
+  if (text.empty()) return base::Error{"snapshot: the text is empty"};
+  base::Expected<nrbf::ListValue> list = nrbf::ReadListText(text);
+  if (!list) return base::Error{"snapshot: " + list.error().message};
   return RecordsOfList(*list);
 }
 
-Status CheckSnapshotLists(const GPGSsavedPrefList& record) {
+base::Status CheckSnapshotLists(const GPGSsavedPrefList& record) {
   for (const WrittenFirst& first : kWrittenFirst) {
     if (!first.check) continue;
     const SnapshotField& field = *FieldOfKey(first.key);
-    if (Status fits = first.check(ListTextToWrite(record, field)); !fits) {
-      return Error{"snapshot: the \"" + std::string(field.key) + "\" text of " +
-                   std::string(field.name) + " does not load: " + fits.error().message};
+    if (base::Status fits = first.check(ListTextToWrite(record, field)); !fits) {
+      return base::Error{"snapshot: the \"" + std::string(field.key) + "\" text of " +
+                         std::string(field.name) + " does not load: " + fits.error().message};
     }
   }
-  return Ok();
+  return base::Ok();
 }
 
-Status ApplySnapshotToStore(platform::KeyValueStore& store, std::string_view text) {
-  Expected<std::vector<Record>> records = DecodeSnapshot(text);
+base::Status ApplySnapshotToStore(platform::KeyValueStore& store, std::string_view text) {
+  base::Expected<std::vector<Record>> records = DecodeSnapshot(text);
   if (!records) return records.error();
   const Record& record = records->front();
-  if (Status lists = CheckSnapshotLists(record); !lists) return lists;
+  if (base::Status lists = CheckSnapshotLists(record); !lists) return lists;
   WriteFirstFields(store, record);
   WriteOtherFields(store, record);
   store.SetInt(kDataLoadedKey, 1);
-  return Ok();
+  return base::Ok();
 }
 
-Expected<std::string> PlayerPrefsManager::SaveAllPrefsData() {
-  using Save = Status (PlayerPrefsManager::*)();
+base::Expected<std::string> PlayerPrefsManager::SaveAllPrefsData() {
+  using Save = base::Status (PlayerPrefsManager::*)();
   constexpr std::array<Save, 7> kSaves = {
       &PlayerPrefsManager::SaveWeaponInfo, &PlayerPrefsManager::SavequestInfo,
       &PlayerPrefsManager::SavequestInfo2, &PlayerPrefsManager::SavequestInfo3,
@@ -268,93 +270,95 @@ Expected<std::string> PlayerPrefsManager::SaveAllPrefsData() {
       &PlayerPrefsManager::SavequestInfo6,
   };
   for (Save save : kSaves) {
-    if (Status saved = (this->*save)(); !saved) {
-      return Error{"SaveAllPrefsData: " + saved.error().message};
+    if (base::Status saved = (this->*save)(); !saved) {
+      return base::Error{"SaveAllPrefsData: " + saved.error().message};
     }
   }
   listGPGS.assign(1, SnapshotOfStore(store_));
-  Expected<std::string> text = EncodeSnapshot(listGPGS);
-  if (!text) return Error{"SaveAllPrefsData: " + text.error().message};
+  base::Expected<std::string> text = EncodeSnapshot(listGPGS);
+  if (!text) return base::Error{"SaveAllPrefsData: " + text.error().message};
   store_.SetString(kSnapshotStoreKey, *text);
   return text;
 }
 
-Status PlayerPrefsManager::ApplySnapshotRecord(const GPGSsavedPrefList& record) {
+base::Status PlayerPrefsManager::ApplySnapshotRecord(const GPGSsavedPrefList& record) {
   // Everything is checked before the first write, so a bad snapshot changes nothing. The
   // loads below decode the very texts just checked, with the same decoder, so they cannot
   // fail on them.
-  if (Status lists = CheckSnapshotLists(record); !lists) return lists;
+  if (base::Status lists = CheckSnapshotLists(record); !lists) return lists;
 
   WriteFirstFields(store_, record);
 
-  using Load = Status (PlayerPrefsManager::*)();
+  using Load = base::Status (PlayerPrefsManager::*)();
   constexpr std::array<Load, 6> kSnapshotLoads = {
       &PlayerPrefsManager::LoadWeaponInfo, &PlayerPrefsManager::LoadquestInfo,
       &PlayerPrefsManager::LoadquestInfo2, &PlayerPrefsManager::LoadquestInfo3,
       &PlayerPrefsManager::LoadquestInfo4, &PlayerPrefsManager::LoadquestInfo5,
   };
   for (Load load : kSnapshotLoads) {
-    if (Status loaded = (this->*load)(); !loaded) {
-      return Error{"snapshot partly restored: " + loaded.error().message};
+    if (base::Status loaded = (this->*load)(); !loaded) {
+      return base::Error{"snapshot partly restored: " + loaded.error().message};
     }
   }
   // The sixth mission list is the phone's own and not in the snapshot; an unreadable one is
   // the start-up's to mend and does not stop the restore.
-  if (Status own = LoadquestInfo6(); !own) {
+  if (base::Status own = LoadquestInfo6(); !own) {
     engine::LogWarning("InitAllGameData: " + own.error().message);
   }
-  if (Status loaded = LoaduniformData(); !loaded) {
-    return Error{"snapshot partly restored: " + loaded.error().message};
+  if (base::Status loaded = LoaduniformData(); !loaded) {
+    return base::Error{"snapshot partly restored: " + loaded.error().message};
   }
 
   WriteOtherFields(store_, record);
   set_isDataLoaded(true);  // the next offline-earnings check pays nothing
-  return Ok();
+  return base::Ok();
 }
 
-Status PlayerPrefsManager::RestoreSnapshot(std::string_view text) {
-  Expected<std::vector<GPGSsavedPrefList>> records = DecodeSnapshot(text);
+base::Status PlayerPrefsManager::RestoreSnapshot(std::string_view text) {
+  base::Expected<std::vector<GPGSsavedPrefList>> records = DecodeSnapshot(text);
   if (!records) return records.error();
-  if (Status applied = ApplySnapshotRecord(records->front()); !applied) return applied;
+  if (base::Status applied = ApplySnapshotRecord(records->front()); !applied) return applied;
   listGPGS = std::move(records).value();
-  return Ok();
+  return base::Ok();
 }
 
-Status PlayerPrefsManager::InitAllGameData() {
-  if (listGPGS.empty()) return Error{"InitAllGameData: no snapshot has been read"};
-  if (Status applied = ApplySnapshotRecord(listGPGS.front()); !applied) return applied;
+base::Status PlayerPrefsManager::InitAllGameData() {
+  if (listGPGS.empty()) return base::Error{"InitAllGameData: no snapshot has been read"};
+  if (base::Status applied = ApplySnapshotRecord(listGPGS.front()); !applied) return applied;
   // Every manager must start again from the restored keys. A manager outside the running
   // game's scene (a save tool's) has no scene to reload.
   engine::Game* game = engine::CurrentGame();
-  if (game == nullptr || GetInstance() != this) return Ok();
-  if (Status reloaded = game->LoadScene(flow::kMainScene); !reloaded) {
-    return Error{"InitAllGameData: the snapshot was restored but the main scene did not reload: " +
-                 reloaded.error().message};
+  if (game == nullptr || GetInstance() != this) return base::Ok();
+  if (base::Status reloaded = game->LoadScene(flow::kMainScene); !reloaded) {
+    return base::Error{
+        "InitAllGameData: the snapshot was restored but the main scene did not reload: " +
+        reloaded.error().message};
   }
-  return Ok();  // this manager may be gone now: nothing after the reload may touch it
+  return base::Ok();  // this manager may be gone now: nothing after the reload may touch it
 }
 
-Status PlayerPrefsManager::LoadAllPrefsData(std::string_view text) {
+base::Status PlayerPrefsManager::LoadAllPrefsData(std::string_view text) {
   if (text.empty()) {
     engine::Log("LoadAllPrefsData :: Faill");
-    return Error{"LoadAllPrefsData :: Faill: the snapshot text is empty"};
+    return base::Error{"LoadAllPrefsData :: Faill: the snapshot text is empty"};
   }
-  Expected<std::vector<GPGSsavedPrefList>> records = DecodeSnapshot(text);
-  Status usable = records ? CheckSnapshotLists(records->front()) : Status(records.error());
+  base::Expected<std::vector<GPGSsavedPrefList>> records = DecodeSnapshot(text);
+  base::Status usable =
+      records ? CheckSnapshotLists(records->front()) : base::Status(records.error());
   if (!usable) {
     engine::LogError("LoadAllPrefsData :: Faill: " + usable.error().message);
     return usable;
   }
   listGPGS = std::move(records).value();
-  if (Status restored = InitAllGameData(); !restored) {
+  if (base::Status restored = InitAllGameData(); !restored) {
     engine::LogError("LoadAllPrefsData :: Faill: " + restored.error().message);
     return restored;
   }
   engine::Log("LoadAllPrefsData :: Success");
-  return Ok();
+  return base::Ok();
 }
 
-Expected<std::string> PlayerPrefsManager::ZZoGGoMiDataSave() {
+base::Expected<std::string> PlayerPrefsManager::ZZoGGoMiDataSave() {
   platform::SystemClock systemClock;
   platform::Clock& clock = clock_ ? *clock_ : systemClock;
   const platform::CivilTime now = clock.LocalTime(clock.NowUnixMicros());
@@ -362,15 +366,15 @@ Expected<std::string> PlayerPrefsManager::ZZoGGoMiDataSave() {
   std::snprintf(date.data(), date.size(), "%04d-%02d-%02d-%02d-%02d-%02d", now.year, now.month,
                 now.day, now.hour, now.minute, now.second);
 
-  const Expected<std::string> gup = gupbap();
-  if (!gup) return Error{"ZZoGGoMiDataSave: " + gup.error().message};
-  const Expected<std::string> rice = ssalbap();
-  if (!rice) return Error{"ZZoGGoMiDataSave: " + rice.error().message};
+  const base::Expected<std::string> gup = gupbap();
+  if (!gup) return base::Error{"ZZoGGoMiDataSave: " + gup.error().message};
+  const base::Expected<std::string> rice = ssalbap();
+  if (!rice) return base::Error{"ZZoGGoMiDataSave: " + rice.error().message};
   return std::string(date.data()) + "*" + Mat_Mattzip() + "*" + FormatFloatGeneral(dDiamond()) +
          "*" + *gup + "*" + *rice + "*" + std::to_string(key());
 }
 
-Status PlayerPrefsManager::ZZoGGoMiDataLoad(std::string_view text) {
+base::Status PlayerPrefsManager::ZZoGGoMiDataLoad(std::string_view text) {
   std::vector<std::string_view> fields;
   std::size_t start = 0;
   for (std::size_t star = text.find('*'); star != std::string_view::npos;
@@ -380,9 +384,9 @@ Status PlayerPrefsManager::ZZoGGoMiDataLoad(std::string_view text) {
   }
   fields.push_back(text.substr(start));
   if (fields.size() != kSummaryFields) {
-    return Error{"ZZoGGoMiDataLoad: the summary \"" + std::string(text) + "\" has " +
-                 std::to_string(fields.size()) + " fields, expected " +
-                 std::to_string(kSummaryFields)};
+    return base::Error{"ZZoGGoMiDataLoad: the summary \"" + std::string(text) + "\" has " +
+                       std::to_string(fields.size()) + " fields, expected " +
+                       std::to_string(kSummaryFields)};
   }
   for (std::size_t i = 0; i < kSummaryFields; ++i) store_.SetString(kSummaryKeys[i], fields[i]);
   return store_.Flush();

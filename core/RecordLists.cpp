@@ -331,15 +331,15 @@ const nrbf::RecordMap<QuestEntry6>& RecordMapOf<QuestEntry6>() {
 #undef TUGRA_FIELD
 
 template <class T>
-Expected<std::string> EncodeRecordList(const std::vector<T>& items, std::int32_t version) {
+base::Expected<std::string> EncodeRecordList(const std::vector<T>& items, std::int32_t version) {
   return nrbf::WriteListText(RecordMapOf<T>().ToList(items, version));
 }
 
 template <class T>
-Expected<StoredList<T>> DecodeRecordList(std::string_view text) {
-  Expected<nrbf::ListValue> list = nrbf::ReadListText(text);
+base::Expected<StoredList<T>> DecodeRecordList(std::string_view text) {
+  base::Expected<nrbf::ListValue> list = nrbf::ReadListText(text);
   if (!list) return list.error();
-  Expected<std::vector<T>> items = RecordMapOf<T>().FromList(*list);
+  base::Expected<std::vector<T>> items = RecordMapOf<T>().FromList(*list);
   if (!items) return items.error();
   return StoredList<T>{std::move(items).value(), list->version};
 }
@@ -357,17 +357,17 @@ RecordKind MakeKind(std::string_view kind, std::string_view storeKey) {
   for (const nrbf::Member& member : map.ToRecord(T{}).members) {
     out.fields.push_back({member.name, nrbf::TypeName(member.value)});
   }
-  out.check = [](const nrbf::ListValue& list) -> Status {
-    Expected<std::vector<T>> items = RecordMapOf<T>().FromList(list);
+  out.check = [](const nrbf::ListValue& list) -> base::Status {
+    base::Expected<std::vector<T>> items = RecordMapOf<T>().FromList(list);
     if (!items) return items.error();
-    return Ok();
+    return base::Ok();
   };
-  out.encode = [](const nrbf::ListValue& list) -> Expected<std::string> {
+  out.encode = [](const nrbf::ListValue& list) -> base::Expected<std::string> {
     nrbf::ListValue named = list;
     named.className = RecordMapOf<T>().className();
     named.libraryName = std::string(nrbf::kGameLibraryName);
     named.elementTypeName.clear();
-    Expected<std::vector<T>> items = RecordMapOf<T>().FromList(named);
+    base::Expected<std::vector<T>> items = RecordMapOf<T>().FromList(named);
     if (!items) return items.error();
     return EncodeRecordList<T>(*items, list.version);
   };
@@ -397,16 +397,17 @@ const RecordKind* FindRecordKind(std::string_view kind) {
   return nullptr;
 }
 
-Expected<nrbf::ListValue> DecodeRecordListValue(const RecordKind& kind, std::string_view text) {
-  Expected<nrbf::ListValue> list = nrbf::ReadListText(text);
+base::Expected<nrbf::ListValue> DecodeRecordListValue(const RecordKind& kind,
+                                                      std::string_view text) {
+  base::Expected<nrbf::ListValue> list = nrbf::ReadListText(text);
   if (!list) return list.error();
-  if (Status fits = kind.check(*list); !fits) return fits.error();
+  if (base::Status fits = kind.check(*list); !fits) return fits.error();
   return list;
 }
 
-#define TUGRA_RECORD_LIST(T)                                                               \
-  template Expected<std::string> EncodeRecordList<T>(const std::vector<T>&, std::int32_t); \
-  template Expected<StoredList<T>> DecodeRecordList<T>(std::string_view);
+#define TUGRA_RECORD_LIST(T)                                                                     \
+  template base::Expected<std::string> EncodeRecordList<T>(const std::vector<T>&, std::int32_t); \
+  template base::Expected<StoredList<T>> DecodeRecordList<T>(std::string_view);
 TUGRA_RECORD_LIST(WeaponEntry)
 TUGRA_RECORD_LIST(UniformEntry)
 TUGRA_RECORD_LIST(QuestEntry)

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "core/SavedRecords.h"
 #include "core/nrbf/ListValue.h"
 
@@ -50,12 +50,12 @@ struct StoredList {
 // The stored text of a list (Base64 of its serialization stream, zero-filled as the game's
 // writer leaves it). The item array has the capacity of a list grown one record at a time.
 template <class T>
-Expected<std::string> EncodeRecordList(const std::vector<T>& items, std::int32_t version);
+base::Expected<std::string> EncodeRecordList(const std::vector<T>& items, std::int32_t version);
 
 // Reads a stored text back. Bad Base64, a truncated or foreign stream, a list of another
 // class or a record of the wrong shape is an error that says which and where.
 template <class T>
-Expected<StoredList<T>> DecodeRecordList(std::string_view text);
+base::Expected<StoredList<T>> DecodeRecordList(std::string_view text);
 
 // One member of a record class as the stream types it: "Boolean", "Int32", "Int64",
 // "Single", "Double" or "String".
@@ -71,10 +71,10 @@ struct RecordKind {
   std::string_view storeKey;   // the key of its list in the store: "weaponInfo"
   std::vector<RecordField> fields;
   // Checks that a decoded list holds records of this class with exactly these members.
-  std::function<Status(const nrbf::ListValue&)> check;
+  std::function<base::Status(const nrbf::ListValue&)> check;
   // Writes a list of records with these members (any class and library names on the list
   // are replaced by the game's) as a stored text.
-  std::function<Expected<std::string>(const nrbf::ListValue&)> encode;
+  std::function<base::Expected<std::string>(const nrbf::ListValue&)> encode;
 };
 
 // WeaponEntry, UniformEntry, QuestEntry, QuestEntry2 ... QuestEntry6, in that order.
@@ -83,6 +83,7 @@ std::span<const RecordKind> RecordKinds();
 const RecordKind* FindRecordKind(std::string_view kind);
 
 // A stored text read as a generic list and checked against the kind.
-Expected<nrbf::ListValue> DecodeRecordListValue(const RecordKind& kind, std::string_view text);
+base::Expected<nrbf::ListValue> DecodeRecordListValue(const RecordKind& kind,
+                                                      std::string_view text);
 
 }  // namespace core

@@ -31,19 +31,19 @@ void SetShown(engine::Node* node, bool shown) {
 }
 
 // Logs the problem where it happened and hands it on with the operation's name.
-Error Failed(std::string_view where, const Error& error) {
+base::Error Failed(std::string_view where, const base::Error& error) {
   std::string message = "UserWallet." + std::string(where) + ": " + error.message;
   engine::LogError(message);
-  return Error{std::move(message)};
+  return base::Error{std::move(message)};
 }
 
 // A plain decimal ("12345.00") as the display formats write it.
-Expected<double> ParsePlain(std::string_view text) {
+base::Expected<double> ParsePlain(std::string_view text) {
   double value = 0.0;
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc() || ptr != end || text.empty()) {
-    return Error{"\"" + std::string(text) + "\" is no plain number"};
+    return base::Error{"\"" + std::string(text) + "\" is no plain number"};
   }
   return value;
 }
@@ -127,117 +127,117 @@ std::string UserWallet::GetMattzipForCul(std::string_view text) const {
 
 // --- displays -------------------------------------------------------------------------------
 
-core::Status UserWallet::ShowUserGold() {
+base::Status UserWallet::ShowUserGold() {
   PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return Error{"UserWallet.ShowUserGold: no PlayerPrefsManager"};
-  const Expected<std::string> gold = prefs->gold();
+  if (!prefs) return base::Error{"UserWallet.ShowUserGold: no PlayerPrefsManager"};
+  const base::Expected<std::string> gold = prefs->gold();
   if (!gold) return Failed("ShowUserGold", gold.error());
-  const Expected<std::string> shown = dts.fDoubleToGoldOutPut(*gold);
+  const base::Expected<std::string> shown = dts.fDoubleToGoldOutPut(*gold);
   if (!shown) return Failed("ShowUserGold", shown.error());
   SetLabel(GoldText, *shown);
-  return Ok();
+  return base::Ok();
 }
 
-core::Status UserWallet::ShowUserDia() {
+base::Status UserWallet::ShowUserDia() {
   PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return Error{"UserWallet.ShowUserDia: no PlayerPrefsManager"};
+  if (!prefs) return base::Error{"UserWallet.ShowUserDia: no PlayerPrefsManager"};
   const float diamonds = prefs->dDiamond();
   prefs->set_diamond(GeneralTextOfFloat(diamonds));
   SetLabel(DiaText, SeetheNatural(diamonds));
-  return Ok();
+  return base::Ok();
 }
 
-core::Status UserWallet::ShowUserMilk() {
+base::Status UserWallet::ShowUserMilk() {
   PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return Error{"UserWallet.ShowUserMilk: no PlayerPrefsManager"};
-  const Expected<std::string> gupbap = prefs->gupbap();
+  if (!prefs) return base::Error{"UserWallet.ShowUserMilk: no PlayerPrefsManager"};
+  const base::Expected<std::string> gupbap = prefs->gupbap();
   if (!gupbap) return Failed("ShowUserMilk", gupbap.error());
-  const Expected<double> value = dts.PanByulGi(*gupbap);
+  const base::Expected<double> value = dts.PanByulGi(*gupbap);
   if (!value) return Failed("ShowUserMilk", value.error());
   SetLabel(MilkText, SeetheNatural(*value));
-  return Ok();
+  return base::Ok();
 }
 
-core::Status UserWallet::ShowUserSSalbap() {
+base::Status UserWallet::ShowUserSSalbap() {
   PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return Error{"UserWallet.ShowUserSSalbap: no PlayerPrefsManager"};
-  const Expected<std::string> ssalbap = prefs->ssalbap();
+  if (!prefs) return base::Error{"UserWallet.ShowUserSSalbap: no PlayerPrefsManager"};
+  const base::Expected<std::string> ssalbap = prefs->ssalbap();
   if (!ssalbap) return Failed("ShowUserSSalbap", ssalbap.error());
-  const Expected<double> value = dts.PanByulGi(*ssalbap);
+  const base::Expected<double> value = dts.PanByulGi(*ssalbap);
   if (!value) return Failed("ShowUserSSalbap", value.error());
   SetLabel(SSalText, SeetheNatural(*value));
-  return Ok();
+  return base::Ok();
 }
 
-core::Status UserWallet::ShowUserKey() {
+base::Status UserWallet::ShowUserKey() {
   PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return Error{"UserWallet.ShowUserKey: no PlayerPrefsManager"};
+  if (!prefs) return base::Error{"UserWallet.ShowUserKey: no PlayerPrefsManager"};
   SetLabel(KeyText, std::to_string(prefs->key()) + "/20");
-  return Ok();
+  return base::Ok();
 }
 
-core::Status UserWallet::ShowUserMatZip() {
+base::Status UserWallet::ShowUserMatZip() {
   PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return Error{"UserWallet.ShowUserMatZip: no PlayerPrefsManager"};
-  const Expected<double> value = ParsePlain(SeetheTruth(prefs->Mat_Mattzip()));
+  if (!prefs) return base::Error{"UserWallet.ShowUserMatZip: no PlayerPrefsManager"};
+  const base::Expected<double> value = ParsePlain(SeetheTruth(prefs->Mat_Mattzip()));
   if (!value) return Failed("ShowUserMatZip", value.error());
   const std::string shown = SeetheTruth(*value);
   SetLabel(MattText, shown);
   SetLabel(MattzipText, shown);
   SetLabel(DefendMattzip_text, shown);
-  if (Status flushed = prefs->Store().Flush(); !flushed) {
+  if (base::Status flushed = prefs->Store().Flush(); !flushed) {
     return Failed("ShowUserMatZip", flushed.error());
   }
-  return Ok();
+  return base::Ok();
 }
 
-core::Status UserWallet::ShowUserHP() {
+base::Status UserWallet::ShowUserHP() {
   PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return Error{"UserWallet.ShowUserHP: no PlayerPrefsManager"};
-  const Expected<std::string> maxHp = prefs->Mat_MaxHP();
+  if (!prefs) return base::Error{"UserWallet.ShowUserHP: no PlayerPrefsManager"};
+  const base::Expected<std::string> maxHp = prefs->Mat_MaxHP();
   if (!maxHp) return Failed("ShowUserHP", maxHp.error());
   SetLabel(HP_Text, SeetheTruth(std::string_view(*maxHp)));
-  return Ok();
+  return base::Ok();
 }
 
-core::Status UserWallet::ShowUserATK() {
+base::Status UserWallet::ShowUserATK() {
   PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return Error{"UserWallet.ShowUserATK: no PlayerPrefsManager"};
-  const Expected<std::string> attack = prefs->PlayerDPS();
+  if (!prefs) return base::Error{"UserWallet.ShowUserATK: no PlayerPrefsManager"};
+  const base::Expected<std::string> attack = prefs->PlayerDPS();
   if (!attack) return Failed("ShowUserATK", attack.error());
-  const Expected<double> value = ParsePlain(SeetheTruth(std::string_view(*attack)));
+  const base::Expected<double> value = ParsePlain(SeetheTruth(std::string_view(*attack)));
   if (!value) return Failed("ShowUserATK", value.error());
   SetLabel(ATK_Text, SeetheTruth(*value));
-  return Ok();
+  return base::Ok();
 }
 
-core::Status UserWallet::ShowUserCritical_2_() {
+base::Status UserWallet::ShowUserCritical_2_() {
   PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return Error{"UserWallet.ShowUserCritical_2_: no PlayerPrefsManager"};
-  const Expected<std::string> critical = prefs->CriticalDPS();
+  if (!prefs) return base::Error{"UserWallet.ShowUserCritical_2_: no PlayerPrefsManager"};
+  const base::Expected<std::string> critical = prefs->CriticalDPS();
   if (!critical) return Failed("ShowUserCritical_2_", critical.error());
-  const Expected<double> value = ParsePlain(SeetheTruth(std::string_view(*critical)));
+  const base::Expected<double> value = ParsePlain(SeetheTruth(std::string_view(*critical)));
   if (!value) return Failed("ShowUserCritical_2_", value.error());
-  const Expected<std::string> chance = prefs->Critical_Per();
+  const base::Expected<std::string> chance = prefs->Critical_Per();
   if (!chance) return Failed("ShowUserCritical_2_", chance.error());
   SetLabel(CRD_Text, SeetheTruth(*value));
   SetLabel(CRC_Text, *chance + "%");
-  return Ok();
+  return base::Ok();
 }
 
-core::Status UserWallet::ShowAllMoney() {
+base::Status UserWallet::ShowAllMoney() {
   PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return Error{"UserWallet.ShowAllMoney: no PlayerPrefsManager"};
+  if (!prefs) return base::Error{"UserWallet.ShowAllMoney: no PlayerPrefsManager"};
   // In this order (a braced list runs left to right): attack before critical damage, since
   // CriticalDPS reads what PlayerDPS left.
-  Status first = Ok();
-  for (Status shown :
+  base::Status first = base::Ok();
+  for (base::Status shown :
        {ShowUserGold(), ShowUserDia(), ShowUserMilk(), ShowUserKey(), ShowUserMatZip(),
         ShowUserHP(), ShowUserATK(), ShowUserSSalbap(), ShowUserCritical_2_()}) {
     if (!shown && first) first = shown;
   }
   // A display that failed must not keep a payment from reaching the disk.
-  if (Status flushed = prefs->Store().Flush(); !flushed)
+  if (base::Status flushed = prefs->Store().Flush(); !flushed)
     return Failed("ShowAllMoney", flushed.error());
   return first;
 }
@@ -255,7 +255,7 @@ UserWallet::LuckyBoxDraw UserWallet::DrawLuckyBox(engine::Random& random) {
   return draw;
 }
 
-core::Status UserWallet::Get_5_Gold() { return Get_5_Gold(DrawLuckyBox(game().random())); }
+base::Status UserWallet::Get_5_Gold() { return Get_5_Gold(DrawLuckyBox(game().random())); }
 
 namespace {
 
@@ -269,9 +269,9 @@ BoxKind KindOf(float gatcha) {
 
 // The gold of a gold box: attack power × (gold artifact % + background factor) × 20 per
 // multiple.
-Expected<std::string> GoldBoxAmount(PlayerPrefsManager& prefs, const DoubleToStringNum& dts,
-                                    int times) {
-  const Expected<std::string> attack = prefs.PlayerDPS();
+base::Expected<std::string> GoldBoxAmount(PlayerPrefsManager& prefs, const DoubleToStringNum& dts,
+                                          int times) {
+  const base::Expected<std::string> attack = prefs.PlayerDPS();
   if (!attack) return attack.error();
   const double factor =
       (prefs.Arti_GoldPer() * 0.01 + static_cast<double>(prefs.BG_CoinStat())) * (20.0 * times);
@@ -285,9 +285,9 @@ std::string BowlBoxAmount(const PlayerPrefsManager& prefs, std::int32_t target, 
 
 }  // namespace
 
-core::Status UserWallet::Get_5_Gold(const LuckyBoxDraw& draw) {
+base::Status UserWallet::Get_5_Gold(const LuckyBoxDraw& draw) {
   PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return Error{"UserWallet.Get_5_Gold: no PlayerPrefsManager"};
+  if (!prefs) return base::Error{"UserWallet.Get_5_Gold: no PlayerPrefsManager"};
   SetShown(GoldIcon, false);
   SetShown(GupIcon, false);
   SetShown(SalIcon, false);
@@ -299,9 +299,9 @@ core::Status UserWallet::Get_5_Gold(const LuckyBoxDraw& draw) {
     case BoxKind::Gold: {
       SetShown(GoldIcon, true);
       SetLabel(Desc_Text, "골드 상자를 획득했다!");
-      const Expected<std::string> amount = GoldBoxAmount(*prefs, dts, 1);
+      const base::Expected<std::string> amount = GoldBoxAmount(*prefs, dts, 1);
       if (!amount) return Failed("Get_5_Gold", amount.error());
-      const Expected<double> value = dts.PanByulGi(*amount);
+      const base::Expected<double> value = dts.PanByulGi(*amount);
       if (!value) return Failed("Get_5_Gold", value.error());
       SetLabel(Gold_5_Text, SeetheNatural(*value));
       break;
@@ -320,32 +320,32 @@ core::Status UserWallet::Get_5_Gold(const LuckyBoxDraw& draw) {
       break;
   }
   hasUnclaimedBox_ = true;
-  return Ok();
+  return base::Ok();
 }
 
-core::Status UserWallet::RewordGold5() { return ClaimDrawnBox(1); }
+base::Status UserWallet::RewordGold5() { return ClaimDrawnBox(1); }
 
-core::Status UserWallet::ClaimDrawnBox(int times) {
+base::Status UserWallet::ClaimDrawnBox(int times) {
   // The claim button can be tapped twice before the pop-up closes; a box pays once.
   if (!hasUnclaimedBox_) {
     engine::LogWarning("UserWallet: no unclaimed lucky box to pay");
-    return Error{"UserWallet.ClaimDrawnBox: no unclaimed lucky box"};
+    return base::Error{"UserWallet.ClaimDrawnBox: no unclaimed lucky box"};
   }
-  if (times < 1) return Error{"UserWallet.ClaimDrawnBox: a box pays at least once"};
+  if (times < 1) return base::Error{"UserWallet.ClaimDrawnBox: a box pays at least once"};
   PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return Error{"UserWallet.ClaimDrawnBox: no PlayerPrefsManager"};
+  if (!prefs) return base::Error{"UserWallet.ClaimDrawnBox: no PlayerPrefsManager"};
   engine::Log("Gatcha : " + FloatText(Gatcha));
 
   const BoxKind kind = KindOf(Gatcha);
   if (kind == BoxKind::Gold) {
     // Priced again: the attack power may have grown since the draw.
-    const Expected<std::string> amount = GoldBoxAmount(*prefs, dts, times);
+    const base::Expected<std::string> amount = GoldBoxAmount(*prefs, dts, times);
     if (!amount) return Failed("RewordGold5", amount.error());
-    const Expected<double> value = dts.PanByulGi(*amount);
+    const base::Expected<double> value = dts.PanByulGi(*amount);
     if (!value) return Failed("RewordGold5", value.error());
-    const Expected<std::string> gold = prefs->gold();
+    const base::Expected<std::string> gold = prefs->gold();
     if (!gold) return Failed("RewordGold5", gold.error());
-    const Expected<std::string> paid = dts.AddStringDouble(*gold, *amount);
+    const base::Expected<std::string> paid = dts.AddStringDouble(*gold, *amount);
     if (!paid) return Failed("RewordGold5", paid.error());
 
     prefs->set_gold(*paid);
@@ -358,9 +358,9 @@ core::Status UserWallet::ClaimDrawnBox(int times) {
   } else {
     const bool gupbap = kind == BoxKind::Gupbap;
     const std::string amount = BowlBoxAmount(*prefs, target, times);
-    const Expected<std::string> bowls = gupbap ? prefs->gupbap() : prefs->ssalbap();
+    const base::Expected<std::string> bowls = gupbap ? prefs->gupbap() : prefs->ssalbap();
     if (!bowls) return Failed("RewordGold5", bowls.error());
-    const Expected<std::string> paid = dts.AddStringDouble(*bowls, amount);
+    const base::Expected<std::string> paid = dts.AddStringDouble(*bowls, amount);
     if (!paid) return Failed("RewordGold5", paid.error());
 
     if (gupbap) {
@@ -374,7 +374,7 @@ core::Status UserWallet::ClaimDrawnBox(int times) {
   // Paid: a display or a flush that fails now is logged there, and a failed flush keeps the
   // payment pending for the next one.
   (void)ShowAllMoney();
-  return Ok();
+  return base::Ok();
 }
 
 // --- diamonds for an ad ---------------------------------------------------------------------
@@ -453,23 +453,24 @@ void UserWallet::BoosterAds() {
   }
   // The diamonds are paid and the ad is counted: both go to disk in one flush, so a restart
   // can neither lose the diamonds nor forget the ad against the daily limit.
-  const Status saved = prefs->questInfo.empty() ? prefs->Store().Flush() : prefs->SavequestInfo();
+  const base::Status saved =
+      prefs->questInfo.empty() ? prefs->Store().Flush() : prefs->SavequestInfo();
   if (!saved) (void)Failed("BoosterAds", saved.error());
 }
 
 // --- reset ----------------------------------------------------------------------------------
 
-core::Status UserWallet::RestartGame() {
+base::Status UserWallet::RestartGame() {
   PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return Error{"UserWallet.RestartGame: no PlayerPrefsManager"};
+  if (!prefs) return base::Error{"UserWallet.RestartGame: no PlayerPrefsManager"};
   platform::KeyValueStore& store = prefs->Store();
   store.DeleteAll();
-  Status flushed = store.Flush();
+  base::Status flushed = store.Flush();
   // A failed flush keeps the deletion pending for the next one; the reload goes ahead so no
   // manager keeps running on the emptied store.
   if (!flushed) flushed = Failed("RestartGame", flushed.error());
   // Last: loading from outside the game's code replaces the scene, and this wallet, at once.
-  const Status loaded = game().LoadScene(kMainScene);
+  const base::Status loaded = game().LoadScene(kMainScene);
   if (!loaded) {
     engine::LogError("UserWallet.RestartGame: " + loaded.error().message);
     return loaded;
@@ -479,7 +480,7 @@ core::Status UserWallet::RestartGame() {
 
 // --- scene ----------------------------------------------------------------------------------
 
-core::Expected<UserWallet*> BuildUserWallet(engine::Node& parent, platform::AdsKit* ads) {
+base::Expected<UserWallet*> BuildUserWallet(engine::Node& parent, platform::AdsKit* ads) {
   auto label = [](engine::Node& under, std::string name) {
     return &under.AddChild(std::move(name)).AddComponent<engine::TextLabel>();
   };

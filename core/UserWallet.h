@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/Expected.h"
 #include "core/DoubleToStringNum.h"
-#include "core/Expected.h"
 #include "engine/SceneSingleton.h"
 #include "platform/AdsKit.h"
 
@@ -69,20 +69,20 @@ class UserWallet : public engine::SceneSingleton<UserWallet> {
   engine::TextLabel* DailyText = nullptr;
 
   // Display ----------------------------------------------------------------------------------
-  core::Status ShowUserGold();
+  base::Status ShowUserGold();
   // Also rewrites the text copy "diamond" from "dDiamond".
-  core::Status ShowUserDia();
-  core::Status ShowUserMilk();
-  core::Status ShowUserSSalbap();
-  core::Status ShowUserKey();
+  base::Status ShowUserDia();
+  base::Status ShowUserMilk();
+  base::Status ShowUserSSalbap();
+  base::Status ShowUserKey();
   // Toughness in the header, the stat panel and Defence; flushes the store.
-  core::Status ShowUserMatZip();
-  core::Status ShowUserHP();
-  core::Status ShowUserATK();
-  core::Status ShowUserCritical_2_();
+  base::Status ShowUserMatZip();
+  base::Status ShowUserHP();
+  base::Status ShowUserATK();
+  base::Status ShowUserCritical_2_();
   // Every display above, then a flush: the call that makes a payment durable. The flush
   // happens even when a display failed; the first problem is returned.
-  core::Status ShowAllMoney();
+  base::Status ShowAllMoney();
 
   // Formats ----------------------------------------------------------------------------------
   // Unit text cut to two decimals: 1234 -> "1.23A", 999 -> "999".
@@ -96,17 +96,17 @@ class UserWallet : public engine::SceneSingleton<UserWallet> {
 
   // Rewards ----------------------------------------------------------------------------------
   // Draws a lucky box from the game's generator and fills the lucky-box pop-up.
-  core::Status Get_5_Gold();
+  base::Status Get_5_Gold();
   // The same with a draw already made.
-  core::Status Get_5_Gold(const LuckyBoxDraw& draw);
+  base::Status Get_5_Gold(const LuckyBoxDraw& draw);
   static LuckyBoxDraw DrawLuckyBox(engine::Random& random);
   // The claim button: pays the box of the last draw, once.
-  core::Status RewordGold5();
+  base::Status RewordGold5();
   // Pays the box of the last draw `times` over, refreshes every display and flushes the
   // payment. An error when there is no unclaimed box (a second tap, or no box drawn) or a
   // balance is no number: then nothing is paid and the box stays as it was. The take button
   // pays once; an ad-paid claim passes its multiple.
-  core::Status ClaimDrawnBox(int times);
+  base::Status ClaimDrawnBox(int times);
   bool hasUnclaimedBox() const { return hasUnclaimedBox_; }
 
   // The free-diamond ad button, at most kDailyAdMax paid ads a day.
@@ -115,7 +115,7 @@ class UserWallet : public engine::SceneSingleton<UserWallet> {
   static int DiamondReward(int r);
 
   // Deletes the whole save, flushes it and reloads "SampleScene".
-  core::Status RestartGame();
+  base::Status RestartGame();
 
  private:
   void BoosterAds();
@@ -137,6 +137,6 @@ class UserWallet : public engine::SceneSingleton<UserWallet> {
 // pop-up ("LuckyBoxPopUP", hidden: Desc_Text, Gold_5_Text, GoldIcon, GupIcon, SalIcon and the
 // take button "LuckyBoxTakeBtn") and the free-diamond panel ("FreeDiamondAd": DailyText and
 // the button "FreeDiamondAdBtn"), and wires them.
-core::Expected<UserWallet*> BuildUserWallet(engine::Node& parent, platform::AdsKit* ads);
+base::Expected<UserWallet*> BuildUserWallet(engine::Node& parent, platform::AdsKit* ads);
 
 }  // namespace core

@@ -5,26 +5,26 @@
 
 namespace engine {
 
-core::Status Animator::AddClip(std::string name, double lengthSeconds, bool loop) {
-  if (name.empty()) return core::Error{"animation clip without a name"};
+base::Status Animator::AddClip(std::string name, double lengthSeconds, bool loop) {
+  if (name.empty()) return base::Error{"animation clip without a name"};
   if (!(lengthSeconds > 0.0) || !std::isfinite(lengthSeconds)) {
-    return core::Error{"animation clip \"" + name + "\" needs a positive length"};
+    return base::Error{"animation clip \"" + name + "\" needs a positive length"};
   }
   clips_[std::move(name)] = Clip{SecondsToMicros(lengthSeconds), loop};
-  return core::Ok();
+  return base::Ok();
 }
 
 bool Animator::HasClip(std::string_view name) const {
   return clips_.find(std::string(name)) != clips_.end();
 }
 
-core::Status Animator::Play(std::string_view clip, float normalizedTime) {
-  if (!HasClip(clip)) return core::Error{"no animation clip \"" + std::string(clip) + "\""};
+base::Status Animator::Play(std::string_view clip, float normalizedTime) {
+  if (!HasClip(clip)) return base::Error{"no animation clip \"" + std::string(clip) + "\""};
   current_ = std::string(clip);
   normalizedTime_ = std::isfinite(normalizedTime) ? std::clamp(normalizedTime, 0.0f, 1.0f) : 0.0f;
   playing_ = true;
   ++playCount_;
-  return core::Ok();
+  return base::Ok();
 }
 
 void Animator::Stop() { playing_ = false; }

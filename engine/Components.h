@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -100,9 +100,9 @@ struct Button {
 // wrong clip name is an error at once instead of a silent no-op.
 class Animator {
  public:
-  core::Status AddClip(std::string name, double lengthSeconds, bool loop = false);
+  base::Status AddClip(std::string name, double lengthSeconds, bool loop = false);
   bool HasClip(std::string_view name) const;
-  core::Status Play(std::string_view clip, float normalizedTime = 0.0f);
+  base::Status Play(std::string_view clip, float normalizedTime = 0.0f);
   void Stop();
 
   const std::string& currentClip() const { return current_; }

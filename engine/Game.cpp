@@ -79,18 +79,18 @@ bool Game::HasScene(std::string_view name) const {
   return sceneBuilders_.find(std::string(name)) != sceneBuilders_.end();
 }
 
-core::Status Game::LoadScene(std::string_view name) {
-  if (!HasScene(name)) return core::Error{"no scene named \"" + std::string(name) + "\""};
+base::Status Game::LoadScene(std::string_view name) {
+  if (!HasScene(name)) return base::Error{"no scene named \"" + std::string(name) + "\""};
   requestedScene_ = std::string(name);
-  if (callDepth_ > 0 || inTick_ || flushing_) return core::Ok();
+  if (callDepth_ > 0 || inTick_ || flushing_) return base::Ok();
   GameScope context(*this);
   return AfterOutermostCall();
 }
 
-core::Expected<std::shared_ptr<SceneLoad>> Game::LoadSceneAsync(std::string_view name) {
-  if (!HasScene(name)) return core::Error{"no scene named \"" + std::string(name) + "\""};
+base::Expected<std::shared_ptr<SceneLoad>> Game::LoadSceneAsync(std::string_view name) {
+  if (!HasScene(name)) return base::Error{"no scene named \"" + std::string(name) + "\""};
   if (asyncLoad_) {
-    return core::Error{"cannot load \"" + std::string(name) + "\": \"" + asyncLoad_->sceneName_ +
+    return base::Error{"cannot load \"" + std::string(name) + "\": \"" + asyncLoad_->sceneName_ +
                        "\" is still loading"};
   }
   asyncLoad_ = std::make_shared<SceneLoad>();
@@ -98,12 +98,12 @@ core::Expected<std::shared_ptr<SceneLoad>> Game::LoadSceneAsync(std::string_view
   return asyncLoad_;
 }
 
-core::Expected<std::unique_ptr<Scene>> Game::BuildScene(std::string_view name) {
+base::Expected<std::unique_ptr<Scene>> Game::BuildScene(std::string_view name) {
   const auto it = sceneBuilders_.find(std::string(name));
   if (it == sceneBuilders_.end())
-    return core::Error{"no scene named \"" + std::string(name) + "\""};
+    return base::Error{"no scene named \"" + std::string(name) + "\""};
   auto scene = std::make_unique<Scene>(*this, std::string(name));
-  core::Status built = core::Ok();
+  base::Status built = base::Ok();
   {
     CallScope scope(*this);
     built = it->second(*scene);
@@ -127,15 +127,15 @@ void Game::Activate(std::unique_ptr<Scene> scene) {
   Sync(activeScene_->root());
 }
 
-core::Status Game::AfterOutermostCall() {
-  if (flushing_) return core::Ok();
+base::Status Game::AfterOutermostCall() {
+  if (flushing_) return base::Ok();
   flushing_ = true;
-  core::Status result = core::Ok();
+  base::Status result = base::Ok();
   for (;;) {
     FlushDestroys();
     if (inTick_ || !requestedScene_) break;
     const std::string name = *std::exchange(requestedScene_, std::nullopt);
-    core::Expected<std::unique_ptr<Scene>> built = BuildScene(name);
+    base::Expected<std::unique_ptr<Scene>> built = BuildScene(name);
     if (!built) {
       logger_.Error("could not load scene \"" + name + "\": " + built.error().message);
       if (result) result = built.error();
@@ -143,7 +143,7 @@ core::Status Game::AfterOutermostCall() {
     }
     if (asyncLoad_) {
       // A direct load wins over one in the background.
-      asyncLoad_->error_ = core::Error{"replaced by a load of \"" + name + "\""};
+      asyncLoad_->error_ = base::Error{"replaced by a load of \"" + name + "\""};
       asyncLoad_->done_ = true;
       asyncLoad_.reset();
       asyncScene_.reset();
@@ -162,7 +162,7 @@ void Game::ProgressAsyncLoad() {
     load->progress_ = 0.9f * static_cast<float>(std::min(load->framesLoaded_, asyncLoadFrames_)) /
                       static_cast<float>(asyncLoadFrames_);
     if (load->framesLoaded_ < asyncLoadFrames_) return;
-    core::Expected<std::unique_ptr<Scene>> built = BuildScene(load->sceneName_);
+    base::Expected<std::unique_ptr<Scene>> built = BuildScene(load->sceneName_);
     if (!built) {
       logger_.Error("could not load scene \"" + load->sceneName_ + "\": " + built.error().message);
       load->error_ = built.error();
@@ -182,10 +182,10 @@ void Game::ProgressAsyncLoad() {
   load->done_ = true;
 }
 
-core::Status Game::DontDestroyOnLoad(Node& node) {
-  if (node.parent_ == persistentRoot_.get()) return core::Ok();
+base::Status Game::DontDestroyOnLoad(Node& node) {
+  if (node.parent_ == persistentRoot_.get()) return base::Ok();
   if (!activeScene_ || node.parent_ != &activeScene_->root()) {
-    return core::Error{"only a top object of the active scene can survive scene changes, not \"" +
+    return base::Error{"only a top object of the active scene can survive scene changes, not \"" +
                        node.Path() + "\""};
   }
   std::vector<Node*> nodes;
@@ -203,7 +203,7 @@ core::Status Game::DontDestroyOnLoad(Node& node) {
   std::unique_ptr<Node> moved = node.Detach();
   moved->parent_ = persistentRoot_.get();
   persistentRoot_->children_.push_back(std::move(moved));
-  return core::Ok();
+  return base::Ok();
 }
 
 Node* Game::Find(std::string_view nameOrPath) {
@@ -360,23 +360,23 @@ ObjectPool* Game::pool() { return activeScene_ ? &activeScene_->pool() : nullptr
 
 // Time ----------------------------------------------------------------------------------
 
-core::Status Game::SetTimeScale(double scale) {
+base::Status Game::SetTimeScale(double scale) {
   if (!(scale >= 0.0) || !std::isfinite(scale)) {
-    return core::Error{"time scale must be a finite number of at least 0"};
+    return base::Error{"time scale must be a finite number of at least 0"};
   }
   timeScale_ = scale;
-  return core::Ok();
+  return base::Ok();
 }
 
-core::Status Game::SetTargetFrameRate(int framesPerSecond) {
+base::Status Game::SetTargetFrameRate(int framesPerSecond) {
   if (framesPerSecond < 1 || framesPerSecond > 1000) {
-    return core::Error{"target frame rate must be between 1 and 1000"};
+    return base::Error{"target frame rate must be between 1 and 1000"};
   }
   targetFrameRate_ = framesPerSecond;
   // The virtual clock starts counting frames of the new length from here.
   virtualBase_ = virtualElapsed_;
   virtualFrames_ = 0;
-  return core::Ok();
+  return base::Ok();
 }
 
 void Game::Step() {
@@ -594,15 +594,15 @@ void Game::QueuePointerDown(Vec2 point) {
 void Game::QueuePointerUp(Vec2 point) { QueueInput({InputEvent::Kind::PointerUp, 0, {}, point}); }
 void Game::QueueBackKey() { QueueInput({InputEvent::Kind::BackKey, 0, {}, {}}); }
 
-std::vector<core::Error> Game::DispatchInput() {
-  std::vector<core::Error> problems;
+std::vector<base::Error> Game::DispatchInput() {
+  std::vector<base::Error> problems;
   CallScope scope(*this);
   // Input queued by a handler waits for the next dispatch, so handlers cannot loop.
   std::size_t count = input_.size();
   while (count-- > 0 && !input_.empty()) {
     InputEvent event = std::move(input_.front());
     input_.pop_front();
-    if (std::optional<core::Error> problem = Apply(event)) {
+    if (std::optional<base::Error> problem = Apply(event)) {
       logger_.Warning(problem->message);
       problems.push_back(std::move(*problem));
     }
@@ -610,41 +610,41 @@ std::vector<core::Error> Game::DispatchInput() {
   return problems;
 }
 
-core::Expected<Node*> Game::ResolveTarget(const InputEvent& event) const {
+base::Expected<Node*> Game::ResolveTarget(const InputEvent& event) const {
   if (event.node != 0) {
     Node* node = FindNode(event.node);
-    if (!node) return core::Error{"the object of the input is gone"};
+    if (!node) return base::Error{"the object of the input is gone"};
     return node;
   }
   Node* node = const_cast<Game*>(this)->Find(event.name);
-  if (!node) return core::Error{"no object named \"" + event.name + "\""};
+  if (!node) return base::Error{"no object named \"" + event.name + "\""};
   return node;
 }
 
-core::Status Game::CheckClickable(const Node& node) const {
+base::Status Game::CheckClickable(const Node& node) const {
   const std::string path = node.Path();
-  if (!IsLive(node)) return core::Error{"\"" + path + "\" is not in the running scene"};
-  if (!node.activeInHierarchy()) return core::Error{"\"" + path + "\" is hidden"};
+  if (!IsLive(node)) return base::Error{"\"" + path + "\" is not in the running scene"};
+  if (!node.activeInHierarchy()) return base::Error{"\"" + path + "\" is hidden"};
   const Button* button = node.GetComponent<Button>();
-  if (!button) return core::Error{"\"" + path + "\" is not a button"};
-  if (!button->interactable) return core::Error{"\"" + path + "\" is not interactable"};
+  if (!button) return base::Error{"\"" + path + "\" is not a button"};
+  if (!button->interactable) return base::Error{"\"" + path + "\" is not interactable"};
   for (const Node* n = &node; n; n = n->parent_) {
     const OpacityGroup* group = n->GetComponent<OpacityGroup>();
     if (group && !group->interactable) {
-      return core::Error{"\"" + path + "\" is locked by the group on \"" + n->Path() + "\""};
+      return base::Error{"\"" + path + "\" is locked by the group on \"" + n->Path() + "\""};
     }
   }
-  return core::Ok();
+  return base::Ok();
 }
 
-std::optional<core::Error> Game::Apply(const InputEvent& event) {
+std::optional<base::Error> Game::Apply(const InputEvent& event) {
   using Kind = InputEvent::Kind;
   switch (event.kind) {
     case Kind::BackKey:
       backKeyDown_ = true;
       return std::nullopt;
     case Kind::PointerDown: {
-      if (!hitTest_) return core::Error{"pointer input needs a hit test"};
+      if (!hitTest_) return base::Error{"pointer input needs a hit test"};
       if (!activeScene_) return std::nullopt;
       Node* hit = hitTest_(*activeScene_, event.point);
       // A tap on nothing, or on a locked control, is simply not a press.
@@ -654,7 +654,7 @@ std::optional<core::Error> Game::Apply(const InputEvent& event) {
       return std::nullopt;
     }
     case Kind::PointerUp: {
-      if (!hitTest_) return core::Error{"pointer input needs a hit test"};
+      if (!hitTest_) return base::Error{"pointer input needs a hit test"};
       Node* pressed = FindNode(std::exchange(pointerPressed_, 0));
       if (!pressed || pressed->pendingDestroy_) return std::nullopt;
       if (Button* button = pressed->GetComponent<Button>()) button->onRelease.Invoke();
@@ -667,17 +667,17 @@ std::optional<core::Error> Game::Apply(const InputEvent& event) {
     case Kind::Press:
     case Kind::Release:
     case Kind::Click: {
-      core::Expected<Node*> target = ResolveTarget(event);
+      base::Expected<Node*> target = ResolveTarget(event);
       if (!target) return target.error();
       Node& node = **target;
       if (event.kind == Kind::Release) {
         // A release always reaches the button, so a held flag cannot stick.
         Button* button = node.GetComponent<Button>();
-        if (!button) return core::Error{"\"" + node.Path() + "\" is not a button"};
+        if (!button) return base::Error{"\"" + node.Path() + "\" is not a button"};
         button->onRelease.Invoke();
         return std::nullopt;
       }
-      if (core::Status clickable = CheckClickable(node); !clickable) return clickable.error();
+      if (base::Status clickable = CheckClickable(node); !clickable) return clickable.error();
       Button& button = *node.GetComponent<Button>();
       (event.kind == Kind::Press ? button.onPress : button.onClick).Invoke();
       return std::nullopt;

@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "engine/Behaviour.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -29,9 +29,9 @@ class Game;
 
 // Builds a scene's content; returns an error (usually SceneRefs::Check()) when the scene
 // cannot work.
-using SceneBuilder = std::function<core::Status(Scene&)>;
+using SceneBuilder = std::function<base::Status(Scene&)>;
 // Builds one copy of a pooled object under the given root node.
-using TemplateBuilder = std::function<core::Status(Node& root)>;
+using TemplateBuilder = std::function<base::Status(Node& root)>;
 // The physics layer's part of a fixed step: move bodies, then report trigger entries.
 using PhysicsStep = std::function<void(Game&, Micros step)>;
 // The app's hit test: the node under a screen point, or null.
@@ -46,7 +46,7 @@ class SceneLoad {
   float progress() const { return progress_; }
   bool isDone() const { return done_; }
   // The reason the load failed; the old scene then stays.
-  const std::optional<core::Error>& error() const { return error_; }
+  const std::optional<base::Error>& error() const { return error_; }
 
   bool allowSceneActivation = true;
 
@@ -56,7 +56,7 @@ class SceneLoad {
   float progress_ = 0.0f;
   bool done_ = false;
   int framesLoaded_ = 0;
-  std::optional<core::Error> error_;
+  std::optional<base::Error> error_;
 };
 
 // One running game: its active scene and surviving objects, its clocks, input queue,
@@ -76,13 +76,13 @@ class Game {
   // from inside the game's code the switch happens when that code is done (at the end of
   // the tick during a tick). Unknown names and failed builds are errors; the old scene
   // then stays.
-  core::Status LoadScene(std::string_view name);
-  core::Expected<std::shared_ptr<SceneLoad>> LoadSceneAsync(std::string_view name);
+  base::Status LoadScene(std::string_view name);
+  base::Expected<std::shared_ptr<SceneLoad>> LoadSceneAsync(std::string_view name);
   // Frames a background load takes to build (default 3), so loading screens see progress.
   void SetAsyncLoadFrames(int frames) { asyncLoadFrames_ = frames < 1 ? 1 : frames; }
   Scene* activeScene() const { return activeScene_.get(); }
   // Keeps a top object of the active scene through scene changes.
-  core::Status DontDestroyOnLoad(Node& node);
+  base::Status DontDestroyOnLoad(Node& node);
   Node& persistentRoot() { return *persistentRoot_; }
   // The active scene's node by path or name, then the surviving objects'.
   Node* Find(std::string_view nameOrPath);
@@ -123,9 +123,9 @@ class Game {
 
   double timeScale() const { return timeScale_; }
   // 0 pauses scaled time; negative or non-finite scales are refused.
-  core::Status SetTimeScale(double scale);
+  base::Status SetTimeScale(double scale);
   int targetFrameRate() const { return targetFrameRate_; }
-  core::Status SetTargetFrameRate(int framesPerSecond);
+  base::Status SetTargetFrameRate(int framesPerSecond);
   // Whether the screen may dim while the game runs; read by the app.
   bool screenNeverSleeps = true;
 
@@ -149,12 +149,12 @@ class Game {
   void QueueBackKey();
   // Applies the queued input now; Tick does this first. Returns the problems met (target
   // missing, hidden, not a button, not interactable), each also logged as a warning.
-  std::vector<core::Error> DispatchInput();
+  std::vector<base::Error> DispatchInput();
   void SetHitTest(HitTest hitTest) { hitTest_ = std::move(hitTest); }
   // True during the fixed steps and frame of the tick in which the back key was pressed.
   bool BackKeyDown() const { return backKeyDown_; }
   // Why the node cannot take a click now, or Ok.
-  core::Status CheckClickable(const Node& node) const;
+  base::Status CheckClickable(const Node& node) const;
 
   // Physics hooks -----------------------------------------------------------------------
   void SetPhysicsStep(PhysicsStep step) { physicsStep_ = std::move(step); }
@@ -194,14 +194,14 @@ class Game {
   void UnregisterInstance(Behaviour& behaviour);
   void TearDown(Node& top);
   void FlushDestroys();
-  core::Status AfterOutermostCall();
+  base::Status AfterOutermostCall();
 
-  core::Expected<std::unique_ptr<Scene>> BuildScene(std::string_view name);
+  base::Expected<std::unique_ptr<Scene>> BuildScene(std::string_view name);
   void Activate(std::unique_ptr<Scene> scene);
   void ProgressAsyncLoad();
 
-  core::Expected<Node*> ResolveTarget(const InputEvent& event) const;
-  std::optional<core::Error> Apply(const InputEvent& event);
+  base::Expected<Node*> ResolveTarget(const InputEvent& event) const;
+  std::optional<base::Error> Apply(const InputEvent& event);
 
   void RunFixedStep();
   void CollectBehaviours(Node& top, std::vector<Behaviour*>& out);

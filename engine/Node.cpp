@@ -80,17 +80,17 @@ std::unique_ptr<Node> Node::Detach() {
   return self;
 }
 
-core::Status Node::SetParent(Node& parent, bool keepWorldPosition) {
+base::Status Node::SetParent(Node& parent, bool keepWorldPosition) {
   if (&parent.game_ != &game_)
-    return core::Error{"cannot move \"" + name_ + "\" into another game"};
-  if (!parent_) return core::Error{"\"" + name_ + "\" is a root and cannot be moved"};
+    return base::Error{"cannot move \"" + name_ + "\" into another game"};
+  if (!parent_) return base::Error{"\"" + name_ + "\" is a root and cannot be moved"};
   for (const Node* n = &parent; n; n = n->parent_) {
     if (n == this) {
-      return core::Error{"cannot move \"" + name_ + "\" under its own child \"" + parent.name_ +
+      return base::Error{"cannot move \"" + name_ + "\" under its own child \"" + parent.name_ +
                          "\""};
     }
   }
-  if (parent_ == &parent) return core::Ok();
+  if (parent_ == &parent) return base::Ok();
   const Vec3 position = WorldPosition();
   const float rotation = WorldRotation();
   std::unique_ptr<Node> self = Detach();
@@ -101,7 +101,7 @@ core::Status Node::SetParent(Node& parent, bool keepWorldPosition) {
     SetWorldRotation(rotation);
   }
   game_.Sync(*this);
-  return core::Ok();
+  return base::Ok();
 }
 
 void Node::SetActive(bool active) {

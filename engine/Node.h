@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "engine/Behaviour.h"
 #include "engine/Components.h"
 
@@ -54,7 +54,7 @@ class Node {
   // Moves the node (and its subtree) under another parent, last among its children. With
   // keepWorldPosition the node stays where it is on screen. Refused across games or into
   // its own subtree.
-  core::Status SetParent(Node& parent, bool keepWorldPosition = false);
+  base::Status SetParent(Node& parent, bool keepWorldPosition = false);
 
   void SetActive(bool active);
   bool activeSelf() const { return activeSelf_; }

@@ -5,26 +5,26 @@
 
 namespace engine {
 
-core::Expected<Node*> ObjectPool::Build(std::string_view templateName) {
+base::Expected<Node*> ObjectPool::Build(std::string_view templateName) {
   Game& game = scene_.game();
   const auto it = game.templates_.find(std::string(templateName));
   if (it == game.templates_.end()) {
-    return core::Error{"no pool template \"" + std::string(templateName) + "\""};
+    return base::Error{"no pool template \"" + std::string(templateName) + "\""};
   }
   // Built under the hidden pool root, so nothing wakes up until the copy is taken.
   Node& copy = scene_.poolRoot_->AddChild(std::string(templateName));
   copy.templateName_ = std::string(templateName);
   copy.activeSelf_ = false;
-  core::Status built = it->second(copy);
+  base::Status built = it->second(copy);
   if (!built) {
     game.Destroy(copy);
-    return core::Error{"pool template \"" + std::string(templateName) +
+    return base::Error{"pool template \"" + std::string(templateName) +
                        "\" failed to build: " + built.error().message};
   }
   return &copy;
 }
 
-core::Expected<Node*> ObjectPool::Take(std::string_view templateName, Vec3 position,
+base::Expected<Node*> ObjectPool::Take(std::string_view templateName, Vec3 position,
                                        float rotationDegrees, Node* parent) {
   Game& game = scene_.game();
   Node* copy = nullptr;
@@ -35,17 +35,17 @@ core::Expected<Node*> ObjectPool::Take(std::string_view templateName, Vec3 posit
     if (candidate && candidate->inPool_ && !candidate->isPendingDestroy()) copy = candidate;
   }
   if (!copy) {
-    core::Expected<Node*> built = Build(templateName);
+    base::Expected<Node*> built = Build(templateName);
     if (!built) return built.error();
     copy = *built;
   }
   Node& target = parent ? *parent : scene_.root();
   if (target.scene() != &scene_) {
-    return core::Error{"cannot take \"" + std::string(templateName) + "\" into another scene"};
+    return base::Error{"cannot take \"" + std::string(templateName) + "\" into another scene"};
   }
   copy->inPool_ = false;
   ++copy->poolGeneration_;
-  core::Status moved = copy->SetParent(target);
+  base::Status moved = copy->SetParent(target);
   if (!moved) return moved.error();
   copy->SetWorldPosition(position);
   copy->SetWorldRotation(rotationDegrees);
@@ -53,25 +53,25 @@ core::Expected<Node*> ObjectPool::Take(std::string_view templateName, Vec3 posit
   return copy;
 }
 
-core::Status ObjectPool::Return(Node& node) {
+base::Status ObjectPool::Return(Node& node) {
   if (node.templateName_.empty() || node.scene() != &scene_) {
-    return core::Error{"\"" + node.Path() + "\" is not a pooled object of this scene"};
+    return base::Error{"\"" + node.Path() + "\" is not a pooled object of this scene"};
   }
-  if (node.inPool_) return core::Error{"\"" + node.name() + "\" is already back in its pool"};
-  if (node.isPendingDestroy()) return core::Error{"\"" + node.name() + "\" is being destroyed"};
+  if (node.inPool_) return base::Error{"\"" + node.name() + "\" is already back in its pool"};
+  if (node.isPendingDestroy()) return base::Error{"\"" + node.name() + "\" is being destroyed"};
   node.inPool_ = true;
   node.SetActive(false);
-  core::Status moved = node.SetParent(*scene_.poolRoot_);
+  base::Status moved = node.SetParent(*scene_.poolRoot_);
   if (!moved) return moved;
   waiting_[node.templateName_].push_back(node.id());
-  return core::Ok();
+  return base::Ok();
 }
 
-core::Status ObjectPool::Return(Node& node, double delaySeconds) {
+base::Status ObjectPool::Return(Node& node, double delaySeconds) {
   if (node.templateName_.empty() || node.scene() != &scene_) {
-    return core::Error{"\"" + node.Path() + "\" is not a pooled object of this scene"};
+    return base::Error{"\"" + node.Path() + "\" is not a pooled object of this scene"};
   }
-  if (node.inPool_) return core::Error{"\"" + node.name() + "\" is already back in its pool"};
+  if (node.inPool_) return base::Error{"\"" + node.name() + "\" is already back in its pool"};
   Game& game = scene_.game();
   const NodeId id = node.id();
   const std::uint64_t generation = node.poolGeneration_;
@@ -84,19 +84,19 @@ core::Status ObjectPool::Return(Node& node, double delaySeconds) {
         if (copy->scene() != expected || g.activeScene() != expected) co_return;
         (void)expected->pool().Return(*copy);
       }(game, id, generation, scene, delaySeconds));
-  return core::Ok();
+  return base::Ok();
 }
 
-core::Status ObjectPool::Warm(std::string_view templateName, std::size_t count) {
+base::Status ObjectPool::Warm(std::string_view templateName, std::size_t count) {
   auto& waiting = waiting_[std::string(templateName)];
   std::erase_if(waiting, [&](NodeId id) { return scene_.game().FindNode(id) == nullptr; });
   while (waiting.size() < count) {
-    core::Expected<Node*> built = Build(templateName);
+    base::Expected<Node*> built = Build(templateName);
     if (!built) return built.error();
     (*built)->inPool_ = true;
     waiting.push_back((*built)->id());
   }
-  return core::Ok();
+  return base::Ok();
 }
 
 std::size_t ObjectPool::WaitingCount(std::string_view templateName) const {

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "engine/Components.h"
 #include "engine/Node.h"
 
@@ -23,21 +23,21 @@ class ObjectPool {
 
   // A copy placed at the world position and rotation, under parent (the scene's top level
   // when null), active. Reuses a waiting copy when there is one.
-  core::Expected<Node*> Take(std::string_view templateName, Vec3 position,
+  base::Expected<Node*> Take(std::string_view templateName, Vec3 position,
                              float rotationDegrees = 0.0f, Node* parent = nullptr);
   // Hides the copy and keeps it for reuse. Refused for nodes that are not pool copies of
   // this scene or are already back.
-  core::Status Return(Node& node);
+  base::Status Return(Node& node);
   // Returns the copy after the scaled delay, unless it was returned (and perhaps taken
   // again by someone else) or destroyed in the meantime.
-  core::Status Return(Node& node, double delaySeconds);
+  base::Status Return(Node& node, double delaySeconds);
   // Builds copies until count of them wait in the pool.
-  core::Status Warm(std::string_view templateName, std::size_t count);
+  base::Status Warm(std::string_view templateName, std::size_t count);
 
   std::size_t WaitingCount(std::string_view templateName) const;
 
  private:
-  core::Expected<Node*> Build(std::string_view templateName);
+  base::Expected<Node*> Build(std::string_view templateName);
 
   Scene& scene_;
   std::unordered_map<std::string, std::vector<NodeId>> waiting_;

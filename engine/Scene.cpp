@@ -32,14 +32,14 @@ Node* SceneRefs::Need(std::string_view nameOrPath) {
   return node;
 }
 
-core::Status SceneRefs::Check() const {
-  if (missing_.empty()) return core::Ok();
+base::Status SceneRefs::Check() const {
+  if (missing_.empty()) return base::Ok();
   std::string message = "scene \"" + scene_.name() + "\" is missing:";
   for (std::size_t i = 0; i < missing_.size(); ++i) {
     message += i == 0 ? " " : ", ";
     message += missing_[i];
   }
-  return core::Error{message};
+  return base::Error{message};
 }
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "engine/Node.h"
 #include "engine/ObjectPool.h"
 
@@ -87,7 +87,7 @@ class SceneRefs {
 
   const std::vector<std::string>& missing() const { return missing_; }
   // Ok, or one error naming everything that was missing.
-  core::Status Check() const;
+  base::Status Check() const;
 
  private:
   Scene& scene_;

@@ -39,7 +39,7 @@ constexpr std::size_t kUniformCount = 7;
 
 struct ListLoad {
   std::string_view key;
-  core::Status (PlayerPrefsManager::*load)();
+  base::Status (PlayerPrefsManager::*load)();
 };
 // In the order the lists are loaded.
 constexpr std::array<ListLoad, 8> kListLoads{{
@@ -123,7 +123,7 @@ constexpr std::array<std::int64_t core::QuestEntry5::*, 10> kList5Steps = {
     &core::QuestEntry5::Pun_97_Cnt, &core::QuestEntry5::Pun_98_Cnt, &core::QuestEntry5::Pun_99_Cnt,
     &core::QuestEntry5::Pun_100_Cnt};
 
-void LogProblem(std::string_view what, const core::Status& status) {
+void LogProblem(std::string_view what, const base::Status& status) {
   if (!status) engine::LogError("GameStart: " + std::string(what) + ": " + status.error().message);
 }
 
@@ -147,10 +147,10 @@ float NarrowToFloat(double value) {
 
 // The amount a text key holds. A text that is no amount is logged and left where it is, so a
 // broken save can still be looked at and mended.
-core::Expected<double> ReadAmount(const PlayerPrefsManager& prefs, std::string_view key,
+base::Expected<double> ReadAmount(const PlayerPrefsManager& prefs, std::string_view key,
                                   std::string_view fallback) {
   const std::string text = prefs.Store().GetString(key, fallback);
-  core::Expected<double> value = prefs.dts.PanByulGi(text);
+  base::Expected<double> value = prefs.dts.PanByulGi(text);
   if (!value) {
     engine::LogError("GameStart: \"" + std::string(key) + "\" holds \"" + text +
                      "\", which is no amount (" + value.error().message + "); it is left as it is");
@@ -177,7 +177,7 @@ void KeepUnreadableText(platform::KeyValueStore& store, std::string_view key,
 
 // The diamonds of saves older than the float copy live only in the text.
 void DiamondsFromText(PlayerPrefsManager& prefs) {
-  if (const core::Expected<double> text = ReadAmount(prefs, "diamond", "0")) {
+  if (const base::Expected<double> text = ReadAmount(prefs, "diamond", "0")) {
     prefs.set_dDiamond(NarrowToFloat(*text));
   }
 }
@@ -301,11 +301,11 @@ void GameStart::LoadRecordLists(PlayerPrefsManager& prefs) {
   LogProblem("damage table", prefs.InitMegaDamData());
   LogProblem("tower table", prefs.InitMuganData());
   for (const ListLoad& list : kListLoads) {
-    const core::Status loaded = (prefs.*list.load)();
+    const base::Status loaded = (prefs.*list.load)();
     if (loaded) continue;
     // A list that does not load would hold the start-up forever: its text is kept aside and
     // the list starts afresh, so the game runs and support can still recover the old one.
-    const core::Expected<PlayerPrefsManager::ListRecovery> recovered =
+    const base::Expected<PlayerPrefsManager::ListRecovery> recovered =
         prefs.QuarantineListText(list.key);
     if (!recovered) {
       engine::LogError("GameStart: " + loaded.error().message +
@@ -389,21 +389,21 @@ void GameStart::MigrateAndNormalise(PlayerPrefsManager& prefs) {
 }
 
 void GameStart::NormaliseAmounts(PlayerPrefsManager& prefs) {
-  const core::Expected<double> gold = ReadAmount(prefs, "gold", "0");
+  const base::Expected<double> gold = ReadAmount(prefs, "gold", "0");
   const float diamonds = prefs.dDiamond();
   engine::LogWarning("dDia " + core::FormatFloatGeneral(diamonds));
-  const core::Expected<double> gupbap = ReadAmount(prefs, "gupbap", "0");
+  const base::Expected<double> gupbap = ReadAmount(prefs, "gupbap", "0");
 
-  if (const core::Expected<double> maxHp = ReadAmount(prefs, "Mat_MaxHP", "100")) {
+  if (const base::Expected<double> maxHp = ReadAmount(prefs, "Mat_MaxHP", "100")) {
     prefs.set_Mat_MaxHP(core::FormatGeneral(*maxHp));
   }
   // Every run of the game starts at full health.
-  if (const core::Expected<std::string> full = prefs.Mat_MaxHP()) {
+  if (const base::Expected<std::string> full = prefs.Mat_MaxHP()) {
     prefs.set_Mat_currentHP(*full);
   } else {
     LogProblem("\"Mat_currentHP\" is left as it is", full.error());
   }
-  if (const core::Expected<double> recov = ReadAmount(prefs, "Mat_Recov", "1")) {
+  if (const base::Expected<double> recov = ReadAmount(prefs, "Mat_Recov", "1")) {
     prefs.set_Mat_Recov(core::FormatGeneral(*recov));
   }
 

@@ -72,7 +72,7 @@ void LoadingM::UpdatePopClicked() { StartLoading(); }
 void LoadingM::TimeToStart() {
   WriteIsSignFirst();
   isClickToStart = true;
-  if (core::Status flushed = store_.Flush(); !flushed) {
+  if (base::Status flushed = store_.Flush(); !flushed) {
     game().log().Error("StorageSave Fail: " + flushed.error().message);
   }
 }
@@ -120,7 +120,7 @@ bool LoadingM::SignInSettled() {
 
 engine::Routine LoadingM::LoadAsyncScene() {
   co_await engine::NextFrame{};
-  core::Expected<std::shared_ptr<engine::SceneLoad>> started = game().LoadSceneAsync(kMainScene);
+  base::Expected<std::shared_ptr<engine::SceneLoad>> started = game().LoadSceneAsync(kMainScene);
   if (!started) {
     game().log().Error("LoadingM: " + started.error().message);
     co_return;

@@ -34,8 +34,8 @@ engine::Node& AddBar(engine::Node& parent, std::string name, std::string sprite,
 
 }  // namespace
 
-core::Status BuildLoadingScene(engine::Scene& scene, platform::Services& services) {
-  if (!services.store) return core::Error{"the loading scene needs the save store"};
+base::Status BuildLoadingScene(engine::Scene& scene, platform::Services& services) {
+  if (!services.store) return base::Error{"the loading scene needs the save store"};
 
   engine::Node& canvas = scene.AddNode("Canvas");
   canvas.AddChild("Background").AddComponent<engine::Image>().sprite = "bg_home";
@@ -101,14 +101,14 @@ core::Status BuildLoadingScene(engine::Scene& scene, platform::Services& service
   loading.SignME = refs.Need("Canvas/SignME");
   engine::Button* startButton = refs.NeedComponent<engine::Button>("Canvas/ClikMe", "button");
   engine::Node* notice = refs.Need("Canvas/loginPlease");
-  if (core::Status checked = refs.Check(); !checked) return checked;
+  if (base::Status checked = refs.Check(); !checked) return checked;
 
   LoadingM* target = &loading;
   startButton->onClick.AddListener([target] { target->TimeToStart(); });
   goOn.AddComponent<engine::Button>().onClick.AddListener([target] { target->UpdatePopClicked(); });
   manager->loginPlease = notice->id();
   notice->SetActive(guest);
-  return core::Ok();
+  return base::Ok();
 }
 
 }  // namespace flow

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 
 namespace engine {
 class Scene;
@@ -16,6 +16,6 @@ namespace flow {
 // ("updatePop") and the behaviours "LoadingM" and, on the first start of a game,
 // "GPGSManager", which then outlives the scene. Needs the save store; the other services
 // may be missing.
-core::Status BuildLoadingScene(engine::Scene& scene, platform::Services& services);
+base::Status BuildLoadingScene(engine::Scene& scene, platform::Services& services);
 
 }  // namespace flow

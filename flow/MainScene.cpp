@@ -290,9 +290,9 @@ void AddPageSwitching(engine::Scene& scene, core::PlayerPrefsManager& prefs) {
 
 }  // namespace
 
-core::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
+base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
                             core::BestResultReporter& ranking) {
-  if (!services.store) return core::Error{"the main scene needs the save store"};
+  if (!services.store) return base::Error{"the main scene needs the save store"};
 
   // First in the tree: the engine wakes objects in tree order, and every other manager
   // reaches the save through this one from its own creation on.
@@ -355,10 +355,10 @@ core::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   overlay.transform.localPosition.z = 100.0f;
   overlay.SetActive(false);
   prefs.IN_APP = &overlay;
-  return core::Ok();
+  return base::Ok();
 }
 
-core::Status BuildMainScene(engine::Scene& scene, platform::Services& services) {
+base::Status BuildMainScene(engine::Scene& scene, platform::Services& services) {
   // Keeps no state, so one serves every game of the process.
   static core::NoBestResultReporter noRanking;
   return BuildMainScene(scene, services, noRanking);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 
 namespace core {
 class BestResultReporter;
@@ -20,9 +20,9 @@ namespace flow {
 // wallet with its header. Needs the save store; without text resources the two game tables
 // stay empty (and the start-up logs it), without ads every ad button says none is ready.
 // New best results go to `ranking`, which must outlive the scene.
-core::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
+base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
                             core::BestResultReporter& ranking);
 // The same while the game has no ranking service: best results are only stored.
-core::Status BuildMainScene(engine::Scene& scene, platform::Services& services);
+base::Status BuildMainScene(engine::Scene& scene, platform::Services& services);
 
 }  // namespace flow

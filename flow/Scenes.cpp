@@ -9,8 +9,8 @@
 
 namespace flow {
 
-core::Status RegisterScenes(engine::Game& game, platform::Services& services) {
-  if (!services.store) return core::Error{"the game needs the save store"};
+base::Status RegisterScenes(engine::Game& game, platform::Services& services) {
+  if (!services.store) return base::Error{"the game needs the save store"};
   // Each builder keeps its own copy of the references, so only the services themselves have
   // to outlive the game, not the struct that listed them.
   game.RegisterScene(std::string(kFirstScene), [services](engine::Scene& scene) mutable {
@@ -19,7 +19,7 @@ core::Status RegisterScenes(engine::Game& game, platform::Services& services) {
   game.RegisterScene(std::string(kMainScene), [services](engine::Scene& scene) mutable {
     return BuildMainScene(scene, services);
   });
-  return core::Ok();
+  return base::Ok();
 }
 
 }  // namespace flow

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 
 namespace engine {
 class Game;
@@ -18,6 +18,6 @@ inline constexpr std::string_view kFirstScene = "LoadingScene";
 inline constexpr std::string_view kMainScene = "SampleScene";
 
 // Registers every scene of the game with its builder. The services must outlive the game.
-core::Status RegisterScenes(engine::Game& game, platform::Services& services);
+base::Status RegisterScenes(engine::Game& game, platform::Services& services);
 
 }  // namespace flow

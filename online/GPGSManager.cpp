@@ -31,7 +31,7 @@ bool GPGSManager::IsSignInDone() {
 
 void GPGSManager::Awake() {
   if (node().scene() && node().parent() == &node().scene()->root()) {
-    if (core::Status kept = game().DontDestroyOnLoad(node()); !kept) {
+    if (base::Status kept = game().DontDestroyOnLoad(node()); !kept) {
       game().log().Error("GPGSManager: " + kept.error().message);
     }
   }
@@ -68,9 +68,9 @@ engine::Routine GPGSManager::SignIn() {
 }
 
 void GPGSManager::BecomeGuest(std::int32_t number) {
-  core::Expected<platform::GuestAccount> guest =
+  base::Expected<platform::GuestAccount> guest =
       kit_ ? kit_->LoadOrCreateGuest(number)
-           : core::Expected<platform::GuestAccount>(core::Error{"no game services in this build"});
+           : base::Expected<platform::GuestAccount>(base::Error{"no game services in this build"});
   if (guest) {
     userID = guest->id;
     userName = "Geust-" + std::to_string(guest->number);
@@ -78,7 +78,7 @@ void GPGSManager::BecomeGuest(std::int32_t number) {
     // Still a secret id, so no one can pose as this guest; it only lasts this start.
     game().log().Warning("GPGSManager: the guest could not be kept (" + guest.error().message +
                          "); this start plays as a new guest");
-    core::Expected<std::string> id = platform::NewSecretId();
+    base::Expected<std::string> id = platform::NewSecretId();
     if (id) {
       userID = *id;
     } else {
@@ -91,14 +91,14 @@ void GPGSManager::BecomeGuest(std::int32_t number) {
   isSignInDone = true;
 }
 
-core::Status GPGSManager::SetUserDatata(std::string_view id, std::string_view name) {
+base::Status GPGSManager::SetUserDatata(std::string_view id, std::string_view name) {
   if (!platform::IsSecretId(id)) {
-    return core::Error{"not an account id: an account id is 32 to 128 hex digits"};
+    return base::Error{"not an account id: an account id is 32 to 128 hex digits"};
   }
-  if (!platform::IsDisplayName(name)) return core::Error{"not a name that can be shown"};
+  if (!platform::IsDisplayName(name)) return base::Error{"not a name that can be shown"};
   userID = std::string(id);
   userName = std::string(name);
-  return core::Ok();
+  return base::Ok();
 }
 
 void GPGSManager::ShowLeaderboard() {
@@ -110,7 +110,7 @@ void GPGSManager::ShowLeaderboard() {
     kit_->Initialize();
     return;
   }
-  if (core::Status shown = kit_->ShowLeaderboard(); !shown) {
+  if (base::Status shown = kit_->ShowLeaderboard(); !shown) {
     game().log().Warning("GPGSManager: " + shown.error().message);
   }
 }

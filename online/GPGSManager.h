@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "engine/Node.h"
 #include "engine/Routine.h"
 #include "engine/SceneSingleton.h"
@@ -47,7 +47,7 @@ class GPGSManager : public engine::SceneSingleton<GPGSManager> {
 
   // The support panel's identity switch. Refused (and nothing changed) for an id that is
   // not an account id of at least 128 bits, or a name unfit to show.
-  core::Status SetUserDatata(std::string_view id, std::string_view name);
+  base::Status SetUserDatata(std::string_view id, std::string_view name);
   // The kit's leaderboard screen once the kit is up; before that, starts the kit.
   void ShowLeaderboard();
 

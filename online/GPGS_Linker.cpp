@@ -5,14 +5,14 @@
 
 namespace online {
 
-core::Status GPGS_Linker::Init() {
+base::Status GPGS_Linker::Init() {
   engine::Node* found = game().Find("GPGSManager");
   if (!found || !found->GetBehaviour<GPGSManager>()) {
     gPGSManager = 0;
-    return core::Error{"no scene object \"GPGSManager\" with its manager"};
+    return base::Error{"no scene object \"GPGSManager\" with its manager"};
   }
   gPGSManager = found->id();
-  return core::Ok();
+  return base::Ok();
 }
 
 GPGSManager* GPGS_Linker::manager() const {

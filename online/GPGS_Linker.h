@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "engine/Behaviour.h"
 #include "engine/Node.h"
 
@@ -16,7 +16,7 @@ class GPGS_Linker : public engine::Behaviour {
   engine::NodeId gPGSManager = 0;
 
   // Finds the scene object "GPGSManager"; an error when there is none.
-  core::Status Init();
+  base::Status Init();
   // Its manager, or null when it is gone or was never found.
   GPGSManager* manager() const;
 };

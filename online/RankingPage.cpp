@@ -92,7 +92,7 @@ void RankingPage::CardInit(std::string_view name, std::string_view score, int in
   engine::Scene* scene = node().scene();
   if (!scene) return;
   const std::int32_t rank = *counter;
-  core::Expected<engine::Node*> taken = scene->pool().Take(Cart, {}, 0.0f, container);
+  base::Expected<engine::Node*> taken = scene->pool().Take(Cart, {}, 0.0f, container);
   if (!taken) {
     game().log().Error("RankingPage: no card: " + taken.error().message);
     return;
@@ -138,7 +138,7 @@ void RankingPage::ReturnCards(engine::Node* container) {
     if (child->GetBehaviour<RankingCard>()) cards.push_back(child);
   }
   for (engine::Node* card : cards) {
-    if (core::Status back = scene->pool().Return(*card); !back) {
+    if (base::Status back = scene->pool().Return(*card); !back) {
       game().log().Error("RankingPage: " + back.error().message);
     }
   }
@@ -165,7 +165,7 @@ void RegisterRankingCardTemplate(engine::Game& game) {
     marks.GetChild(3)->AddComponent<engine::TextLabel>();
     root.AddChild("Name").AddComponent<engine::TextLabel>().alignment = engine::TextAlign::Left;
     root.AddChild("Score").AddComponent<engine::TextLabel>().alignment = engine::TextAlign::Right;
-    return core::Ok();
+    return base::Ok();
   });
 }
 

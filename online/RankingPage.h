@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "engine/Behaviour.h"
 #include "engine/Components.h"
 #include "engine/Game.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 
 namespace platform {
 
@@ -15,9 +15,9 @@ namespace platform {
 inline constexpr std::size_t kSecretIdBytes = 32;
 
 // Fills the buffer with random bytes from the kernel (getrandom).
-core::Status SecureRandomBytes(unsigned char* out, std::size_t count);
+base::Status SecureRandomBytes(unsigned char* out, std::size_t count);
 // kSecretIdBytes random bytes as lower-case hex.
-core::Expected<std::string> NewSecretId();
+base::Expected<std::string> NewSecretId();
 // 32 to 128 lower-case hex digits: at least 128 bits, the shape NewSecretId makes.
 bool IsSecretId(std::string_view text);
 
@@ -26,9 +26,9 @@ using AccountFields = std::map<std::string, std::string, std::less<>>;
 
 // Text of the file: a comment line, then the fields in key order. Keys are [a-z_]+, values
 // printable without line breaks; anything else is refused.
-core::Expected<std::string> FormatAccountFields(const AccountFields& fields,
+base::Expected<std::string> FormatAccountFields(const AccountFields& fields,
                                                 std::string_view comment);
-core::Expected<AccountFields> ParseAccountFields(std::string_view text);
+base::Expected<AccountFields> ParseAccountFields(std::string_view text);
 
 // Reads the file at path. A missing file gives found = false and no fields; a damaged, oversized or
 // foreign file (not a regular file, a symbolic link) is an error naming the path and the fault, and
@@ -37,14 +37,14 @@ struct AccountFileRead {
   bool found = false;
   AccountFields fields;
 };
-core::Expected<AccountFileRead> ReadAccountFile(const std::filesystem::path& path);
+base::Expected<AccountFileRead> ReadAccountFile(const std::filesystem::path& path);
 
 // The file's fields, creating the file first when it does not exist: make() gives the
 // fields, which are written to a private temporary file and linked into place only if no
 // file is there yet, so two starts at once still agree on one account and a crash never
 // leaves half a file.
-core::Expected<AccountFields> LoadOrCreateAccountFile(
+base::Expected<AccountFields> LoadOrCreateAccountFile(
     const std::filesystem::path& path, std::string_view comment,
-    const std::function<core::Expected<AccountFields>()>& make);
+    const std::function<base::Expected<AccountFields>()>& make);
 
 }  // namespace platform

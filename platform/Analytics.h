@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 
 namespace platform {
 
@@ -14,7 +14,7 @@ class Analytics {
 
   virtual ~Analytics() = default;
   // Whether the service can run here; the error says what is missing.
-  virtual core::Status CheckDependencies() = 0;
+  virtual base::Status CheckDependencies() = 0;
   virtual void SetAnalyticsCollectionEnabled(bool enabled) = 0;
   virtual void LogEvent(std::string_view name) = 0;
 };

@@ -49,37 +49,37 @@ std::string EscapeUrl(std::string_view text) {
   return out;
 }
 
-core::Status CheckOpenableAddress(std::string_view address) {
-  if (address.empty()) return core::Error{"no address to open"};
+base::Status CheckOpenableAddress(std::string_view address) {
+  if (address.empty()) return base::Error{"no address to open"};
   if (address.size() > kMaxAddressLength) {
-    return core::Error{"address too long to open (" + std::to_string(address.size()) + " bytes)"};
+    return base::Error{"address too long to open (" + std::to_string(address.size()) + " bytes)"};
   }
   for (const char ch : address) {
     const auto c = static_cast<unsigned char>(ch);
     if (c <= 0x20 || c >= 0x7F) {
-      return core::Error{"address with a space, control or non-ASCII character refused: \"" +
+      return base::Error{"address with a space, control or non-ASCII character refused: \"" +
                          EscapeUrl(address) + "\""};
     }
   }
   for (std::string_view scheme : {"http://", "https://", "mailto:"}) {
-    if (StartsWithNoCase(address, scheme) && address.size() > scheme.size()) return core::Ok();
+    if (StartsWithNoCase(address, scheme) && address.size() > scheme.size()) return base::Ok();
   }
-  return core::Error{"only http, https and mailto addresses are opened, not \"" +
+  return base::Error{"only http, https and mailto addresses are opened, not \"" +
                      std::string(address) + "\""};
 }
 
-core::Status CheckMailAddress(std::string_view address) {
+base::Status CheckMailAddress(std::string_view address) {
   const std::size_t at = address.find('@');
   if (at == std::string_view::npos || address.find('@', at + 1) != std::string_view::npos ||
       !IsMailPart(address.substr(0, at), false) || !IsMailPart(address.substr(at + 1), true)) {
-    return core::Error{"not a mail address: \"" + EscapeUrl(address) + "\""};
+    return base::Error{"not a mail address: \"" + EscapeUrl(address) + "\""};
   }
-  return core::Ok();
+  return base::Ok();
 }
 
-core::Expected<std::string> MailLink(std::string_view address, std::string_view subject,
+base::Expected<std::string> MailLink(std::string_view address, std::string_view subject,
                                      std::string_view body) {
-  if (core::Status valid = CheckMailAddress(address); !valid) return valid.error();
+  if (base::Status valid = CheckMailAddress(address); !valid) return valid.error();
   return "mailto:" + std::string(address) + "?subject=" + EscapeUrl(subject) +
          "&body=" + EscapeUrl(body);
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 
 namespace platform {
 
@@ -14,13 +14,13 @@ std::string EscapeUrl(std::string_view text);
 // An address the game may hand to the system: an http, https or mailto address of printable
 // ASCII (no spaces or control characters) and at most 4096 bytes. Anything else could make
 // the opener do something other than open a page, so it is refused.
-core::Status CheckOpenableAddress(std::string_view address);
+base::Status CheckOpenableAddress(std::string_view address);
 
 // A plain mail address: letters, digits and . _ + - on both sides of one "@".
-core::Status CheckMailAddress(std::string_view address);
+base::Status CheckMailAddress(std::string_view address);
 
 // "mailto:ADDRESS?subject=S&body=B" with subject and body escaped by EscapeUrl.
-core::Expected<std::string> MailLink(std::string_view address, std::string_view subject,
+base::Expected<std::string> MailLink(std::string_view address, std::string_view subject,
                                      std::string_view body);
 
 // Opens a web page or a mail address in the system's own program.
@@ -28,7 +28,7 @@ class Browser {
  public:
   virtual ~Browser() = default;
   // Refuses what CheckOpenableAddress refuses; otherwise hands the address on.
-  virtual core::Status Open(std::string_view address) = 0;
+  virtual base::Status Open(std::string_view address) = 0;
 };
 
 }  // namespace platform

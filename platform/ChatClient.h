@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 
 namespace platform {
 
@@ -14,7 +14,7 @@ class ChatClient {
   virtual void SetUserName(std::string_view name) = 0;
   virtual const std::string& userName() const = 0;
   // Refused without a user name.
-  virtual core::Status Connect() = 0;
+  virtual base::Status Connect() = 0;
   virtual bool isConnected() const = 0;
 };
 
@@ -24,11 +24,11 @@ class LocalChatClient final : public ChatClient {
  public:
   void SetUserName(std::string_view name) override { userName_ = std::string(name); }
   const std::string& userName() const override { return userName_; }
-  core::Status Connect() override {
-    if (userName_.empty()) return core::Error{"chat: cannot connect without a user name"};
+  base::Status Connect() override {
+    if (userName_.empty()) return base::Error{"chat: cannot connect without a user name"};
     connected_ = true;
     ++connectCount_;
-    return core::Ok();
+    return base::Ok();
   }
   bool isConnected() const override { return connected_; }
   int connectCount() const { return connectCount_; }

@@ -59,7 +59,7 @@ void CurlHttpClient::Get(std::string url, Callback callback) {
   callbacks_.emplace(id, std::move(callback));
   std::lock_guard lock(mutex_);
   if (!IsFetchableAddress(url)) {
-    finished_.emplace_back(id, core::Error{"not an http or https address"});
+    finished_.emplace_back(id, base::Error{"not an http or https address"});
     return;
   }
   jobs_.push_back({id, std::move(url)});
@@ -98,7 +98,7 @@ void CurlHttpClient::Work(std::stop_token stop) {
 
 HttpClient::Reply CurlHttpClient::Fetch(const std::string& url, const std::stop_token& stop) const {
   std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-  if (!easy) return core::Error{"the HTTP library could not start a request"};
+  if (!easy) return base::Error{"the HTTP library could not start a request"};
   Transfer transfer;
   transfer.limit = options_.maxBodyBytes;
   transfer.stop = &stop;
@@ -121,16 +121,16 @@ HttpClient::Reply CurlHttpClient::Fetch(const std::string& url, const std::stop_
 
   const CURLcode code = curl_easy_perform(e);
   if (transfer.tooLarge) {
-    return core::Error{"the reply is larger than " + std::to_string(options_.maxBodyBytes) +
+    return base::Error{"the reply is larger than " + std::to_string(options_.maxBodyBytes) +
                        " bytes"};
   }
   if (code != CURLE_OK) {
     // The generic text, never curl's detailed one, which can name the address.
-    return core::Error{curl_easy_strerror(code)};
+    return base::Error{curl_easy_strerror(code)};
   }
   long status = 0;
   curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
-  if (status < 200 || status >= 300) return core::Error{"HTTP status " + std::to_string(status)};
+  if (status < 200 || status >= 300) return base::Error{"HTTP status " + std::to_string(status)};
   return std::move(transfer.body);
 }
 

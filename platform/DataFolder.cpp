@@ -40,12 +40,12 @@ std::optional<std::string> SystemEnvironment(const std::string& name) {
   return std::string(value);
 }
 
-core::Expected<DataFolder> DataFolder::Locate(const EnvironmentLookup& environment) {
+base::Expected<DataFolder> DataFolder::Locate(const EnvironmentLookup& environment) {
   if (auto own = NonEmpty(environment, "TUGRA_DATA_DIR")) {
     std::error_code ec;
     std::filesystem::path path = std::filesystem::absolute(*own, ec);
     if (ec)
-      return core::Error{"TUGRA_DATA_DIR '" + *own + "' is not a usable path: " + ec.message()};
+      return base::Error{"TUGRA_DATA_DIR '" + *own + "' is not a usable path: " + ec.message()};
     return DataFolder(path.lexically_normal());
   }
   // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
@@ -55,14 +55,14 @@ core::Expected<DataFolder> DataFolder::Locate(const EnvironmentLookup& environme
   std::optional<std::string> home = NonEmpty(environment, "HOME");
   if (!home) home = HomeFromPasswordFile();
   if (!home || home->front() != '/') {
-    return core::Error{
+    return base::Error{
         "cannot find the data folder: HOME is not set to an absolute path (set TUGRA_DATA_DIR)"};
   }
   return DataFolder(
       (std::filesystem::path(*home) / ".local" / "share" / "tugra").lexically_normal());
 }
 
-core::Expected<DataFolder> DataFolder::Prepare(const EnvironmentLookup& environment) {
+base::Expected<DataFolder> DataFolder::Prepare(const EnvironmentLookup& environment) {
   auto located = Locate(environment);
   if (!located) return located;
   const std::filesystem::path& folder = located->Path();
@@ -75,19 +75,19 @@ core::Expected<DataFolder> DataFolder::Prepare(const EnvironmentLookup& environm
     struct stat info {};
     if (::stat(partial.c_str(), &info) == 0) {
       if (!S_ISDIR(info.st_mode)) {
-        return core::Error{"data folder '" + folder.string() + "' cannot be made: '" +
+        return base::Error{"data folder '" + folder.string() + "' cannot be made: '" +
                            partial.string() + "' is not a folder"};
       }
       continue;
     }
     if (errno != ENOENT) {
-      return core::Error{"data folder '" + folder.string() + "' cannot be made: '" +
+      return base::Error{"data folder '" + folder.string() + "' cannot be made: '" +
                          partial.string() + "': " + std::strerror(errno)};
     }
     if (::mkdir(partial.c_str(), 0700) == 0) {
       ::chmod(partial.c_str(), 0700);  // whatever the umask
     } else if (errno != EEXIST) {      // EEXIST: another process made it meanwhile, as good
-      return core::Error{"data folder '" + folder.string() + "' cannot be made: '" +
+      return base::Error{"data folder '" + folder.string() + "' cannot be made: '" +
                          partial.string() + "': " + std::strerror(errno)};
     }
   }

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 
 namespace platform {
 
@@ -22,10 +22,10 @@ class DataFolder {
   static constexpr const char* kSaveFileName = "save.db";
 
   // Where the folder is; touches nothing on disk.
-  static core::Expected<DataFolder> Locate(
+  static base::Expected<DataFolder> Locate(
       const EnvironmentLookup& environment = SystemEnvironment);
   // Locates the folder and creates it (readable by the player only) when it is missing.
-  static core::Expected<DataFolder> Prepare(
+  static base::Expected<DataFolder> Prepare(
       const EnvironmentLookup& environment = SystemEnvironment);
 
   const std::filesystem::path& Path() const { return path_; }

@@ -11,20 +11,20 @@ namespace platform {
 
 DesktopBrowser::~DesktopBrowser() { Reap(false); }
 
-core::Status DesktopBrowser::Open(std::string_view address) {
+base::Status DesktopBrowser::Open(std::string_view address) {
   Reap(false);
-  if (core::Status valid = CheckOpenableAddress(address); !valid) return valid;
+  if (base::Status valid = CheckOpenableAddress(address); !valid) return valid;
   std::string program = opener_;
   std::string argument(address);
   char* argv[] = {program.data(), argument.data(), nullptr};
   pid_t child = 0;
   const int failed = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ);
   if (failed != 0) {
-    return core::Error{"cannot start " + opener_ +
+    return base::Error{"cannot start " + opener_ +
                        " to open the address: " + std::strerror(failed)};
   }
   children_.push_back(child);
-  return core::Ok();
+  return base::Ok();
 }
 
 std::size_t DesktopBrowser::Reap(bool wait) {

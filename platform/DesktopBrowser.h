@@ -20,7 +20,7 @@ class DesktopBrowser final : public Browser {
   DesktopBrowser& operator=(const DesktopBrowser&) = delete;
   ~DesktopBrowser() override;
 
-  core::Status Open(std::string_view address) override;
+  base::Status Open(std::string_view address) override;
 
   // Collects openers that have exited (each Open does this too); with wait, waits for all.
   // Returns how many are still running.

@@ -50,12 +50,12 @@ std::filesystem::path FolderTextResources::CurrentExecutable() {
   return ec ? std::filesystem::path() : path;
 }
 
-core::Expected<FolderTextResources> FolderTextResources::Locate(
+base::Expected<FolderTextResources> FolderTextResources::Locate(
     const EnvironmentLookup& environment, const std::filesystem::path& executable) {
   if (std::optional<std::string> own = environment("TUGRA_GAME_DATA"); own && !own->empty()) {
     std::error_code ec;
     if (!std::filesystem::is_directory(*own, ec)) {
-      return core::Error{"TUGRA_GAME_DATA '" + *own + "' is not a folder"};
+      return base::Error{"TUGRA_GAME_DATA '" + *own + "' is not a folder"};
     }
     return FolderTextResources(std::filesystem::path(*own).lexically_normal());
   }
@@ -79,35 +79,35 @@ core::Expected<FolderTextResources> FolderTextResources::Locate(
                         std::string(kMarkerResource) + ".csv in";
   if (tried.empty()) message += " nothing";
   for (const auto& path : tried) message += " " + path.string();
-  return core::Error{message};
+  return base::Error{message};
 }
 
-core::Expected<std::string> FolderTextResources::Load(std::string_view name) const {
+base::Expected<std::string> FolderTextResources::Load(std::string_view name) const {
   const std::string quoted = "text resource \"" + std::string(name) + "\"";
   if (!IsPlainName(name)) {
-    return core::Error{quoted + ": not a resource name (letters, digits, '_' and '-' only)"};
+    return base::Error{quoted + ": not a resource name (letters, digits, '_' and '-' only)"};
   }
   for (std::string_view extension : kExtensions) {
     const std::filesystem::path file = folder_ / (std::string(name) + std::string(extension));
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) continue;
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec) return core::Error{quoted + ": cannot read " + file.string() + ": " + ec.message()};
+    if (ec) return base::Error{quoted + ": cannot read " + file.string() + ": " + ec.message()};
     if (size > kMaxResourceBytes) {
-      return core::Error{quoted + ": " + file.string() + " has " + std::to_string(size) +
+      return base::Error{quoted + ": " + file.string() + " has " + std::to_string(size) +
                          " bytes, more than the limit " + std::to_string(kMaxResourceBytes)};
     }
     std::ifstream in(file, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad() || !in.is_open()) return core::Error{quoted + ": cannot read " + file.string()};
+    if (in.bad() || !in.is_open()) return base::Error{quoted + ": cannot read " + file.string()};
     if (text.size() > kMaxResourceBytes) {
-      return core::Error{quoted + ": " + file.string() + " grew beyond the limit while read"};
+      return base::Error{quoted + ": " + file.string() + " grew beyond the limit while read"};
     }
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (std::string_view(text).starts_with(kByteOrderMark)) text.erase(0, kByteOrderMark.size());
     return text;
   }
-  return core::Error{quoted + ": no " + std::string(name) + ".csv or " + std::string(name) +
+  return base::Error{quoted + ": no " + std::string(name) + ".csv or " + std::string(name) +
                      ".txt in " + folder_.string()};
 }
 

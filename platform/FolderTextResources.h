@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "platform/DataFolder.h"
 #include "platform/TextResources.h"
 
@@ -26,7 +26,7 @@ class FolderTextResources final : public TextResources {
   // "data" folder holding the marker resource beside the executable or up to three levels
   // above it (an installed game, a build tree); else the data folder of the source tree this
   // file was built from.
-  static core::Expected<FolderTextResources> Locate(
+  static base::Expected<FolderTextResources> Locate(
       const EnvironmentLookup& environment = SystemEnvironment,
       const std::filesystem::path& executable = CurrentExecutable());
 
@@ -35,7 +35,7 @@ class FolderTextResources final : public TextResources {
 
   // Resource names are plain words (letters, digits, '_' and '-'), so a name can never
   // reach outside the folder. A UTF-8 byte-order mark at the start is dropped.
-  core::Expected<std::string> Load(std::string_view name) const override;
+  base::Expected<std::string> Load(std::string_view name) const override;
 
   const std::filesystem::path& folder() const { return folder_; }
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 
 namespace platform {
 
@@ -29,11 +29,11 @@ class GameServices {
   virtual std::string PlayerId() const = 0;
   virtual std::string PlayerName() const = 0;
   // Shows the kit's own leaderboard screen; an error when it has none or cannot now.
-  virtual core::Status ShowLeaderboard() = 0;
+  virtual base::Status ShowLeaderboard() = 0;
 
   // The guest kept with the save. The first call creates it with the given number and a new
   // secret id; every later call, in this start or a later one, returns that same guest.
-  virtual core::Expected<GuestAccount> LoadOrCreateGuest(std::int32_t number) = 0;
+  virtual base::Expected<GuestAccount> LoadOrCreateGuest(std::int32_t number) = 0;
 };
 
 }  // namespace platform

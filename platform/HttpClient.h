@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 
 namespace platform {
 
@@ -20,7 +20,7 @@ class HttpClient {
   // The page's text, or why there is none: a transport failure (no network, a timeout, a
   // refused address) or an HTTP error status. The message never holds the address, which
   // may carry an account's token.
-  using Reply = core::Expected<std::string>;
+  using Reply = base::Expected<std::string>;
   using Callback = std::function<void(Reply)>;
 
   virtual ~HttpClient() = default;

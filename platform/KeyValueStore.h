@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 
 namespace platform {
 
@@ -43,7 +43,7 @@ class KeyValueStore {
 
   // Makes every write so far durable as one step. A failure leaves the last flushed
   // state on disk and the unflushed writes still pending in memory.
-  virtual core::Status Flush() = 0;
+  virtual base::Status Flush() = 0;
 
   // Every key with its type and value, sorted by key (for tools and bug reports).
   virtual std::vector<Entry> Entries() const = 0;

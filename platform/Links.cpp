@@ -45,9 +45,9 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-core::Status CheckValue(std::string_view key, std::string_view value, Kind kind) {
+base::Status CheckValue(std::string_view key, std::string_view value, Kind kind) {
   const auto fail = [&](std::string_view why) {
-    return core::Status(core::Error{std::string(key) + ": " + std::string(why)});
+    return base::Status(base::Error{std::string(key) + ": " + std::string(why)});
   };
   if (std::any_of(value.begin(), value.end(), [](char ch) {
         const auto c = static_cast<unsigned char>(ch);
@@ -58,7 +58,7 @@ core::Status CheckValue(std::string_view key, std::string_view value, Kind kind)
   switch (kind) {
     case Kind::Text:
       if (value.empty()) return fail("may not be empty");
-      return core::Ok();
+      return base::Ok();
     case Kind::Id:
       if (value.empty() || !std::all_of(value.begin(), value.end(), [](char ch) {
             const auto c = static_cast<unsigned char>(ch);
@@ -66,39 +66,39 @@ core::Status CheckValue(std::string_view key, std::string_view value, Kind kind)
           })) {
         return fail("an id may only use letters, digits and . _ -");
       }
-      return core::Ok();
+      return base::Ok();
     case Kind::Link: {
       const bool web = value.starts_with("http://") || value.starts_with("https://");
-      core::Status openable = CheckOpenableAddress(value);
+      base::Status openable = CheckOpenableAddress(value);
       if (!web || !openable) return fail("must be an http or https address without spaces");
-      return core::Ok();
+      return base::Ok();
     }
     case Kind::Mail:
-      if (core::Status mail = CheckMailAddress(value); !mail) return fail(mail.error().message);
-      return core::Ok();
+      if (base::Status mail = CheckMailAddress(value); !mail) return fail(mail.error().message);
+      return base::Ok();
   }
-  return core::Ok();
+  return base::Ok();
 }
 
 }  // namespace
 
-core::Status SetLinkSetting(LinkSettings& settings, std::string_view key, std::string_view value) {
+base::Status SetLinkSetting(LinkSettings& settings, std::string_view key, std::string_view value) {
   const auto it = std::find_if(kFields.begin(), kFields.end(),
                                [key](const Field& field) { return field.key == key; });
-  if (it == kFields.end()) return core::Error{"unknown setting \"" + std::string(key) + "\""};
-  if (core::Status valid = CheckValue(key, value, it->kind); !valid) return valid;
+  if (it == kFields.end()) return base::Error{"unknown setting \"" + std::string(key) + "\""};
+  if (base::Status valid = CheckValue(key, value, it->kind); !valid) return valid;
   settings.*(it->member) = std::string(value);
-  return core::Ok();
+  return base::Ok();
 }
 
-core::Expected<LinkSettings> LoadLinkSettings(const std::filesystem::path& dataFolder,
+base::Expected<LinkSettings> LoadLinkSettings(const std::filesystem::path& dataFolder,
                                               const EnvironmentLookup& environment) {
   LinkSettings settings;
   const std::filesystem::path file = dataFolder / kLinkSettingsFileName;
   std::error_code error;
   if (std::filesystem::exists(file, error)) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return core::Error{"cannot read " + file.string()};
+    if (!in) return base::Error{"cannot read " + file.string()};
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -107,21 +107,21 @@ core::Expected<LinkSettings> LoadLinkSettings(const std::filesystem::path& dataF
       if (text.empty() || text.front() == '#') continue;
       const auto where = [&] { return file.string() + " line " + std::to_string(number) + ": "; };
       const std::size_t equals = text.find('=');
-      if (equals == std::string_view::npos) return core::Error{where() + "expected KEY = value"};
-      if (core::Status set =
+      if (equals == std::string_view::npos) return base::Error{where() + "expected KEY = value"};
+      if (base::Status set =
               SetLinkSetting(settings, Trim(text.substr(0, equals)), Trim(text.substr(equals + 1)));
           !set) {
-        return core::Error{where() + set.error().message};
+        return base::Error{where() + set.error().message};
       }
     }
-    if (in.bad()) return core::Error{"cannot read " + file.string()};
+    if (in.bad()) return base::Error{"cannot read " + file.string()};
   }
   if (environment) {
     for (const Field& field : kFields) {
       const std::string variable = std::string(kLinkEnvironmentPrefix) + std::string(field.key);
       if (std::optional<std::string> value = environment(variable)) {
-        if (core::Status set = SetLinkSetting(settings, field.key, *value); !set) {
-          return core::Error{"environment " + variable + ": " + set.error().message};
+        if (base::Status set = SetLinkSetting(settings, field.key, *value); !set) {
+          return base::Error{"environment " + variable + ": " + set.error().message};
         }
       }
     }

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "platform/DataFolder.h"
 
 namespace platform {
@@ -42,12 +42,12 @@ inline constexpr std::string_view kLinkEnvironmentPrefix = "TUGRA_";
 // Sets one setting by key, checked: links must be http or https addresses, ids may only use
 // letters, digits and . _ -, the support address must be a mail address, and no value may
 // hold control characters. An unknown key is an error too.
-core::Status SetLinkSetting(LinkSettings& settings, std::string_view key, std::string_view value);
+base::Status SetLinkSetting(LinkSettings& settings, std::string_view key, std::string_view value);
 
 // Defaults, then the settings file of the folder (a missing file is fine), then the
 // environment. An unreadable file, a malformed line or a bad value is an error that names
 // the file and line or the variable; the caller keeps its defaults then.
-core::Expected<LinkSettings> LoadLinkSettings(
+base::Expected<LinkSettings> LoadLinkSettings(
     const std::filesystem::path& dataFolder,
     const EnvironmentLookup& environment = SystemEnvironment);
 

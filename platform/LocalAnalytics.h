@@ -16,7 +16,7 @@ class LocalAnalytics final : public Analytics {
 
   explicit LocalAnalytics(const std::filesystem::path& dataFolder) : log_(dataFolder / kFileName) {}
 
-  core::Status CheckDependencies() override { return log_.CheckWritable(); }
+  base::Status CheckDependencies() override { return log_.CheckWritable(); }
   void SetAnalyticsCollectionEnabled(bool enabled) override;
   void LogEvent(std::string_view name) override;
 

@@ -16,9 +16,9 @@ constexpr const char* kGuestComment =
     "투그라 guest. Keep this file private: the id is the guest's key to its online data.";
 
 // A new name such as "투그라0427"; the player may edit it in the file.
-core::Expected<std::string> NewDisplayName() {
+base::Expected<std::string> NewDisplayName() {
   unsigned char bytes[2];
-  if (core::Status random = SecureRandomBytes(bytes, sizeof bytes); !random) return random.error();
+  if (base::Status random = SecureRandomBytes(bytes, sizeof bytes); !random) return random.error();
   const unsigned value = (static_cast<unsigned>(bytes[0]) << 8 | bytes[1]) % 10000u;
   std::string digits = std::to_string(value);
   return "투그라" + std::string(4 - digits.size(), '0') + digits;
@@ -66,11 +66,11 @@ void LocalGameServices::Initialize() {
   initialized_ = true;
   if (signedIn_) return;
   const std::filesystem::path path = folder_ / kAccountFileName;
-  core::Expected<AccountFields> fields =
-      LoadOrCreateAccountFile(path, kAccountComment, []() -> core::Expected<AccountFields> {
-        core::Expected<std::string> id = NewSecretId();
+  base::Expected<AccountFields> fields =
+      LoadOrCreateAccountFile(path, kAccountComment, []() -> base::Expected<AccountFields> {
+        base::Expected<std::string> id = NewSecretId();
         if (!id) return id.error();
-        core::Expected<std::string> name = NewDisplayName();
+        base::Expected<std::string> name = NewDisplayName();
         if (!name) return name.error();
         return AccountFields{{"id", *id}, {"name", *name}};
       });
@@ -94,18 +94,18 @@ void LocalGameServices::Initialize() {
   lastError_.clear();
 }
 
-core::Status LocalGameServices::ShowLeaderboard() {
-  if (!onShowLeaderboard) return core::Error{"this build has no leaderboard screen"};
+base::Status LocalGameServices::ShowLeaderboard() {
+  if (!onShowLeaderboard) return base::Error{"this build has no leaderboard screen"};
   onShowLeaderboard();
-  return core::Ok();
+  return base::Ok();
 }
 
-core::Expected<GuestAccount> LocalGameServices::LoadOrCreateGuest(std::int32_t number) {
-  if (number < 0) return core::Error{"a guest number cannot be negative"};
+base::Expected<GuestAccount> LocalGameServices::LoadOrCreateGuest(std::int32_t number) {
+  if (number < 0) return base::Error{"a guest number cannot be negative"};
   const std::filesystem::path path = folder_ / kGuestFileName;
-  core::Expected<AccountFields> fields =
-      LoadOrCreateAccountFile(path, kGuestComment, [number]() -> core::Expected<AccountFields> {
-        core::Expected<std::string> id = NewSecretId();
+  base::Expected<AccountFields> fields =
+      LoadOrCreateAccountFile(path, kGuestComment, [number]() -> base::Expected<AccountFields> {
+        base::Expected<std::string> id = NewSecretId();
         if (!id) return id.error();
         return AccountFields{{"id", *id}, {"number", std::to_string(number)}};
       });
@@ -113,7 +113,7 @@ core::Expected<GuestAccount> LocalGameServices::LoadOrCreateGuest(std::int32_t n
   const auto id = fields->find("id");
   const auto stored = fields->find("number");
   if (id == fields->end() || !IsSecretId(id->second)) {
-    return core::Error{path.string() + " holds no valid guest id"};
+    return base::Error{path.string() + " holds no valid guest id"};
   }
   std::int32_t kept = -1;
   if (stored != fields->end()) {
@@ -121,7 +121,7 @@ core::Expected<GuestAccount> LocalGameServices::LoadOrCreateGuest(std::int32_t n
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), kept);
     if (error != std::errc{} || end != text.data() + text.size()) kept = -1;
   }
-  if (kept < 0) return core::Error{path.string() + " holds no valid guest number"};
+  if (kept < 0) return base::Error{path.string() + " holds no valid guest number"};
   return GuestAccount{id->second, kept};
 }
 

@@ -24,8 +24,8 @@ class LocalGameServices final : public GameServices {
   std::string PlayerId() const override { return signedIn_ ? id_ : std::string(); }
   std::string PlayerName() const override { return signedIn_ ? name_ : std::string(); }
   // Calls onShowLeaderboard, the app's own window; an error when the app set none.
-  core::Status ShowLeaderboard() override;
-  core::Expected<GuestAccount> LoadOrCreateGuest(std::int32_t number) override;
+  base::Status ShowLeaderboard() override;
+  base::Expected<GuestAccount> LoadOrCreateGuest(std::int32_t number) override;
 
   // Why the last sign-in failed; empty after a success. Never holds the id.
   const std::string& lastError() const { return lastError_; }

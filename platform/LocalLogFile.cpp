@@ -10,20 +10,20 @@
 namespace platform {
 namespace {
 
-core::Error CannotWrite(const std::filesystem::path& path, int error) {
-  return core::Error{"cannot write " + path.string() + ": " + std::strerror(error)};
+base::Error CannotWrite(const std::filesystem::path& path, int error) {
+  return base::Error{"cannot write " + path.string() + ": " + std::strerror(error)};
 }
 
 }  // namespace
 
-core::Status LocalLogFile::CheckWritable() const {
+base::Status LocalLogFile::CheckWritable() const {
   errno = 0;
   std::ofstream out(path_, std::ios::app);
   if (!out) return CannotWrite(path_, errno ? errno : EIO);
-  return core::Ok();
+  return base::Ok();
 }
 
-core::Status LocalLogFile::Append(std::string_view text) const {
+base::Status LocalLogFile::Append(std::string_view text) const {
   std::string line;
   line.reserve(text.size() + 24);
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -42,7 +42,7 @@ core::Status LocalLogFile::Append(std::string_view text) const {
   out << line;
   out.flush();
   if (!out) return CannotWrite(path_, errno ? errno : EIO);
-  return core::Ok();
+  return base::Ok();
 }
 
 }  // namespace platform

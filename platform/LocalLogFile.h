@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 
 namespace platform {
 
@@ -15,8 +15,8 @@ class LocalLogFile {
 
   const std::filesystem::path& path() const { return path_; }
   // Opens the file for appending (creating it) and closes it again; an error names the file.
-  core::Status CheckWritable() const;
-  core::Status Append(std::string_view text) const;
+  base::Status CheckWritable() const;
+  base::Status Append(std::string_view text) const;
 
  private:
   std::filesystem::path path_;

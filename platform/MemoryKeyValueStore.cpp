@@ -8,9 +8,9 @@ void MemoryKeyValueStore::FailNextFlush(std::string message) {
   nextFlushError_ = std::move(message);
 }
 
-core::Status MemoryKeyValueStore::Flush() {
+base::Status MemoryKeyValueStore::Flush() {
   if (nextFlushError_) {
-    core::Error error{std::move(*nextFlushError_)};
+    base::Error error{std::move(*nextFlushError_)};
     nextFlushError_.reset();
     ++failedFlushCount_;
     return error;
@@ -24,7 +24,7 @@ core::Status MemoryKeyValueStore::Flush() {
   }
   cache_.MarkFlushed();
   ++flushCount_;
-  return core::Ok();
+  return base::Ok();
 }
 
 std::vector<KeyValueStore::Entry> MemoryKeyValueStore::FlushedEntries() const {

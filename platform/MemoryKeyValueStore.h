@@ -13,7 +13,7 @@ namespace platform {
 // durable, so a test can tell a write that was flushed from one that would be lost.
 class MemoryKeyValueStore final : public CachedKeyValueStore {
  public:
-  core::Status Flush() override;
+  base::Status Flush() override;
 
   // Successful flushes so far (a flush with nothing pending counts too).
   int FlushCount() const { return flushCount_; }

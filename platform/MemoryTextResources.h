@@ -18,10 +18,10 @@ class MemoryTextResources final : public TextResources {
     if (auto found = texts_.find(name); found != texts_.end()) texts_.erase(found);
   }
 
-  core::Expected<std::string> Load(std::string_view name) const override {
+  base::Expected<std::string> Load(std::string_view name) const override {
     const auto found = texts_.find(name);
     if (found == texts_.end()) {
-      return core::Error{"text resource \"" + std::string(name) + "\" is not in this build"};
+      return base::Error{"text resource \"" + std::string(name) + "\" is not in this build"};
     }
     return found->second;
   }

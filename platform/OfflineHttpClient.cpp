@@ -13,8 +13,8 @@ void OfflineHttpClient::Poll() {
   std::vector<Pending> due = std::exchange(pending_, {});
   for (Pending& request : due) {
     if (!request.callback) continue;
-    request.callback(request.fetchable ? core::Error{kNoNetwork}
-                                       : core::Error{"not an http or https address"});
+    request.callback(request.fetchable ? base::Error{kNoNetwork}
+                                       : base::Error{"not an http or https address"});
   }
 }
 

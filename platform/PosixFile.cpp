@@ -18,16 +18,16 @@ bool FileDescriptor::Close() {
   return fd >= 0 && ::close(fd) == 0;
 }
 
-core::Status WriteAll(int fd, std::string_view bytes) {
+base::Status WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      return core::Error{std::strerror(errno)};
+      return base::Error{std::strerror(errno)};
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
-  return core::Ok();
+  return base::Ok();
 }
 
 void SyncFolder(const std::filesystem::path& folder) {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 
 namespace platform {
 
@@ -26,7 +26,7 @@ class FileDescriptor {
 
 // Writes every byte, through interrupted and partial writes. The error names the system's
 // reason only; the caller says which file it was.
-core::Status WriteAll(int fd, std::string_view bytes);
+base::Status WriteAll(int fd, std::string_view bytes);
 
 // A new or renamed file is only durable once its folder is: syncs the folder ("" is the
 // current one). Best effort: a folder that cannot be opened is left as it is.

@@ -9,16 +9,16 @@ void ScriptedGameServices::Initialize() {
   if (signInAtInitialization > 0 && initializations >= signInAtInitialization) signedIn = true;
 }
 
-core::Status ScriptedGameServices::ShowLeaderboard() {
-  if (leaderboardError) return core::Error{*leaderboardError};
+base::Status ScriptedGameServices::ShowLeaderboard() {
+  if (leaderboardError) return base::Error{*leaderboardError};
   ++leaderboardShows;
-  return core::Ok();
+  return base::Ok();
 }
 
-core::Expected<GuestAccount> ScriptedGameServices::LoadOrCreateGuest(std::int32_t number) {
-  if (guestError) return core::Error{*guestError};
+base::Expected<GuestAccount> ScriptedGameServices::LoadOrCreateGuest(std::int32_t number) {
+  if (guestError) return base::Error{*guestError};
   if (!guest) {
-    core::Expected<std::string> id = NewSecretId();
+    base::Expected<std::string> id = NewSecretId();
     if (!id) return id.error();
     guest = GuestAccount{*id, number};
   }

@@ -25,8 +25,8 @@ class ScriptedGameServices final : public GameServices {
   bool IsSignedIn() const override { return signedIn; }
   std::string PlayerId() const override { return signedIn ? playerId : std::string(); }
   std::string PlayerName() const override { return signedIn ? playerName : std::string(); }
-  core::Status ShowLeaderboard() override;
-  core::Expected<GuestAccount> LoadOrCreateGuest(std::int32_t number) override;
+  base::Status ShowLeaderboard() override;
+  base::Expected<GuestAccount> LoadOrCreateGuest(std::int32_t number) override;
 
   int initializations = 0;
   int leaderboardShows = 0;

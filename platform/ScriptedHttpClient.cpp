@@ -19,7 +19,7 @@ void ScriptedHttpClient::Poll() {
   std::vector<Pending> unanswered;
   for (Pending& request : waiting) {
     if (!IsFetchableAddress(request.url)) {
-      if (request.callback) request.callback(core::Error{"not an http or https address"});
+      if (request.callback) request.callback(base::Error{"not an http or https address"});
       continue;
     }
     const auto scripted = script_.find(request.url);

@@ -59,16 +59,16 @@ class LockFile {
 
 std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
-core::Error FileError(const std::filesystem::path& path, std::string_view what) {
-  return core::Error{"save file " + Quoted(path) + " " + std::string(what)};
+base::Error FileError(const std::filesystem::path& path, std::string_view what) {
+  return base::Error{"save file " + Quoted(path) + " " + std::string(what)};
 }
 
 // For every file that Open will not use: the player's progress may be in it.
-core::Error Refuse(const std::filesystem::path& path, std::string_view what) {
+base::Error Refuse(const std::filesystem::path& path, std::string_view what) {
   return FileError(path, std::string(what) + "; the file was left unchanged");
 }
 
-core::Expected<LockFile> AcquireLock(const std::filesystem::path& path) {
+base::Expected<LockFile> AcquireLock(const std::filesystem::path& path) {
   std::filesystem::path lockPath = path;
   lockPath += ".lock";
   int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -89,7 +89,7 @@ core::Expected<LockFile> AcquireLock(const std::filesystem::path& path) {
 
 // Looks at the raw header before SQLite opens anything, so that a file of another kind is
 // refused without SQLite ever writing to it.
-core::Status CheckHeader(const std::filesystem::path& path, std::uintmax_t size) {
+base::Status CheckHeader(const std::filesystem::path& path, std::uintmax_t size) {
   if (size < kHeaderSize) {
     return Refuse(path, "is not a save of this game: only " + std::to_string(size) +
                             (size == 1 ? " byte" : " bytes") +
@@ -116,42 +116,42 @@ core::Status CheckHeader(const std::filesystem::path& path, std::uintmax_t size)
     return Refuse(path, std::string("is an SQLite database of another program (application id ") +
                             hex + "), not a save of this game");
   }
-  return core::Ok();
+  return base::Ok();
 }
 
 std::string ErrorText(sqlite3* db) { return sqlite3_errmsg(db); }
 
-core::Status Exec(sqlite3* db, const char* sql) {
+base::Status Exec(sqlite3* db, const char* sql) {
   char* message = nullptr;
   if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
     std::string text = message ? message : ErrorText(db);
     sqlite3_free(message);
-    return core::Error{text};
+    return base::Error{text};
   }
-  return core::Ok();
+  return base::Ok();
 }
 
-core::Expected<Statement> Prepare(sqlite3* db, const char* sql, unsigned flags = 0) {
+base::Expected<Statement> Prepare(sqlite3* db, const char* sql, unsigned flags = 0) {
   sqlite3_stmt* raw = nullptr;
   if (sqlite3_prepare_v3(db, sql, -1, flags, &raw, nullptr) != SQLITE_OK) {
-    return core::Error{ErrorText(db)};
+    return base::Error{ErrorText(db)};
   }
   return Statement(raw);
 }
 
 // First column of the first row as text ("" when there is no row).
-core::Expected<std::string> QueryText(sqlite3* db, const char* sql) {
+base::Expected<std::string> QueryText(sqlite3* db, const char* sql) {
   auto prepared = Prepare(db, sql);
   if (!prepared) return prepared.error();
   Statement statement = std::move(prepared).value();
   int rc = sqlite3_step(statement.get());
   if (rc == SQLITE_DONE) return std::string();
-  if (rc != SQLITE_ROW) return core::Error{ErrorText(db)};
+  if (rc != SQLITE_ROW) return base::Error{ErrorText(db)};
   const unsigned char* text = sqlite3_column_text(statement.get(), 0);
   return std::string(text ? reinterpret_cast<const char*>(text) : "");
 }
 
-core::Status CreateSchema(sqlite3* db) {
+base::Status CreateSchema(sqlite3* db) {
   // "value" has no declared type: SQLite then keeps each value exactly as bound, where a
   // declared type would turn texts such as "007" or "1E+15" into numbers. No CHECK on
   // "type": it makes every write keep a statement journal (flushes four times slower), and
@@ -171,7 +171,7 @@ core::Status CreateSchema(sqlite3* db) {
   return Exec(db, kSchema);
 }
 
-core::Status CheckLayout(const std::filesystem::path& path, sqlite3* db) {
+base::Status CheckLayout(const std::filesystem::path& path, sqlite3* db) {
   {
     auto verdict = QueryText(db, "PRAGMA quick_check");
     if (!verdict) return Refuse(path, "is damaged (" + verdict.error().message + ")");
@@ -210,12 +210,12 @@ core::Status CheckLayout(const std::filesystem::path& path, sqlite3* db) {
     return Refuse(path, "has the game's id but not the table layout of a save (table kv: " +
                             (layout.empty() ? std::string("missing") : layout) + ")");
   }
-  return core::Ok();
+  return base::Ok();
 }
 
-core::Expected<KeyValueStore::Entry> ReadRow(sqlite3_stmt* row) {
+base::Expected<KeyValueStore::Entry> ReadRow(sqlite3_stmt* row) {
   KeyValueStore::Entry entry;
-  if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return core::Error{"a key that is not a text"};
+  if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return base::Error{"a key that is not a text"};
   entry.key.assign(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
                    sqlite3_column_bytes(row, 0));
   int kind = sqlite3_column_type(row, 2);
@@ -247,10 +247,10 @@ core::Expected<KeyValueStore::Entry> ReadRow(sqlite3_stmt* row) {
     default:
       break;
   }
-  return core::Error{"key '" + entry.key + "' holds a value that does not match its type"};
+  return base::Error{"key '" + entry.key + "' holds a value that does not match its type"};
 }
 
-core::Expected<KeyValueCache> LoadValues(const std::filesystem::path& path, sqlite3* db) {
+base::Expected<KeyValueCache> LoadValues(const std::filesystem::path& path, sqlite3* db) {
   auto prepared = Prepare(db, "SELECT key, type, value FROM kv");
   if (!prepared) return Refuse(path, "is damaged (" + prepared.error().message + ")");
   Statement rows = std::move(prepared).value();
@@ -271,7 +271,7 @@ core::Expected<KeyValueCache> LoadValues(const std::filesystem::path& path, sqli
 // a crash leaves exactly the last committed flush. (synchronous=NORMAL in WAL syncs only at
 // checkpoints: the last flushes could roll back after a power cut.) Where WAL is not
 // available, a rollback journal with synchronous=FULL gives the same guarantee.
-core::Status MakeDurable(sqlite3* db) {
+base::Status MakeDurable(sqlite3* db) {
   auto mode = QueryText(db, "PRAGMA journal_mode = WAL");
   if (!mode) return mode.error();
   if (*mode != "wal") {
@@ -306,7 +306,7 @@ struct SqliteStoreHandles {
   Statement erase;
 };
 
-core::Expected<std::unique_ptr<SqliteKeyValueStore>> SqliteKeyValueStore::Open(
+base::Expected<std::unique_ptr<SqliteKeyValueStore>> SqliteKeyValueStore::Open(
     const std::filesystem::path& path) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return Refuse(path, "is a folder, not a file");
@@ -390,10 +390,10 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path path,
 // when it quits.
 SqliteKeyValueStore::~SqliteKeyValueStore() = default;
 
-core::Status SqliteKeyValueStore::Flush() {
-  if (!cache_.HasPendingChanges()) return core::Ok();
+base::Status SqliteKeyValueStore::Flush() {
+  if (!cache_.HasPendingChanges()) return base::Ok();
   sqlite3* db = handles_->db.get();
-  auto fail = [&](const std::string& doing, const std::string& message) -> core::Status {
+  auto fail = [&](const std::string& doing, const std::string& message) -> base::Status {
     if (!sqlite3_get_autocommit(db)) Run(db, handles_->rollback.get());
     return FileError(path_, "could not be saved (" + doing + ": " + message +
                                 "); the changes are kept for the next save");
@@ -433,7 +433,7 @@ core::Status SqliteKeyValueStore::Flush() {
     return fail("committing", step.message);
   }
   cache_.MarkFlushed();
-  return core::Ok();
+  return base::Ok();
 }
 
 }  // namespace platform

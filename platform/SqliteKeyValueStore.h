@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "platform/KeyValueCache.h"
 #include "platform/KeyValueStore.h"
 
@@ -26,14 +26,14 @@ class SqliteKeyValueStore final : public CachedKeyValueStore {
   // Opens the save at `path`, or starts a new one when the file is missing or empty.
   // A file that is not a save of this game, is damaged or comes from a newer version is
   // reported and left exactly as it was.
-  static core::Expected<std::unique_ptr<SqliteKeyValueStore>> Open(
+  static base::Expected<std::unique_ptr<SqliteKeyValueStore>> Open(
       const std::filesystem::path& path);
 
   ~SqliteKeyValueStore() override;
   SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
   SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
 
-  core::Status Flush() override;
+  base::Status Flush() override;
 
   const std::filesystem::path& Path() const { return path_; }
 

@@ -4,12 +4,12 @@
 
 namespace platform {
 
-core::Expected<StorePageSettings> LoadStorePageSettings(const LinkSettings& links,
+base::Expected<StorePageSettings> LoadStorePageSettings(const LinkSettings& links,
                                                         const EnvironmentLookup& environment) {
   if (environment) {
     if (std::optional<std::string> value = environment(kStorePageEnvironment)) {
       if (!IsFetchableAddress(*value)) {
-        return core::Error{std::string("environment ") + kStorePageEnvironment +
+        return base::Error{std::string("environment ") + kStorePageEnvironment +
                            ": not an http or https address"};
       }
       return StorePageSettings{*value};

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "platform/DataFolder.h"
 #include "platform/Links.h"
 
@@ -19,7 +19,7 @@ inline constexpr const char* kStorePageEnvironment = "TUGRA_STORE_PAGE_URL";
 // The address from the environment when set there, else the game's page in the store of
 // the links (PLAYSTORE_LINK + BUNDLE_ID). A bad address in the environment is an error
 // naming the variable; the caller keeps the default then.
-core::Expected<StorePageSettings> LoadStorePageSettings(
+base::Expected<StorePageSettings> LoadStorePageSettings(
     const LinkSettings& links, const EnvironmentLookup& environment = SystemEnvironment);
 
 }  // namespace platform

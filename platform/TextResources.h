@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 
 namespace platform {
 
@@ -15,7 +15,7 @@ class TextResources {
 
   // The whole text of the named resource; an error naming it when the build has none or it
   // cannot be read.
-  virtual core::Expected<std::string> Load(std::string_view name) const = 0;
+  virtual base::Expected<std::string> Load(std::string_view name) const = 0;
 };
 
 }  // namespace platform

@@ -75,7 +75,7 @@ HttpResponse failure(const ApiError& e, const std::string& message) {
   return r;
 }
 
-HttpResponse storageFailure(Services& s, const core::Error& error, const char* call) {
+HttpResponse storageFailure(Services& s, const base::Error& error, const char* call) {
   s.log.error("storage failure", {{"call", std::string(call)}, {"error", error.message}});
   return failure(kInternalServerError, "The server could not complete the call; try again later.");
 }

@@ -122,7 +122,7 @@ std::string defaultRewardRun(bool season, Millis now) {
   return text;
 }
 
-core::Expected<GrantSummary> grantPvpRewards(Storage& storage, bool season, std::string run,
+base::Expected<GrantSummary> grantPvpRewards(Storage& storage, bool season, std::string run,
                                              Millis now) {
   auto ranked = storage.rankedPlayers(kPvpBoard);
   if (!ranked) return ranked.error();
@@ -145,7 +145,7 @@ core::Expected<GrantSummary> grantPvpRewards(Storage& storage, bool season, std:
   return summary;
 }
 
-core::Expected<std::int64_t> ensureBots(Storage& storage, int count,
+base::Expected<std::int64_t> ensureBots(Storage& storage, int count,
                                         const std::vector<std::string>& rankingTables, Millis now) {
   auto existing = storage.botCount();
   if (!existing) return existing.error();
@@ -192,7 +192,7 @@ int runAdminCommand(const std::vector<std::string>& args, std::ostream& out, std
   }
   Storage& db = **storage;
   const Millis now = wallClockMillis();
-  auto report = [&](const core::Status& status, const std::string& done) {
+  auto report = [&](const base::Status& status, const std::string& done) {
     if (!status) {
       err << "tugra-server admin: " << status.error().message << "\n";
       return 1;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "server/Storage.h"
 
 namespace server {
@@ -32,11 +32,11 @@ std::string defaultRewardRun(bool season, Millis now);
 // reward becomes mailable. Season: code 10 and 150 diamonds for every ranked player, then
 // the board starts again. Each player is paid at most once per run (an empty run is the
 // default one), so a grant cut short can simply be run again.
-core::Expected<GrantSummary> grantPvpRewards(Storage& storage, bool season, std::string run,
+base::Expected<GrantSummary> grantPvpRewards(Storage& storage, bool season, std::string run,
                                              Millis now);
 
 // Adds bots until there are at least count of them; returns how many were added.
-core::Expected<std::int64_t> ensureBots(Storage& storage, int count,
+base::Expected<std::int64_t> ensureBots(Storage& storage, int count,
                                         const std::vector<std::string>& rankingTables, Millis now);
 
 // Item codes the mailbox and coupons know.

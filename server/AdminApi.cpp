@@ -10,7 +10,7 @@
 namespace server {
 namespace {
 
-HttpResponse storageFailure(Services& s, const core::Error& error) {
+HttpResponse storageFailure(Services& s, const base::Error& error) {
   s.log.error("admin storage failure", {{"error", error.message}});
   return refusal(500, "ServerError", "The server could not complete the call.");
 }

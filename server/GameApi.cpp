@@ -16,7 +16,7 @@ namespace {
 
 HttpResponse invalid(const std::string& message) { return refusal(400, "InvalidRequest", message); }
 
-HttpResponse storageFailure(Services& s, const core::Error& error, const char* call) {
+HttpResponse storageFailure(Services& s, const base::Error& error, const char* call) {
   s.log.error("storage failure", {{"call", std::string(call)}, {"error", error.message}});
   return refusal(500, "ServerError", "The server could not complete the call; try again later.");
 }

@@ -159,7 +159,7 @@ awaitable<void> acceptLoop(tcp::acceptor& acceptor, Shared& shared) {
 
 }  // namespace
 
-core::Status serveHttp(const Settings& settings, Router& router, Logger& log) {
+base::Status serveHttp(const Settings& settings, Router& router, Logger& log) {
   std::signal(SIGPIPE, SIG_IGN);
   const int workers = effectiveWorkers(settings);
   asio::io_context io(2);
@@ -168,7 +168,7 @@ core::Status serveHttp(const Settings& settings, Router& router, Logger& log) {
 
   beast::error_code ec;
   auto address = asio::ip::make_address(settings.listenHost, ec);
-  if (ec) return core::Error{"cannot listen on '" + settings.listenHost + "': not an IP address"};
+  if (ec) return base::Error{"cannot listen on '" + settings.listenHost + "': not an IP address"};
   tcp::acceptor acceptor(io);
   tcp::endpoint endpoint(address, settings.listenPort);
   acceptor.open(endpoint.protocol(), ec);
@@ -176,7 +176,7 @@ core::Status serveHttp(const Settings& settings, Router& router, Logger& log) {
   if (!ec) acceptor.bind(endpoint, ec);
   if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
   if (ec) {
-    return core::Error{"cannot listen on " + settings.listenHost + ":" +
+    return base::Error{"cannot listen on " + settings.listenHost + ":" +
                        std::to_string(settings.listenPort) + ": " + ec.message()};
   }
   const auto port = acceptor.local_endpoint().port();
@@ -186,10 +186,10 @@ core::Status serveHttp(const Settings& settings, Router& router, Logger& log) {
     {
       std::ofstream out(temp, std::ios::trunc);
       out << port << "\n";
-      if (!out) return core::Error{"cannot write the port file '" + settings.portFile + "'"};
+      if (!out) return base::Error{"cannot write the port file '" + settings.portFile + "'"};
     }
     if (std::rename(temp.c_str(), settings.portFile.c_str()) != 0) {
-      return core::Error{"cannot write the port file '" + settings.portFile + "'"};
+      return base::Error{"cannot write the port file '" + settings.portFile + "'"};
     }
   }
   log.info("listening", {{"address", settings.listenHost},
@@ -223,7 +223,7 @@ core::Status serveHttp(const Settings& settings, Router& router, Logger& log) {
   io.run();
   second.join();
   pool.join();
-  return core::Ok();
+  return base::Ok();
 }
 
 }  // namespace server

@@ -35,22 +35,22 @@ class PostgresConnection final : public SqlConnection {
   explicit PostgresConnection(PGconn* conn) : conn_(conn) {}
   ~PostgresConnection() override { PQfinish(conn_); }
 
-  core::Expected<SqlResult> run(const std::string& sql,
+  base::Expected<SqlResult> run(const std::string& sql,
                                 std::initializer_list<SqlParam> params) override {
     return runSpan(sql, params.begin(), params.size());
   }
-  core::Expected<SqlResult> run(const std::string& sql,
+  base::Expected<SqlResult> run(const std::string& sql,
                                 const std::vector<SqlParam>& params) override {
     return runSpan(sql, params.data(), params.size());
   }
 
-  core::Status script(const std::string& sql) override {
+  base::Status script(const std::string& sql) override {
     if (!ensureConnected()) return lostConnection();
     ResultPtr res(PQexec(conn_, sql.c_str()));
     auto status = PQresultStatus(res.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) return failure(res.get());
     retryable_ = false;
-    return core::Ok();
+    return base::Ok();
   }
 
   bool lastFailureRetryable() const override { return retryable_; }
@@ -64,12 +64,12 @@ class PostgresConnection final : public SqlConnection {
     return PQstatus(conn_) == CONNECTION_OK;
   }
 
-  core::Error lostConnection() {
+  base::Error lostConnection() {
     retryable_ = true;
-    return core::Error{std::string("postgresql: connection lost: ") + PQerrorMessage(conn_)};
+    return base::Error{std::string("postgresql: connection lost: ") + PQerrorMessage(conn_)};
   }
 
-  core::Error failure(PGresult* res) {
+  base::Error failure(PGresult* res) {
     const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
     std::string code = state ? state : "";
     // Serialization failure, deadlock, or a connection that went away mid-call.
@@ -79,10 +79,10 @@ class PostgresConnection final : public SqlConnection {
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
       message.pop_back();
     }
-    return core::Error{"postgresql: " + message};
+    return base::Error{"postgresql: " + message};
   }
 
-  core::Expected<SqlResult> runSpan(const std::string& sql, const SqlParam* params,
+  base::Expected<SqlResult> runSpan(const std::string& sql, const SqlParam* params,
                                     std::size_t count) {
     if (!ensureConnected()) return lostConnection();
     auto found = prepared_.find(sql);
@@ -134,15 +134,15 @@ class PostgresConnection final : public SqlConnection {
 
 }  // namespace
 
-core::Expected<std::unique_ptr<SqlConnection>> openPostgres(const std::string& uri) {
+base::Expected<std::unique_ptr<SqlConnection>> openPostgres(const std::string& uri) {
   PGconn* conn = PQconnectdb(uri.c_str());
-  if (!conn) return core::Error{"cannot reach PostgreSQL: out of memory"};
+  if (!conn) return base::Error{"cannot reach PostgreSQL: out of memory"};
   if (PQstatus(conn) != CONNECTION_OK) {
     // The message names host and database but never the password of the address.
     std::string message = PQerrorMessage(conn);
     PQfinish(conn);
     while (!message.empty() && message.back() == '\n') message.pop_back();
-    return core::Error{"cannot reach PostgreSQL: " + message};
+    return base::Error{"cannot reach PostgreSQL: " + message};
   }
   auto connection = std::make_unique<PostgresConnection>(conn);
   auto setup = connection->script("SET client_min_messages = warning");

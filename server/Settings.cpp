@@ -20,48 +20,48 @@ std::string trim(std::string text) {
 }
 
 template <class Int>
-core::Status parseInt(const std::string& text, Int& out, Int low, Int high) {
+base::Status parseInt(const std::string& text, Int& out, Int low, Int high) {
   long long value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() ||
       value < static_cast<long long>(low) || value > static_cast<long long>(high)) {
-    return core::Error{"expected a whole number from " + std::to_string(low) + " to " +
+    return base::Error{"expected a whole number from " + std::to_string(low) + " to " +
                        std::to_string(high)};
   }
   out = static_cast<Int>(value);
-  return core::Ok();
+  return base::Ok();
 }
 
-core::Status parseReal(const std::string& text, double& out, double low, double high) {
+base::Status parseReal(const std::string& text, double& out, double low, double high) {
   char* end = nullptr;
   double value = std::strtod(text.c_str(), &end);
   if (text.empty() || *end != '\0' || !(value >= low && value <= high)) {
-    return core::Error{"expected a number from " + std::to_string(low) + " to " +
+    return base::Error{"expected a number from " + std::to_string(low) + " to " +
                        std::to_string(high)};
   }
   out = value;
-  return core::Ok();
+  return base::Ok();
 }
 
-core::Status parseListen(const std::string& text, Settings& s) {
+base::Status parseListen(const std::string& text, Settings& s) {
   auto colon = text.rfind(':');
-  if (colon == std::string::npos || colon == 0) return core::Error{"expected HOST:PORT"};
+  if (colon == std::string::npos || colon == 0) return base::Error{"expected HOST:PORT"};
   std::string host = text.substr(0, colon);
   if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
     host = host.substr(1, host.size() - 2);
   }
   std::uint16_t port = 0;
   auto parsed = parseInt<std::uint16_t>(text.substr(colon + 1), port, 0, 65535);
-  if (!parsed) return core::Error{"expected HOST:PORT with a port from 0 to 65535"};
+  if (!parsed) return base::Error{"expected HOST:PORT with a port from 0 to 65535"};
   s.listenHost = host;
   s.listenPort = port;
-  return core::Ok();
+  return base::Ok();
 }
 
 struct Entry {
   const char* name;
   const char* help;
-  std::function<core::Status(const std::string&, Settings&)> apply;
+  std::function<base::Status(const std::string&, Settings&)> apply;
   bool secret = false;
 };
 
@@ -69,17 +69,17 @@ const std::vector<Entry>& entries() {
   static const std::vector<Entry> table = {
       {"listen", "HOST:PORT to listen on (loopback by default)", parseListen},
       {"storage", "sqlite:FILE or postgresql://...",
-       [](const std::string& v, Settings& s) -> core::Status {
-         if (v.empty()) return core::Error{"expected sqlite:FILE or postgresql://..."};
+       [](const std::string& v, Settings& s) -> base::Status {
+         if (v.empty()) return base::Error{"expected sqlite:FILE or postgresql://..."};
          s.storage = v;
-         return core::Ok();
+         return base::Ok();
        },
        true},
       {"admin_key", "key for the /admin endpoints (at least 16 characters)",
-       [](const std::string& v, Settings& s) -> core::Status {
-         if (!v.empty() && v.size() < 16) return core::Error{"expected at least 16 characters"};
+       [](const std::string& v, Settings& s) -> base::Status {
+         if (!v.empty() && v.size() < 16) return base::Error{"expected at least 16 characters"};
          s.adminKey = v;
-         return core::Ok();
+         return base::Ok();
        },
        true},
       {"workers", "request worker threads and database connections (0: automatic)",
@@ -109,46 +109,46 @@ const std::vector<Entry>& entries() {
       {"bots", "bot opponents to have in a new install",
        [](const std::string& v, Settings& s) { return parseInt(v, s.bots, 0, 100000); }},
       {"invite_base_url", "address that invite links start with",
-       [](const std::string& v, Settings& s) -> core::Status {
+       [](const std::string& v, Settings& s) -> base::Status {
          if (v.rfind("https://", 0) != 0 && v.rfind("http://", 0) != 0) {
-           return core::Error{"expected an http:// or https:// address"};
+           return base::Error{"expected an http:// or https:// address"};
          }
          s.inviteBaseUrl = v;
-         return core::Ok();
+         return base::Ok();
        }},
       {"ranking_tables", "comma-separated ranking table ids",
-       [](const std::string& v, Settings& s) -> core::Status {
+       [](const std::string& v, Settings& s) -> base::Status {
          std::vector<std::string> tables;
          std::stringstream in(v);
          std::string item;
          while (std::getline(in, item, ',')) {
            item = trim(item);
            if (item.empty() || item.size() > 64) {
-             return core::Error{"expected ids of 1 to 64 characters separated by commas"};
+             return base::Error{"expected ids of 1 to 64 characters separated by commas"};
            }
            tables.push_back(item);
          }
-         if (tables.empty()) return core::Error{"expected at least one table id"};
+         if (tables.empty()) return base::Error{"expected at least one table id"};
          s.rankingTables = tables;
-         return core::Ok();
+         return base::Ok();
        }},
       {"title_id", "title id that logins must name (empty: any)",
-       [](const std::string& v, Settings& s) -> core::Status {
+       [](const std::string& v, Settings& s) -> base::Status {
          s.titleId = v;
-         return core::Ok();
+         return base::Ok();
        }},
       {"log_level", "debug, info, warn or error",
-       [](const std::string& v, Settings& s) -> core::Status {
+       [](const std::string& v, Settings& s) -> base::Status {
          if (v != "debug" && v != "info" && v != "warn" && v != "error") {
-           return core::Error{"expected debug, info, warn or error"};
+           return base::Error{"expected debug, info, warn or error"};
          }
          s.logLevel = v;
-         return core::Ok();
+         return base::Ok();
        }},
       {"port_file", "file to write the bound port to",
-       [](const std::string& v, Settings& s) -> core::Status {
+       [](const std::string& v, Settings& s) -> base::Status {
          s.portFile = v;
-         return core::Ok();
+         return base::Ok();
        }},
   };
   return table;
@@ -161,18 +161,18 @@ const Entry* findEntry(const std::string& name) {
   return nullptr;
 }
 
-core::Status apply(const std::string& name, const std::string& value, const std::string& where,
+base::Status apply(const std::string& name, const std::string& value, const std::string& where,
                    Settings& s) {
   const Entry* e = findEntry(name);
-  if (!e) return core::Error{where + ": unknown setting '" + name + "'"};
+  if (!e) return base::Error{where + ": unknown setting '" + name + "'"};
   auto applied = e->apply(value, s);
   if (!applied) {
     // A secret's value never goes into a message.
     std::string shown = e->secret ? "" : " '" + value + "'";
-    return core::Error{where + ": bad value" + shown + " for " + name + ": " +
+    return base::Error{where + ": bad value" + shown + " for " + name + ": " +
                        applied.error().message};
   }
-  return core::Ok();
+  return base::Ok();
 }
 
 std::string flagToName(std::string flag) {
@@ -197,13 +197,13 @@ EnvLookup processEnvironment() {
   };
 }
 
-core::Expected<Settings> loadSettings(const std::vector<std::string>& args, const EnvLookup& env) {
+base::Expected<Settings> loadSettings(const std::vector<std::string>& args, const EnvLookup& env) {
   Settings s;
   std::vector<std::pair<std::string, std::string>> flags;
   std::optional<std::string> configFile = env("TUGRA_SERVER_CONFIG");
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg.rfind("--", 0) != 0) return core::Error{"unexpected argument '" + arg + "'"};
+    if (arg.rfind("--", 0) != 0) return base::Error{"unexpected argument '" + arg + "'"};
     std::string name = arg.substr(2);
     std::string value;
     auto eq = name.find('=');
@@ -211,7 +211,7 @@ core::Expected<Settings> loadSettings(const std::vector<std::string>& args, cons
       value = name.substr(eq + 1);
       name = name.substr(0, eq);
     } else {
-      if (i + 1 >= args.size()) return core::Error{"flag --" + name + " needs a value"};
+      if (i + 1 >= args.size()) return base::Error{"flag --" + name + " needs a value"};
       value = args[++i];
     }
     name = flagToName(name);
@@ -224,7 +224,7 @@ core::Expected<Settings> loadSettings(const std::vector<std::string>& args, cons
 
   if (configFile) {
     std::ifstream in(*configFile);
-    if (!in) return core::Error{"cannot read the settings file '" + *configFile + "'"};
+    if (!in) return base::Error{"cannot read the settings file '" + *configFile + "'"};
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -233,7 +233,7 @@ core::Expected<Settings> loadSettings(const std::vector<std::string>& args, cons
       if (line.empty() || line[0] == '#') continue;
       auto eq = line.find('=');
       const std::string where = *configFile + ":" + std::to_string(number);
-      if (eq == std::string::npos) return core::Error{where + ": expected NAME = VALUE"};
+      if (eq == std::string::npos) return base::Error{where + ": expected NAME = VALUE"};
       auto applied = apply(trim(line.substr(0, eq)), trim(line.substr(eq + 1)), where, s);
       if (!applied) return applied.error();
     }

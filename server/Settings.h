@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 
 namespace server {
 
@@ -41,7 +41,7 @@ EnvLookup processEnvironment();
 
 // Defaults, then the --config file (or TUGRA_SERVER_CONFIG), then TUGRA_SERVER_* variables,
 // then the flags. Unknown names and bad values are errors that say which setting is wrong.
-core::Expected<Settings> loadSettings(const std::vector<std::string>& args, const EnvLookup& env);
+base::Expected<Settings> loadSettings(const std::vector<std::string>& args, const EnvLookup& env);
 
 // The setting names, for the usage text.
 std::string settingsHelp();

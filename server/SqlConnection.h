@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 
 namespace server {
 
@@ -27,19 +27,19 @@ class SqlConnection {
  public:
   virtual ~SqlConnection() = default;
   // One statement with "?" placeholders.
-  virtual core::Expected<SqlResult> run(const std::string& sql,
+  virtual base::Expected<SqlResult> run(const std::string& sql,
                                         std::initializer_list<SqlParam> params) = 0;
-  virtual core::Expected<SqlResult> run(const std::string& sql,
+  virtual base::Expected<SqlResult> run(const std::string& sql,
                                         const std::vector<SqlParam>& params) = 0;
   // Several statements without parameters: schema scripts, BEGIN and COMMIT.
-  virtual core::Status script(const std::string& sql) = 0;
+  virtual base::Status script(const std::string& sql) = 0;
   // Whether the last failure was contention (busy, serialization, lost connection) that a
   // fresh attempt of the whole transaction may overcome.
   virtual bool lastFailureRetryable() const = 0;
   virtual Dialect dialect() const = 0;
 };
 
-core::Expected<std::unique_ptr<SqlConnection>> openSqlite(const std::string& file);
-core::Expected<std::unique_ptr<SqlConnection>> openPostgres(const std::string& uri);
+base::Expected<std::unique_ptr<SqlConnection>> openSqlite(const std::string& file);
+base::Expected<std::unique_ptr<SqlConnection>> openPostgres(const std::string& uri);
 
 }  // namespace server

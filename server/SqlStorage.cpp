@@ -178,7 +178,7 @@ bool shouldCommit(const Reply<T>& reply) {
 }
 
 template <class T>
-core::Expected<Reply<T>> refuse(Outcome outcome) {
+base::Expected<Reply<T>> refuse(Outcome outcome) {
   Reply<T> reply;
   reply.outcome = outcome;
   return reply;
@@ -230,8 +230,8 @@ class SqlStorage final : public Storage {
 
   ConnectionPool& pool() { return pool_; }
 
-  core::Status migrate() {
-    return transact(true, [&](SqlConnection& c) -> core::Status {
+  base::Status migrate() {
+    return transact(true, [&](SqlConnection& c) -> base::Status {
       if (dialect_ == Dialect::Postgres) {
         // Instances starting together on one database take turns.
         auto locked = c.run("SELECT pg_advisory_xact_lock(4815162342)", {});
@@ -245,13 +245,13 @@ class SqlStorage final : public Storage {
       std::int64_t current = version->rows.empty() ? 0 : toInt(version->rows[0][0]);
       const std::int64_t latest = std::size(kMigrations);
       if (current > latest) {
-        return core::Error{"the database has schema version " + std::to_string(current) +
+        return base::Error{"the database has schema version " + std::to_string(current) +
                            ", newer than this server knows (" + std::to_string(latest) + ")"};
       }
       for (std::int64_t step = current; step < latest; ++step) {
         auto applied = c.script(kMigrations[step]);
         if (!applied) {
-          return core::Error{"schema step " + std::to_string(step + 1) +
+          return base::Error{"schema step " + std::to_string(step + 1) +
                              " failed: " + applied.error().message};
         }
       }
@@ -260,15 +260,15 @@ class SqlStorage final : public Storage {
           "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
           {std::to_string(latest)});
       if (!stored) return stored.error();
-      return core::Ok();
+      return base::Ok();
     });
   }
 
   // --- accounts and sessions ---
 
-  core::Expected<Reply<PlayerRef>> login(const std::string& customIdHash, bool create,
+  base::Expected<Reply<PlayerRef>> login(const std::string& customIdHash, bool create,
                                          const std::string& nickname, Millis now) override {
-    return transact(true, [&](SqlConnection& c) -> core::Expected<Reply<PlayerRef>> {
+    return transact(true, [&](SqlConnection& c) -> base::Expected<Reply<PlayerRef>> {
       for (int round = 0; round < 2; ++round) {
         auto found =
             c.run("SELECT id, nickname FROM players WHERE custom_hash = ?", {customIdHash});
@@ -301,13 +301,13 @@ class SqlStorage final : public Storage {
         }
         return reply;
       }
-      return core::Error{"the account could neither be found nor created"};
+      return base::Error{"the account could neither be found nor created"};
     });
   }
 
-  core::Status createSession(const std::string& ticketHash, const std::string& playerId,
+  base::Status createSession(const std::string& ticketHash, const std::string& playerId,
                              Millis expiresAt) override {
-    return transact(true, [&](SqlConnection& c) -> core::Status {
+    return transact(true, [&](SqlConnection& c) -> base::Status {
       // A player's old tickets go when a new one is made, so the table stays small.
       auto swept = c.run("DELETE FROM sessions WHERE player_id = ? AND expires_ms < ?",
                          {playerId, expiresAt - 2 * 86400000LL});
@@ -316,13 +316,13 @@ class SqlStorage final : public Storage {
           c.run("INSERT INTO sessions (ticket_hash, player_id, expires_ms) VALUES (?, ?, ?)",
                 {ticketHash, playerId, expiresAt});
       if (!made) return made.error();
-      return core::Ok();
+      return base::Ok();
     });
   }
 
-  core::Expected<std::optional<SessionInfo>> findSession(const std::string& ticketHash,
+  base::Expected<std::optional<SessionInfo>> findSession(const std::string& ticketHash,
                                                          Millis now) override {
-    return transact(false, [&](SqlConnection& c) -> core::Expected<std::optional<SessionInfo>> {
+    return transact(false, [&](SqlConnection& c) -> base::Expected<std::optional<SessionInfo>> {
       auto found =
           c.run("SELECT player_id, expires_ms FROM sessions WHERE ticket_hash = ?", {ticketHash});
       if (!found) return found.error();
@@ -333,16 +333,16 @@ class SqlStorage final : public Storage {
     });
   }
 
-  core::Status recordAccess(const std::string& playerId, Millis now) override {
-    return transact(true, [&](SqlConnection& c) -> core::Status {
+  base::Status recordAccess(const std::string& playerId, Millis now) override {
+    return transact(true, [&](SqlConnection& c) -> base::Status {
       auto done = c.run("UPDATE players SET last_access_ms = ? WHERE id = ?", {now, playerId});
       if (!done) return done.error();
-      return core::Ok();
+      return base::Ok();
     });
   }
 
-  core::Expected<bool> playerExists(const std::string& playerId) override {
-    return transact(false, [&](SqlConnection& c) -> core::Expected<bool> {
+  base::Expected<bool> playerExists(const std::string& playerId) override {
+    return transact(false, [&](SqlConnection& c) -> base::Expected<bool> {
       auto found = c.run("SELECT 1 FROM players WHERE id = ?", {playerId});
       if (!found) return found.error();
       return !found->rows.empty();
@@ -351,8 +351,8 @@ class SqlStorage final : public Storage {
 
   // --- inventory, catalog and purchases ---
 
-  core::Expected<Inventory> inventory(const std::string& playerId) override {
-    return transact(false, [&](SqlConnection& c) -> core::Expected<Inventory> {
+  base::Expected<Inventory> inventory(const std::string& playerId) override {
+    return transact(false, [&](SqlConnection& c) -> base::Expected<Inventory> {
       Inventory inv;
       auto money = c.run("SELECT code, amount FROM currencies WHERE player_id = ? ORDER BY code",
                          {playerId});
@@ -371,8 +371,8 @@ class SqlStorage final : public Storage {
     });
   }
 
-  core::Expected<std::vector<CatalogItem>> catalog(const std::string& version) override {
-    return transact(false, [&](SqlConnection& c) -> core::Expected<std::vector<CatalogItem>> {
+  base::Expected<std::vector<CatalogItem>> catalog(const std::string& version) override {
+    return transact(false, [&](SqlConnection& c) -> base::Expected<std::vector<CatalogItem>> {
       auto rows = c.run(
           "SELECT i.item_id, i.display_name, p.currency, p.price FROM catalog_items i "
           "LEFT JOIN catalog_prices p ON p.catalog_version = i.catalog_version "
@@ -390,12 +390,12 @@ class SqlStorage final : public Storage {
     });
   }
 
-  core::Expected<Reply<ItemInstance>> purchase(const std::string& playerId,
+  base::Expected<Reply<ItemInstance>> purchase(const std::string& playerId,
                                                const std::string& version,
                                                const std::string& itemId,
                                                const std::string& currency, std::int64_t price,
                                                Millis now) override {
-    return transact(true, [&](SqlConnection& c) -> core::Expected<Reply<ItemInstance>> {
+    return transact(true, [&](SqlConnection& c) -> base::Expected<Reply<ItemInstance>> {
       auto listed = c.run(
           "SELECT price FROM catalog_prices WHERE catalog_version = ? AND item_id = ? "
           "AND currency = ?",
@@ -429,10 +429,10 @@ class SqlStorage final : public Storage {
     });
   }
 
-  core::Expected<Reply<std::int64_t>> subtract(const std::string& playerId,
+  base::Expected<Reply<std::int64_t>> subtract(const std::string& playerId,
                                                const std::string& currency,
                                                std::int64_t amount) override {
-    return transact(true, [&](SqlConnection& c) -> core::Expected<Reply<std::int64_t>> {
+    return transact(true, [&](SqlConnection& c) -> base::Expected<Reply<std::int64_t>> {
       auto paid = c.run(
           "UPDATE currencies SET amount = amount - ? WHERE player_id = ? AND code = ? "
           "AND amount >= ? RETURNING amount",
@@ -449,8 +449,8 @@ class SqlStorage final : public Storage {
     });
   }
 
-  core::Status setCatalogItem(const CatalogItem& item) override {
-    return transact(true, [&](SqlConnection& c) -> core::Status {
+  base::Status setCatalogItem(const CatalogItem& item) override {
+    return transact(true, [&](SqlConnection& c) -> base::Status {
       auto upsert = c.run(
           "INSERT INTO catalog_items (catalog_version, item_id, display_name) VALUES (?, ?, ?) "
           "ON CONFLICT (catalog_version, item_id) DO UPDATE SET display_name = "
@@ -467,28 +467,28 @@ class SqlStorage final : public Storage {
             {item.catalogVersion, item.itemId, currency, price});
         if (!priced) return priced.error();
       }
-      return core::Ok();
+      return base::Ok();
     });
   }
 
-  core::Status setBalance(const std::string& playerId, const std::string& currency,
+  base::Status setBalance(const std::string& playerId, const std::string& currency,
                           std::int64_t amount) override {
-    return transact(true, [&](SqlConnection& c) -> core::Status {
+    return transact(true, [&](SqlConnection& c) -> base::Status {
       auto set = c.run(
           "INSERT INTO currencies (player_id, code, amount) VALUES (?, ?, ?) "
           "ON CONFLICT (player_id, code) DO UPDATE SET amount = excluded.amount",
           {playerId, currency, amount});
       if (!set) return set.error();
-      return core::Ok();
+      return base::Ok();
     });
   }
 
   // --- user data ---
 
-  core::Expected<Reply<std::int64_t>> writeUserData(const std::string& playerId,
+  base::Expected<Reply<std::int64_t>> writeUserData(const std::string& playerId,
                                                     const UserDataWrite& write, std::size_t maxKeys,
                                                     Millis now) override {
-    return transact(true, [&](SqlConnection& c) -> core::Expected<Reply<std::int64_t>> {
+    return transact(true, [&](SqlConnection& c) -> base::Expected<Reply<std::int64_t>> {
       for (const auto& [key, value] : write.set) {
         auto done =
             value ? c.run(
@@ -518,9 +518,9 @@ class SqlStorage final : public Storage {
     });
   }
 
-  core::Expected<UserData> readUserData(const std::string& playerId, bool publicOnly,
+  base::Expected<UserData> readUserData(const std::string& playerId, bool publicOnly,
                                         const std::vector<std::string>& keys) override {
-    return transact(false, [&](SqlConnection& c) -> core::Expected<UserData> {
+    return transact(false, [&](SqlConnection& c) -> base::Expected<UserData> {
       auto rows = c.run(publicOnly ? "SELECT key, value, is_public, updated_ms FROM user_data "
                                      "WHERE player_id = ? AND is_public = 1 ORDER BY key"
                                    : "SELECT key, value, is_public, updated_ms FROM user_data "
@@ -542,10 +542,10 @@ class SqlStorage final : public Storage {
 
   // --- statistics and leaderboards ---
 
-  core::Status setStatistics(const std::string& playerId,
+  base::Status setStatistics(const std::string& playerId,
                              const std::vector<std::pair<std::string, std::int64_t>>& values,
                              Millis now) override {
-    return transact(true, [&](SqlConnection& c) -> core::Status {
+    return transact(true, [&](SqlConnection& c) -> base::Status {
       for (const auto& [board, value] : values) {
         auto set = c.run(
             "INSERT INTO statistics (board, player_id, value, updated_ms) VALUES (?, ?, ?, ?) "
@@ -554,15 +554,15 @@ class SqlStorage final : public Storage {
             {board, playerId, value, now});
         if (!set) return set.error();
       }
-      return core::Ok();
+      return base::Ok();
     });
   }
 
   // Boards order by value, then by player id, both descending, so that one index
   // (board, value, player_id) serves the top list and the rows around a player.
-  core::Expected<std::vector<BoardEntry>> leaderboard(const std::string& board, std::int64_t start,
+  base::Expected<std::vector<BoardEntry>> leaderboard(const std::string& board, std::int64_t start,
                                                       std::int64_t count) override {
-    return transact(false, [&](SqlConnection& c) -> core::Expected<std::vector<BoardEntry>> {
+    return transact(false, [&](SqlConnection& c) -> base::Expected<std::vector<BoardEntry>> {
       auto rows = c.run(
           "SELECT s.player_id, p.nickname, s.value FROM statistics s "
           "JOIN players p ON p.id = s.player_id WHERE s.board = ? "
@@ -578,10 +578,10 @@ class SqlStorage final : public Storage {
     });
   }
 
-  core::Expected<std::vector<BoardEntry>> aroundPlayer(const std::string& board,
+  base::Expected<std::vector<BoardEntry>> aroundPlayer(const std::string& board,
                                                        const std::string& playerId,
                                                        std::int64_t count) override {
-    return transact(false, [&](SqlConnection& c) -> core::Expected<std::vector<BoardEntry>> {
+    return transact(false, [&](SqlConnection& c) -> base::Expected<std::vector<BoardEntry>> {
       // A player without a value stands on the board with 0, as a new player would.
       auto own = c.run(
           "SELECT p.nickname, s.value FROM players p LEFT JOIN statistics s "
@@ -632,9 +632,9 @@ class SqlStorage final : public Storage {
 
   // --- mailbox ---
 
-  core::Expected<std::vector<MailItem>> listMail(const std::string& playerId, Millis now,
+  base::Expected<std::vector<MailItem>> listMail(const std::string& playerId, Millis now,
                                                  std::int64_t limit) override {
-    return transact(false, [&](SqlConnection& c) -> core::Expected<std::vector<MailItem>> {
+    return transact(false, [&](SqlConnection& c) -> base::Expected<std::vector<MailItem>> {
       auto rows = c.run(
           "SELECT uid, item_code, item_count, message, expires_ms FROM mail "
           "WHERE player_id = ? AND used_ms IS NULL AND expires_ms > ? "
@@ -650,9 +650,9 @@ class SqlStorage final : public Storage {
     });
   }
 
-  core::Expected<Reply<std::string>> sendMailFromGrant(const std::string& playerId,
+  base::Expected<Reply<std::string>> sendMailFromGrant(const std::string& playerId,
                                                        const MailItem& mail, Millis now) override {
-    return transact(true, [&](SqlConnection& c) -> core::Expected<Reply<std::string>> {
+    return transact(true, [&](SqlConnection& c) -> base::Expected<Reply<std::string>> {
       auto grant = c.run(
           "SELECT id FROM grants WHERE player_id = ? AND item_code = ? AND item_count = ? "
           "ORDER BY created_ms, id LIMIT 1",
@@ -669,9 +669,9 @@ class SqlStorage final : public Storage {
     });
   }
 
-  core::Expected<std::int64_t> sendMail(const std::optional<std::string>& playerId,
+  base::Expected<std::int64_t> sendMail(const std::optional<std::string>& playerId,
                                         const MailItem& mail, Millis now) override {
-    return transact(true, [&](SqlConnection& c) -> core::Expected<std::int64_t> {
+    return transact(true, [&](SqlConnection& c) -> base::Expected<std::int64_t> {
       if (playerId) {
         auto found = c.run("SELECT 1 FROM players WHERE id = ?", {*playerId});
         if (!found) return found.error();
@@ -691,9 +691,9 @@ class SqlStorage final : public Storage {
     });
   }
 
-  core::Expected<Reply<Grant>> useMail(const std::string& playerId, const std::string& uid,
+  base::Expected<Reply<Grant>> useMail(const std::string& playerId, const std::string& uid,
                                        Millis now) override {
-    return transact(true, [&](SqlConnection& c) -> core::Expected<Reply<Grant>> {
+    return transact(true, [&](SqlConnection& c) -> base::Expected<Reply<Grant>> {
       auto used = c.run(
           "UPDATE mail SET used_ms = ? WHERE uid = ? AND player_id = ? AND used_ms IS NULL "
           "AND expires_ms > ? RETURNING item_code, item_count",
@@ -712,21 +712,21 @@ class SqlStorage final : public Storage {
 
   // --- coupons ---
 
-  core::Status createCoupon(const Coupon& coupon) override {
-    return transact(true, [&](SqlConnection& c) -> core::Status {
+  base::Status createCoupon(const Coupon& coupon) override {
+    return transact(true, [&](SqlConnection& c) -> base::Status {
       auto made = c.run(
           "INSERT INTO coupons (code, item_code, item_count, usage_limit) VALUES (?, ?, ?, ?) "
           "ON CONFLICT (code) DO UPDATE SET item_code = excluded.item_code, "
           "item_count = excluded.item_count, usage_limit = excluded.usage_limit",
           {coupon.code, coupon.itemCode, coupon.itemCount, coupon.usageLimit});
       if (!made) return made.error();
-      return core::Ok();
+      return base::Ok();
     });
   }
 
-  core::Expected<Reply<Grant>> useCoupon(const std::string& playerId, const std::string& code,
+  base::Expected<Reply<Grant>> useCoupon(const std::string& playerId, const std::string& code,
                                          Millis now) override {
-    return transact(true, [&](SqlConnection& c) -> core::Expected<Reply<Grant>> {
+    return transact(true, [&](SqlConnection& c) -> base::Expected<Reply<Grant>> {
       auto coupon = c.run("SELECT item_code, item_count FROM coupons WHERE code = ?", {code});
       if (!coupon) return coupon.error();
       if (coupon->rows.empty()) return refuse<Grant>(Outcome::NotFound);
@@ -753,22 +753,22 @@ class SqlStorage final : public Storage {
 
   // --- cloud storage ---
 
-  core::Status saveValue(const std::string& playerId, const std::string& key,
+  base::Status saveValue(const std::string& playerId, const std::string& key,
                          const std::string& value, Millis now) override {
-    return transact(true, [&](SqlConnection& c) -> core::Status {
+    return transact(true, [&](SqlConnection& c) -> base::Status {
       auto saved = c.run(
           "INSERT INTO cloud_values (player_id, key, value, updated_ms) VALUES (?, ?, ?, ?) "
           "ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value, "
           "updated_ms = excluded.updated_ms",
           {playerId, key, value, now});
       if (!saved) return saved.error();
-      return core::Ok();
+      return base::Ok();
     });
   }
 
-  core::Expected<std::optional<std::string>> loadValue(const std::string& playerId,
+  base::Expected<std::optional<std::string>> loadValue(const std::string& playerId,
                                                        const std::string& key) override {
-    return transact(false, [&](SqlConnection& c) -> core::Expected<std::optional<std::string>> {
+    return transact(false, [&](SqlConnection& c) -> base::Expected<std::optional<std::string>> {
       auto found =
           c.run("SELECT value FROM cloud_values WHERE player_id = ? AND key = ?", {playerId, key});
       if (!found) return found.error();
@@ -779,9 +779,9 @@ class SqlStorage final : public Storage {
 
   // --- rankings ---
 
-  core::Status recordScore(const std::string& table, const std::string& playerId,
+  base::Status recordScore(const std::string& table, const std::string& playerId,
                            std::int64_t score, const std::string& tag, Millis now) override {
-    return transact(true, [&](SqlConnection& c) -> core::Status {
+    return transact(true, [&](SqlConnection& c) -> base::Status {
       auto kept = c.run(
           "INSERT INTO rankings (table_id, player_id, score, tag, updated_ms) "
           "VALUES (?, ?, ?, ?, ?) ON CONFLICT (table_id, player_id) DO UPDATE SET "
@@ -789,13 +789,13 @@ class SqlStorage final : public Storage {
           "WHERE excluded.score > rankings.score",
           {table, playerId, score, tag, now});
       if (!kept) return kept.error();
-      return core::Ok();
+      return base::Ok();
     });
   }
 
-  core::Expected<std::vector<RankingEntry>> topScores(const std::string& table,
+  base::Expected<std::vector<RankingEntry>> topScores(const std::string& table,
                                                       std::int64_t limit) override {
-    return transact(false, [&](SqlConnection& c) -> core::Expected<std::vector<RankingEntry>> {
+    return transact(false, [&](SqlConnection& c) -> base::Expected<std::vector<RankingEntry>> {
       auto rows = c.run(
           "SELECT r.score, p.nickname, r.tag FROM rankings r JOIN players p "
           "ON p.id = r.player_id WHERE r.table_id = ? "
@@ -813,41 +813,41 @@ class SqlStorage final : public Storage {
 
   // --- invites and notice ---
 
-  core::Status recordInvite(const std::string& playerId, const std::string& code,
+  base::Status recordInvite(const std::string& playerId, const std::string& code,
                             Millis now) override {
-    return transact(true, [&](SqlConnection& c) -> core::Status {
+    return transact(true, [&](SqlConnection& c) -> base::Status {
       auto kept = c.run(
           "INSERT INTO invites (player_id, code, created_ms) VALUES (?, ?, ?) "
           "ON CONFLICT (player_id, code) DO NOTHING",
           {playerId, code, now});
       if (!kept) return kept.error();
-      return core::Ok();
+      return base::Ok();
     });
   }
 
-  core::Expected<std::string> notice() override {
-    return transact(false, [&](SqlConnection& c) -> core::Expected<std::string> {
+  base::Expected<std::string> notice() override {
+    return transact(false, [&](SqlConnection& c) -> base::Expected<std::string> {
       auto found = c.run("SELECT text FROM notices WHERE id = 1", {});
       if (!found) return found.error();
       return found->rows.empty() ? std::string() : toText(found->rows[0][0]);
     });
   }
 
-  core::Status setNotice(const std::string& text) override {
-    return transact(true, [&](SqlConnection& c) -> core::Status {
+  base::Status setNotice(const std::string& text) override {
+    return transact(true, [&](SqlConnection& c) -> base::Status {
       auto set = c.run(
           "INSERT INTO notices (id, text) VALUES (1, ?) ON CONFLICT (id) DO UPDATE SET "
           "text = excluded.text",
           {text});
       if (!set) return set.error();
-      return core::Ok();
+      return base::Ok();
     });
   }
 
   // --- operations ---
 
-  core::Expected<std::vector<Ranked>> rankedPlayers(const std::string& board) override {
-    return transact(false, [&](SqlConnection& c) -> core::Expected<std::vector<Ranked>> {
+  base::Expected<std::vector<Ranked>> rankedPlayers(const std::string& board) override {
+    return transact(false, [&](SqlConnection& c) -> base::Expected<std::vector<Ranked>> {
       auto rows = c.run(
           "SELECT s.player_id, p.is_bot FROM statistics s JOIN players p ON p.id = s.player_id "
           "WHERE s.board = ? ORDER BY s.value DESC, s.player_id DESC",
@@ -860,18 +860,18 @@ class SqlStorage final : public Storage {
     });
   }
 
-  core::Status clearBoard(const std::string& board) override {
-    return transact(true, [&](SqlConnection& c) -> core::Status {
+  base::Status clearBoard(const std::string& board) override {
+    return transact(true, [&](SqlConnection& c) -> base::Status {
       auto cleared = c.run("DELETE FROM statistics WHERE board = ?", {board});
       if (!cleared) return cleared.error();
-      return core::Ok();
+      return base::Ok();
     });
   }
 
-  core::Expected<bool> payRewardOnce(const std::string& run, const std::string& playerId,
+  base::Expected<bool> payRewardOnce(const std::string& run, const std::string& playerId,
                                      const std::string& currency, std::int64_t value,
                                      const Grant& grant, Millis now) override {
-    return transact(true, [&](SqlConnection& c) -> core::Expected<bool> {
+    return transact(true, [&](SqlConnection& c) -> base::Expected<bool> {
       auto marked = c.run(
           "INSERT INTO reward_runs (run, player_id, paid_ms) VALUES (?, ?, ?) "
           "ON CONFLICT (run, player_id) DO NOTHING",
@@ -889,16 +889,16 @@ class SqlStorage final : public Storage {
     });
   }
 
-  core::Expected<std::int64_t> botCount() override {
-    return transact(false, [&](SqlConnection& c) -> core::Expected<std::int64_t> {
+  base::Expected<std::int64_t> botCount() override {
+    return transact(false, [&](SqlConnection& c) -> base::Expected<std::int64_t> {
       auto found = c.run("SELECT COUNT(*) FROM players WHERE is_bot = 1", {});
       if (!found) return found.error();
       return toInt(found->rows[0][0]);
     });
   }
 
-  core::Status addBots(const std::vector<Bot>& bots, Millis now) override {
-    return transact(true, [&](SqlConnection& c) -> core::Status {
+  base::Status addBots(const std::vector<Bot>& bots, Millis now) override {
+    return transact(true, [&](SqlConnection& c) -> base::Status {
       for (const auto& bot : bots) {
         // Nobody knows a bot's custom id: the hash of fresh random bytes.
         auto made = c.run(
@@ -932,22 +932,22 @@ class SqlStorage final : public Storage {
           if (!ranked) return ranked.error();
         }
       }
-      return core::Ok();
+      return base::Ok();
     });
   }
 
-  core::Status healthy() override {
-    return transact(false, [&](SqlConnection& c) -> core::Status {
+  base::Status healthy() override {
+    return transact(false, [&](SqlConnection& c) -> base::Status {
       auto one = c.run("SELECT 1", {});
       if (!one) return one.error();
-      return core::Ok();
+      return base::Ok();
     });
   }
 
   std::string backendName() const override { return name_; }
 
  private:
-  core::Expected<SqlResult> insertMail(SqlConnection& c, const std::string& uid,
+  base::Expected<SqlResult> insertMail(SqlConnection& c, const std::string& uid,
                                        const std::string& playerId, const MailItem& mail,
                                        Millis now) {
     return c.run(
@@ -956,7 +956,7 @@ class SqlStorage final : public Storage {
         {uid, playerId, mail.itemCode, mail.itemCount, mail.message, now, mail.expiresAt});
   }
 
-  core::Expected<SqlResult> insertGrant(SqlConnection& c, const std::string& playerId,
+  base::Expected<SqlResult> insertGrant(SqlConnection& c, const std::string& playerId,
                                         const Grant& grant, Millis now) {
     return c.run(
         "INSERT INTO grants (id, player_id, item_code, item_count, created_ms) "
@@ -1018,13 +1018,13 @@ class SqlStorage final : public Storage {
 
 }  // namespace
 
-core::Expected<std::unique_ptr<Storage>> openStorage(const std::string& storageUri,
+base::Expected<std::unique_ptr<Storage>> openStorage(const std::string& storageUri,
                                                      int connections) {
   connections = std::max(connections, 1);
   std::unique_ptr<SqlStorage> storage;
   if (storageUri.rfind("sqlite:", 0) == 0) {
     const std::string file = storageUri.substr(7);
-    if (file.empty()) return core::Error{"the storage setting 'sqlite:' names no file"};
+    if (file.empty()) return base::Error{"the storage setting 'sqlite:' names no file"};
     storage = std::make_unique<SqlStorage>(Dialect::Sqlite, "sqlite");
     for (int i = 0; i < connections; ++i) {
       auto conn = openSqlite(file);
@@ -1039,10 +1039,10 @@ core::Expected<std::unique_ptr<Storage>> openStorage(const std::string& storageU
       storage->pool().add(std::move(conn).value());
     }
   } else {
-    return core::Error{"unknown storage setting: expected 'sqlite:FILE' or 'postgresql://...'"};
+    return base::Error{"unknown storage setting: expected 'sqlite:FILE' or 'postgresql://...'"};
   }
   auto migrated = storage->migrate();
-  if (!migrated) return core::Error{"cannot prepare the schema: " + migrated.error().message};
+  if (!migrated) return base::Error{"cannot prepare the schema: " + migrated.error().message};
   return std::unique_ptr<Storage>(std::move(storage));
 }
 

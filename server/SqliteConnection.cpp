@@ -16,25 +16,25 @@ class SqliteConnection final : public SqlConnection {
     sqlite3_close(db_);
   }
 
-  core::Expected<SqlResult> run(const std::string& sql,
+  base::Expected<SqlResult> run(const std::string& sql,
                                 std::initializer_list<SqlParam> params) override {
     return runSpan(sql, params.begin(), params.size());
   }
-  core::Expected<SqlResult> run(const std::string& sql,
+  base::Expected<SqlResult> run(const std::string& sql,
                                 const std::vector<SqlParam>& params) override {
     return runSpan(sql, params.data(), params.size());
   }
 
-  core::Status script(const std::string& sql) override {
+  base::Status script(const std::string& sql) override {
     char* message = nullptr;
     int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
       std::string text = message ? message : sqlite3_errstr(rc);
       sqlite3_free(message);
       retryable_ = isBusy(rc);
-      return core::Error{"sqlite: " + text};
+      return base::Error{"sqlite: " + text};
     }
-    return core::Ok();
+    return base::Ok();
   }
 
   bool lastFailureRetryable() const override { return retryable_; }
@@ -46,12 +46,12 @@ class SqliteConnection final : public SqlConnection {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
   }
 
-  core::Expected<SqlResult> fail(int rc) {
+  base::Expected<SqlResult> fail(int rc) {
     retryable_ = isBusy(rc);
-    return core::Error{std::string("sqlite: ") + sqlite3_errmsg(db_)};
+    return base::Error{std::string("sqlite: ") + sqlite3_errmsg(db_)};
   }
 
-  core::Expected<SqlResult> runSpan(const std::string& sql, const SqlParam* params,
+  base::Expected<SqlResult> runSpan(const std::string& sql, const SqlParam* params,
                                     std::size_t count) {
     sqlite3_stmt* stmt = nullptr;
     auto found = cache_.find(sql);
@@ -111,14 +111,14 @@ class SqliteConnection final : public SqlConnection {
 
 }  // namespace
 
-core::Expected<std::unique_ptr<SqlConnection>> openSqlite(const std::string& file) {
+base::Expected<std::unique_ptr<SqlConnection>> openSqlite(const std::string& file) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(
       file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close(db);
-    return core::Error{"cannot open SQLite file '" + file + "': " + message};
+    return base::Error{"cannot open SQLite file '" + file + "': " + message};
   }
   auto connection = std::make_unique<SqliteConnection>(db);
   sqlite3_busy_timeout(db, 10000);
@@ -127,7 +127,7 @@ core::Expected<std::unique_ptr<SqlConnection>> openSqlite(const std::string& fil
   auto pragmas = connection->script(
       "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
   if (!pragmas)
-    return core::Error{"cannot set up SQLite file '" + file + "': " + pragmas.error().message};
+    return base::Error{"cannot set up SQLite file '" + file + "': " + pragmas.error().message};
   return std::unique_ptr<SqlConnection>(std::move(connection));
 }
 

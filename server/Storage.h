@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 
 namespace server {
 
 using Millis = std::int64_t;
 
 // What a storage operation decided. Anything but Ok leaves the database unchanged; a
-// failure to reach the database is a core::Error instead.
+// failure to reach the database is a base::Error instead.
 enum class Outcome {
   Ok,
   NotFound,
@@ -27,7 +27,7 @@ enum class Outcome {
   NoGrant,
 };
 
-template <class T = core::Done>
+template <class T = base::Done>
 struct Reply {
   Outcome outcome = Outcome::Ok;
   T value{};
@@ -122,33 +122,33 @@ class AccountStore {
  public:
   virtual ~AccountStore() = default;
   // NotFound when the account is missing and create is false.
-  virtual core::Expected<Reply<PlayerRef>> login(const std::string& customIdHash, bool create,
+  virtual base::Expected<Reply<PlayerRef>> login(const std::string& customIdHash, bool create,
                                                  const std::string& nickname, Millis now) = 0;
-  virtual core::Status createSession(const std::string& ticketHash, const std::string& playerId,
+  virtual base::Status createSession(const std::string& ticketHash, const std::string& playerId,
                                      Millis expiresAt) = 0;
-  virtual core::Expected<std::optional<SessionInfo>> findSession(const std::string& ticketHash,
+  virtual base::Expected<std::optional<SessionInfo>> findSession(const std::string& ticketHash,
                                                                  Millis now) = 0;
-  virtual core::Status recordAccess(const std::string& playerId, Millis now) = 0;
-  virtual core::Expected<bool> playerExists(const std::string& playerId) = 0;
+  virtual base::Status recordAccess(const std::string& playerId, Millis now) = 0;
+  virtual base::Expected<bool> playerExists(const std::string& playerId) = 0;
 };
 
 // Virtual currency, the catalog and purchases with a virtual currency.
 class InventoryStore {
  public:
   virtual ~InventoryStore() = default;
-  virtual core::Expected<Inventory> inventory(const std::string& playerId) = 0;
-  virtual core::Expected<std::vector<CatalogItem>> catalog(const std::string& version) = 0;
-  virtual core::Expected<Reply<ItemInstance>> purchase(const std::string& playerId,
+  virtual base::Expected<Inventory> inventory(const std::string& playerId) = 0;
+  virtual base::Expected<std::vector<CatalogItem>> catalog(const std::string& version) = 0;
+  virtual base::Expected<Reply<ItemInstance>> purchase(const std::string& playerId,
                                                        const std::string& version,
                                                        const std::string& itemId,
                                                        const std::string& currency,
                                                        std::int64_t price, Millis now) = 0;
   // Returns the new balance.
-  virtual core::Expected<Reply<std::int64_t>> subtract(const std::string& playerId,
+  virtual base::Expected<Reply<std::int64_t>> subtract(const std::string& playerId,
                                                        const std::string& currency,
                                                        std::int64_t amount) = 0;
-  virtual core::Status setCatalogItem(const CatalogItem& item) = 0;
-  virtual core::Status setBalance(const std::string& playerId, const std::string& currency,
+  virtual base::Status setCatalogItem(const CatalogItem& item) = 0;
+  virtual base::Status setBalance(const std::string& playerId, const std::string& currency,
                                   std::int64_t amount) = 0;
 };
 
@@ -156,23 +156,23 @@ class UserDataStore {
  public:
   virtual ~UserDataStore() = default;
   // TooManyKeys when the player would hold more than maxKeys keys.
-  virtual core::Expected<Reply<std::int64_t>> writeUserData(const std::string& playerId,
+  virtual base::Expected<Reply<std::int64_t>> writeUserData(const std::string& playerId,
                                                             const UserDataWrite& write,
                                                             std::size_t maxKeys, Millis now) = 0;
-  virtual core::Expected<UserData> readUserData(const std::string& playerId, bool publicOnly,
+  virtual base::Expected<UserData> readUserData(const std::string& playerId, bool publicOnly,
                                                 const std::vector<std::string>& keys) = 0;
 };
 
 class StatisticsStore {
  public:
   virtual ~StatisticsStore() = default;
-  virtual core::Status setStatistics(const std::string& playerId,
+  virtual base::Status setStatistics(const std::string& playerId,
                                      const std::vector<std::pair<std::string, std::int64_t>>& v,
                                      Millis now) = 0;
-  virtual core::Expected<std::vector<BoardEntry>> leaderboard(const std::string& board,
+  virtual base::Expected<std::vector<BoardEntry>> leaderboard(const std::string& board,
                                                               std::int64_t start,
                                                               std::int64_t count) = 0;
-  virtual core::Expected<std::vector<BoardEntry>> aroundPlayer(const std::string& board,
+  virtual base::Expected<std::vector<BoardEntry>> aroundPlayer(const std::string& board,
                                                                const std::string& playerId,
                                                                std::int64_t count) = 0;
 };
@@ -180,33 +180,33 @@ class StatisticsStore {
 class MailStore {
  public:
   virtual ~MailStore() = default;
-  virtual core::Expected<std::vector<MailItem>> listMail(const std::string& playerId, Millis now,
+  virtual base::Expected<std::vector<MailItem>> listMail(const std::string& playerId, Millis now,
                                                          std::int64_t limit) = 0;
   // A player's own send must match a grant the server issued (coupon, PVP reward).
-  virtual core::Expected<Reply<std::string>> sendMailFromGrant(const std::string& playerId,
+  virtual base::Expected<Reply<std::string>> sendMailFromGrant(const std::string& playerId,
                                                                const MailItem& mail,
                                                                Millis now) = 0;
-  virtual core::Expected<std::int64_t> sendMail(const std::optional<std::string>& playerId,
+  virtual base::Expected<std::int64_t> sendMail(const std::optional<std::string>& playerId,
                                                 const MailItem& mail, Millis now) = 0;
-  virtual core::Expected<Reply<Grant>> useMail(const std::string& playerId, const std::string& uid,
+  virtual base::Expected<Reply<Grant>> useMail(const std::string& playerId, const std::string& uid,
                                                Millis now) = 0;
 };
 
 class CouponStore {
  public:
   virtual ~CouponStore() = default;
-  virtual core::Status createCoupon(const Coupon& coupon) = 0;
+  virtual base::Status createCoupon(const Coupon& coupon) = 0;
   // Records the use and issues a grant for the player's mailbox, all at once.
-  virtual core::Expected<Reply<Grant>> useCoupon(const std::string& playerId,
+  virtual base::Expected<Reply<Grant>> useCoupon(const std::string& playerId,
                                                  const std::string& code, Millis now) = 0;
 };
 
 class CloudStore {
  public:
   virtual ~CloudStore() = default;
-  virtual core::Status saveValue(const std::string& playerId, const std::string& key,
+  virtual base::Status saveValue(const std::string& playerId, const std::string& key,
                                  const std::string& value, Millis now) = 0;
-  virtual core::Expected<std::optional<std::string>> loadValue(const std::string& playerId,
+  virtual base::Expected<std::optional<std::string>> loadValue(const std::string& playerId,
                                                                const std::string& key) = 0;
 };
 
@@ -214,24 +214,24 @@ class RankingStore {
  public:
   virtual ~RankingStore() = default;
   // Keeps the player's best score in the table.
-  virtual core::Status recordScore(const std::string& table, const std::string& playerId,
+  virtual base::Status recordScore(const std::string& table, const std::string& playerId,
                                    std::int64_t score, const std::string& tag, Millis now) = 0;
-  virtual core::Expected<std::vector<RankingEntry>> topScores(const std::string& table,
+  virtual base::Expected<std::vector<RankingEntry>> topScores(const std::string& table,
                                                               std::int64_t limit) = 0;
 };
 
 class InviteStore {
  public:
   virtual ~InviteStore() = default;
-  virtual core::Status recordInvite(const std::string& playerId, const std::string& code,
+  virtual base::Status recordInvite(const std::string& playerId, const std::string& code,
                                     Millis now) = 0;
 };
 
 class NoticeStore {
  public:
   virtual ~NoticeStore() = default;
-  virtual core::Expected<std::string> notice() = 0;
-  virtual core::Status setNotice(const std::string& text) = 0;
+  virtual base::Expected<std::string> notice() = 0;
+  virtual base::Status setNotice(const std::string& text) = 0;
 };
 
 // Operations used only by the admin command.
@@ -243,14 +243,14 @@ class OperationsStore {
     std::string id;
     bool isBot = false;
   };
-  virtual core::Expected<std::vector<Ranked>> rankedPlayers(const std::string& board) = 0;
-  virtual core::Status clearBoard(const std::string& board) = 0;
+  virtual base::Expected<std::vector<Ranked>> rankedPlayers(const std::string& board) = 0;
+  virtual base::Status clearBoard(const std::string& board) = 0;
   // One player's share of a reward run, at most once per run: sets the currency to the
   // value and owes the grant, in one transaction. False when the run already paid them.
-  virtual core::Expected<bool> payRewardOnce(const std::string& run, const std::string& playerId,
+  virtual base::Expected<bool> payRewardOnce(const std::string& run, const std::string& playerId,
                                              const std::string& currency, std::int64_t value,
                                              const Grant& grant, Millis now) = 0;
-  virtual core::Expected<std::int64_t> botCount() = 0;
+  virtual base::Expected<std::int64_t> botCount() = 0;
   struct Bot {
     std::string id;
     std::string nickname;
@@ -258,7 +258,7 @@ class OperationsStore {
     std::vector<std::pair<std::string, std::int64_t>> statistics;
     std::vector<std::pair<std::string, std::int64_t>> rankings;  // table -> score
   };
-  virtual core::Status addBots(const std::vector<Bot>& bots, Millis now) = 0;
+  virtual base::Status addBots(const std::vector<Bot>& bots, Millis now) = 0;
 };
 
 class Storage : public AccountStore,
@@ -273,12 +273,12 @@ class Storage : public AccountStore,
                 public NoticeStore,
                 public OperationsStore {
  public:
-  virtual core::Status healthy() = 0;
+  virtual base::Status healthy() = 0;
   virtual std::string backendName() const = 0;
 };
 
 // "sqlite:FILE" or a PostgreSQL URI ("postgresql://..."). Creates or migrates the schema.
-core::Expected<std::unique_ptr<Storage>> openStorage(const std::string& storageUri,
+base::Expected<std::unique_ptr<Storage>> openStorage(const std::string& storageUri,
                                                      int connections);
 
 }  // namespace server

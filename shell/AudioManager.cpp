@@ -92,7 +92,7 @@ void AudioManager::AudioSetting() {
 
 void AudioManager::SaveMute(bool muted) {
   prefs_.set_isAllmute(muted);
-  if (core::Status flushed = prefs_.Store().Flush(); !flushed) {
+  if (base::Status flushed = prefs_.Store().Flush(); !flushed) {
     engine::LogError("mute setting not saved: " + flushed.error().message);
   }
 }

@@ -17,12 +17,12 @@ engine::Vec3 Lerp(engine::Vec3 from, engine::Vec3 to, float t) {
 
 engine::Vec3 Add(engine::Vec3 a, engine::Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 
-core::Status CheckSetting(const char* name, float value, bool positive) {
+base::Status CheckSetting(const char* name, float value, bool positive) {
   if (!std::isfinite(value) || value < 0.0f || (positive && value == 0.0f)) {
-    return core::Error{std::string("CameraShaker ") + name + " " + std::to_string(value) +
+    return base::Error{std::string("CameraShaker ") + name + " " + std::to_string(value) +
                        (positive ? " must be above 0" : " must not be negative")};
   }
-  return core::Ok();
+  return base::Ok();
 }
 
 }  // namespace
@@ -49,22 +49,22 @@ void CameraShaker::set_targets(std::vector<engine::Node*> value) {
   TakeOrigins();
 }
 
-core::Status CameraShaker::set_shakeDuration(float value) {
-  if (core::Status ok = CheckSetting("shakeDuration", value, false); !ok) return ok;
+base::Status CameraShaker::set_shakeDuration(float value) {
+  if (base::Status ok = CheckSetting("shakeDuration", value, false); !ok) return ok;
   _shakeDuration = value;
-  return core::Ok();
+  return base::Ok();
 }
 
-core::Status CameraShaker::set_shakeAmount(float value) {
-  if (core::Status ok = CheckSetting("shakeAmount", value, false); !ok) return ok;
+base::Status CameraShaker::set_shakeAmount(float value) {
+  if (base::Status ok = CheckSetting("shakeAmount", value, false); !ok) return ok;
   _shakeAmount = value;
-  return core::Ok();
+  return base::Ok();
 }
 
-core::Status CameraShaker::set_decreaseFactor(float value) {
-  if (core::Status ok = CheckSetting("decreaseFactor", value, true); !ok) return ok;
+base::Status CameraShaker::set_decreaseFactor(float value) {
+  if (base::Status ok = CheckSetting("decreaseFactor", value, true); !ok) return ok;
   _decreaseFactor = value;
-  return core::Ok();
+  return base::Ok();
 }
 
 void CameraShaker::Shake() {

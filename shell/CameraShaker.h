@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "engine/Behaviour.h"
 #include "engine/Components.h"
 #include "engine/Routine.h"
@@ -35,11 +35,11 @@ class CameraShaker : public engine::Behaviour {
   float shakeDuration() const { return _shakeDuration; }
   // Durations and amounts must be finite and not negative, the decrease factor above 0 (at 0
   // a shake would never end).
-  core::Status set_shakeDuration(float value);
+  base::Status set_shakeDuration(float value);
   float shakeAmount() const { return _shakeAmount; }
-  core::Status set_shakeAmount(float value);
+  base::Status set_shakeAmount(float value);
   float decreaseFactor() const { return _decreaseFactor; }
-  core::Status set_decreaseFactor(float value);
+  base::Status set_decreaseFactor(float value);
   const std::vector<engine::Node*>& targets() const { return _targets; }
   // Takes the new targets' rest positions at once.
   void set_targets(std::vector<engine::Node*> value);

@@ -13,7 +13,7 @@ void CloseSkillUIWhithAnim::PlayClip(const char* clip) {
     engine::LogError("skill panel \"" + node().Path() + "\" has no animator");
     return;
   }
-  if (core::Status played = animator->Play(clip, 0.0f); !played) {
+  if (base::Status played = animator->Play(clip, 0.0f); !played) {
     engine::LogError("skill panel: " + played.error().message);
   }
 }

@@ -35,7 +35,7 @@ void ConfigManager::Awake() {
       return;
     }
   }
-  if (core::Status kept = game().DontDestroyOnLoad(node()); !kept) {
+  if (base::Status kept = game().DontDestroyOnLoad(node()); !kept) {
     engine::LogError("ConfigManager: " + kept.error().message);
   }
 }
@@ -54,7 +54,7 @@ void ConfigManager::Update() {
 }
 
 void ConfigManager::OpenLink(std::string_view link) {
-  if (core::Status opened = browser_.Open(link); !opened) {
+  if (base::Status opened = browser_.Open(link); !opened) {
     engine::LogError("ConfigManager: " + opened.error().message);
   }
 }
@@ -94,7 +94,7 @@ std::string ConfigManager::EscapeURL(std::string_view text) { return platform::E
 
 void ConfigManager::ContactUs() {
   const std::string subject = APP_NAME + " [" + application_.version() + "] Support";
-  core::Expected<std::string> link = platform::MailLink(SUPPORT_EMAIL, subject, "");
+  base::Expected<std::string> link = platform::MailLink(SUPPORT_EMAIL, subject, "");
   if (!link) {
     engine::LogError("ConfigManager: " + link.error().message);
     return;

@@ -7,7 +7,7 @@
 namespace shell {
 
 void FirebaseInit::Start() {
-  if (core::Status ready = analytics_.CheckDependencies(); !ready) {
+  if (base::Status ready = analytics_.CheckDependencies(); !ready) {
     engine::LogError("Could not resolve all Firebase dependencies: " + ready.error().message);
     return;
   }

@@ -33,7 +33,7 @@ void FriendManager::TEST_Friend_UPDOWN(std::int32_t index) {
     prefs_.set_Friend_02_OffTimeUp_Lv(Raised(prefs_.Friend_02_OffTimeUp_Lv()));
     if (friend_SecondBody) friend_SecondBody->SetActive(true);
   }
-  if (core::Status flushed = prefs_.Store().Flush(); !flushed) {
+  if (base::Status flushed = prefs_.Store().Flush(); !flushed) {
     engine::LogError("companion levels not saved: " + flushed.error().message);
   }
   ShowLevels();

@@ -35,13 +35,13 @@ void NamePickGui::Connect() {
     return;
   }
   chatNewComponent->SetUserName(name);
-  if (core::Status connected = chatNewComponent->Connect(); !connected) {
+  if (base::Status connected = chatNewComponent->Connect(); !connected) {
     engine::LogError(connected.error().message);
     return;
   }
   SetEnabled(false);
   prefs_.Store().SetString(UserNamePlayerPref, name);
-  if (core::Status flushed = prefs_.Store().Flush(); !flushed) {
+  if (base::Status flushed = prefs_.Store().Flush(); !flushed) {
     engine::LogError("chat name not saved: " + flushed.error().message);
   }
 }

@@ -11,10 +11,10 @@
 namespace shell {
 namespace {
 
-core::Error Refused(std::string message) {
+base::Error Refused(std::string message) {
   message = "PopUPObjectLinker.BoxClick: " + message;
   engine::LogWarning(message);
-  return core::Error{std::move(message)};
+  return base::Error{std::move(message)};
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ void PopUPObjectLinker::Awake() {
 
 void PopUPObjectLinker::OnEnable() { opened_ = false; }
 
-core::Status PopUPObjectLinker::BoxClick() {
+base::Status PopUPObjectLinker::BoxClick() {
   // A box lying on the field opens once, however often it is tapped before it goes.
   if (opened_) return Refused("the box is already open");
   engine::Node* managerNode = game().Find(kManagerObject);
@@ -46,7 +46,7 @@ core::Status PopUPObjectLinker::BoxClick() {
     return Refused("the last box is still waiting in its pop-up");
   }
 
-  if (core::Status drawn = wallet->Get_5_Gold(); !drawn) return drawn;
+  if (base::Status drawn = wallet->Get_5_Gold(); !drawn) return drawn;
   opened_ = true;
   popupManager = manager;
   popupManager->ShowLuckyBoxProcess();
@@ -54,11 +54,11 @@ core::Status PopUPObjectLinker::BoxClick() {
   for (engine::Node* at = &node(); at; at = at->parent()) {
     if (auto* drop = at->GetBehaviour<training::CoinManager>()) {
       drop->BoxDelete();
-      return core::Ok();
+      return base::Ok();
     }
   }
   engine::LogError("PopUPObjectLinker: no drop manager above \"" + node().Path() + "\"");
-  return core::Ok();
+  return base::Ok();
 }
 
 }  // namespace shell

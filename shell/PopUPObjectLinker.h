@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "engine/Behaviour.h"
 
 namespace shell {
@@ -19,7 +19,7 @@ class PopUPObjectLinker : public engine::Behaviour {
   // Draws the prize, opens the lucky-box pop-up and removes the box from the field. An error
   // (and the box stays) when there is no pop-up manager or wallet, or while the last box's
   // ad is still being paid.
-  core::Status BoxClick();
+  base::Status BoxClick();
 
   // Wires BoxClick to the box's own button (on the box's node).
   void Awake() override;

@@ -20,9 +20,9 @@
 namespace shell {
 namespace {
 
-using core::Error;
-using core::Expected;
-using core::Status;
+using base::Error;
+using base::Expected;
+using base::Status;
 
 using core::VipHasAutoAttack;
 using core::VipHasGoldBuff;
@@ -253,7 +253,7 @@ void PopUpObjectManager::ShowBuffProcess(int index) {
 }
 void PopUpObjectManager::HIdeBuffProcess() { (void)CloseGuarded(Buff_PopUP); }
 
-core::Status PopUpObjectManager::ShowInfiProcess() {
+base::Status PopUpObjectManager::ShowInfiProcess() {
   core::PlayerPrefsManager* prefs = Prefs();
   if (!prefs) return Error{"PopUpObjectManager.ShowInfiProcess: no PlayerPrefsManager"};
   core::UserWallet* wallet = Wallet();
@@ -282,7 +282,7 @@ core::Status PopUpObjectManager::ShowInfiProcess() {
   FlushPayment(*prefs, "ShowInfiProcess");
 
   if (OpenGuarded(Infiniti_PopUP)) PlayOpenClips(Infiniti_PopUP, false);
-  return core::Ok();
+  return base::Ok();
 }
 void PopUpObjectManager::HIdeInfiProcess() { (void)CloseGuarded(Infiniti_PopUP); }
 
@@ -341,7 +341,7 @@ void PopUpObjectManager::ShowRouletteReword(int index, std::string_view content)
   PlayOpenClips(RoulettePopUp, true);
 }
 
-core::Status PopUpObjectManager::ShowRoulette3XReword(int index, std::string_view content) {
+base::Status PopUpObjectManager::ShowRoulette3XReword(int index, std::string_view content) {
   if (!rouletteOffer_ || rouletteOffer_->index != index) {
     return Failed("ShowRoulette3XReword",
                   Error{"no doubling on offer for prize " + std::to_string(index)});
@@ -402,7 +402,7 @@ core::Status PopUpObjectManager::ShowRoulette3XReword(int index, std::string_vie
   if (DescText) DescText->text = std::string(content);
   SetRewardRows(RoulettePopUp, true);
   if (OpenGuarded(RoulettePopUp)) PlayOpenClips(RoulettePopUp, true);
-  return core::Ok();
+  return base::Ok();
 }
 
 void PopUpObjectManager::HIdeRouletteReword() {
@@ -498,7 +498,7 @@ void PopUpObjectManager::ShowDataCheackPop(bool found) {
   Invoke([this] { (void)InitZZoGGo(); }, kDataCheckDelay, "InitZZoGGo");
 }
 
-core::Status PopUpObjectManager::InitZZoGGo() {
+base::Status PopUpObjectManager::InitZZoGGo() {
   core::PlayerPrefsManager* prefs = Prefs();
   if (!prefs) return Error{"PopUpObjectManager.InitZZoGGo: no PlayerPrefsManager"};
   const platform::KeyValueStore& store = prefs->Store();
@@ -525,7 +525,7 @@ core::Status PopUpObjectManager::InitZZoGGo() {
                      "열쇠 : " + store.GetString("Z_Key");
   SetLabel(ChildOf(ChildOf(DATA_CheackPop, 0), 1), std::move(text));
   SetShown(DATA_CheackPop, true);
-  return core::Ok();
+  return base::Ok();
 }
 
 namespace {
@@ -566,7 +566,7 @@ void PopUpObjectManager::SetRewardLabel(engine::Node* popUp, std::string_view te
   SetLabel(ChildOf(ChildOf(popUp, 1), 2), std::string(text));
 }
 
-core::Status PopUpObjectManager::AddBowls(bool gupbap, std::string_view amount,
+base::Status PopUpObjectManager::AddBowls(bool gupbap, std::string_view amount,
                                           std::string_view where) {
   core::PlayerPrefsManager* prefs = Prefs();
   if (!prefs) return Failed(where, Error{"no PlayerPrefsManager"});
@@ -583,10 +583,10 @@ core::Status PopUpObjectManager::AddBowls(bool gupbap, std::string_view amount,
   if (core::UserWallet* wallet = Wallet()) {
     (void)(gupbap ? wallet->ShowUserMilk() : wallet->ShowUserSSalbap());
   }
-  return core::Ok();
+  return base::Ok();
 }
 
-core::Status PopUpObjectManager::ShowInfinityPopUP(double amount) {
+base::Status PopUpObjectManager::ShowInfinityPopUP(double amount) {
   Expected<std::string> base = RewardText(amount, "ShowInfinityPopUP");
   if (!base) return base.error();
   GupBapAmount = *base;
@@ -594,16 +594,16 @@ core::Status PopUpObjectManager::ShowInfinityPopUP(double amount) {
   if (Status paid = AddBowls(true, *base, "ShowInfinityPopUP"); !paid) return paid;
   if (!OpenGuarded(InfinityPopUP)) {
     engine::Log("PopUpObjectManager: the endurance reward was paid while its pop-up opened");
-    return core::Ok();
+    return base::Ok();
   }
   gupBapOffer_ = *base;
   SetRewardRows(InfinityPopUP, false);
   SetRewardLabel(InfinityPopUP, "국밥 " + *base + " 그릇을 얻었다!");
   PlayOpenClips(InfinityPopUP, true);
-  return core::Ok();
+  return base::Ok();
 }
 
-core::Status PopUpObjectManager::ShowInfinity3X_PopUP(std::string_view amount) {
+base::Status PopUpObjectManager::ShowInfinity3X_PopUP(std::string_view amount) {
   if (!gupBapOffer_ || *gupBapOffer_ != amount) {
     return Failed("ShowInfinity3X_PopUP",
                   Error{"no ad bonus on offer for " + std::string(amount) + " gupbap"});
@@ -625,20 +625,20 @@ core::Status PopUpObjectManager::ShowInfinity3X_PopUP(std::string_view amount) {
   SetRewardRows(InfinityPopUP, true);
   SetRewardLabel(InfinityPopUP, "국밥 " + total + " 그릇을 얻었다!");
   if (OpenGuarded(InfinityPopUP)) PlayOpenClips(InfinityPopUP, true);
-  return core::Ok();
+  return base::Ok();
 }
 
-core::Status PopUpObjectManager::ShowInfinityPopUPSkip(double amount) {
+base::Status PopUpObjectManager::ShowInfinityPopUPSkip(double amount) {
   Expected<std::string> base = RewardText(amount, "ShowInfinityPopUPSkip");
   if (!base) return base.error();
   if (Status paid = AddBowls(true, *base, "ShowInfinityPopUPSkip"); !paid) return paid;
-  if (!OpenGuarded(InfinityPopUPSkip)) return core::Ok();
+  if (!OpenGuarded(InfinityPopUPSkip)) return base::Ok();
   SetRewardLabel(InfinityPopUPSkip, "국밥 " + *base + " 그릇을 얻었다!");
   PlayOpenClips(InfinityPopUPSkip, true);
-  return core::Ok();
+  return base::Ok();
 }
 
-core::Status PopUpObjectManager::ShowSSalPopUP(int amount) {
+base::Status PopUpObjectManager::ShowSSalPopUP(int amount) {
   Expected<std::string> base = RewardText(amount, "ShowSSalPopUP");
   if (!base) return base.error();
   if (Status paid = AddBowls(false, *base, "ShowSSalPopUP"); !paid) return paid;
@@ -647,10 +647,10 @@ core::Status PopUpObjectManager::ShowSSalPopUP(int amount) {
   SetRewardRows(MiniGamereword, false);
   SetRewardLabel(MiniGamereword, "쌀밥 " + *base + " 그릇을 얻었다!");
   PlayOpenClips(MiniGamereword, true);
-  return core::Ok();
+  return base::Ok();
 }
 
-core::Status PopUpObjectManager::ShowSSal3X_PopUP(int amount) {
+base::Status PopUpObjectManager::ShowSSal3X_PopUP(int amount) {
   // Opens without a guard, so only the offer stops a second tap from paying again.
   if (!ssalBapOffer_ || *ssalBapOffer_ != amount) {
     return Failed("ShowSSal3X_PopUP",
@@ -664,16 +664,16 @@ core::Status PopUpObjectManager::ShowSSal3X_PopUP(int amount) {
   SetRewardRows(MiniGamereword, true);
   SetRewardLabel(MiniGamereword, "쌀밥 " + std::to_string(3 * base) + " 그릇을 얻었다!");
   PlayOpenClips(MiniGamereword, true);
-  return core::Ok();
+  return base::Ok();
 }
 
-core::Status PopUpObjectManager::ShowSSalPopUPSkip(int amount) {
+base::Status PopUpObjectManager::ShowSSalPopUPSkip(int amount) {
   Expected<std::string> base = RewardText(amount, "ShowSSalPopUPSkip");
   if (!base) return base.error();
   if (Status paid = AddBowls(false, *base, "ShowSSalPopUPSkip"); !paid) return paid;
   SetRewardLabel(MiniGamerewordSkip, "쌀밥 " + *base + " 그릇을 얻었다!");
   PlayOpenClips(MiniGamerewordSkip, true);
-  return core::Ok();
+  return base::Ok();
 }
 
 // --- rewarded ads ---------------------------------------------------------------------------
@@ -833,26 +833,26 @@ void PopUpObjectManager::CountWatchedAd() {
   if (Status saved = prefs->SavequestInfo(); !saved) (void)Failed("CountWatchedAd", saved.error());
 }
 
-core::Status PopUpObjectManager::GupBapFantasyAds() {
+base::Status PopUpObjectManager::GupBapFantasyAds() {
   HideOverlay();
   adFlow_ = AdFlow::None;
   if (!gupBapOffer_) return Failed("GupBapFantasyAds", Error{"no gupbap bonus on offer"});
   const std::string base = *gupBapOffer_;
   if (Status paid = ShowInfinity3X_PopUP(base); !paid) return paid;
   CountWatchedAd();
-  return core::Ok();
+  return base::Ok();
 }
 
-core::Status PopUpObjectManager::SSalBapFantasyAds() {
+base::Status PopUpObjectManager::SSalBapFantasyAds() {
   HideOverlay();
   adFlow_ = AdFlow::None;
   if (!ssalBapOffer_) return Failed("SSalBapFantasyAds", Error{"no ssalbap bonus on offer"});
   if (Status paid = ShowSSal3X_PopUP(*ssalBapOffer_); !paid) return paid;
   CountWatchedAd();
-  return core::Ok();
+  return base::Ok();
 }
 
-core::Status PopUpObjectManager::GoldBoxAds() {
+base::Status PopUpObjectManager::GoldBoxAds() {
   HideOverlay();
   adFlow_ = AdFlow::None;
   luckyBoxAdPending_ = false;
@@ -862,7 +862,7 @@ core::Status PopUpObjectManager::GoldBoxAds() {
   // The wallet pays a drawn box once: after the take button this refuses and pays nothing.
   if (Status paid = wallet->ClaimDrawnBox(5); !paid) return Failed("GoldBoxAds", paid.error());
   CountWatchedAd();
-  return core::Ok();
+  return base::Ok();
 }
 
 }  // namespace shell

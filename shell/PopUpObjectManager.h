@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Expected.h"
 #include "core/DoubleToStringNum.h"
-#include "core/Expected.h"
 #include "engine/SceneSingleton.h"
 #include "platform/AdsKit.h"
 
@@ -115,7 +115,7 @@ class PopUpObjectManager : public engine::SceneSingleton<PopUpObjectManager> {
   void HIdeBuffProcess();
   // Locks the endurance stages the toughness does not reach. An error when the toughness is
   // no number: the locks then stay as they were and the pop-up does not open.
-  core::Status ShowInfiProcess();
+  base::Status ShowInfiProcess();
   void HIdeInfiProcess();
   // The tower / treasure prize (callers credit it): 0 key, 1 diamond, 2 gupbap, 3 ssalbap.
   void ShowMuganRewordpop(int index, int amount);
@@ -124,7 +124,7 @@ class PopUpObjectManager : public engine::SceneSingleton<PopUpObjectManager> {
   void ShowRouletteReword(int index, std::string_view content);
   // Credits the prize of index once more (the doubling after the roulette's ad). An error,
   // and nothing paid, when no doubling is on offer (already paid, or another index).
-  core::Status ShowRoulette3XReword(int index, std::string_view content);
+  base::Status ShowRoulette3XReword(int index, std::string_view content);
   void HIdeRouletteReword();
   void ShowNewPunch(int index);
   void HIdeNewPunch();
@@ -148,7 +148,7 @@ class PopUpObjectManager : public engine::SceneSingleton<PopUpObjectManager> {
   // found: fills and shows the cloud-data check 0.25 s later; else a message.
   void ShowDataCheackPop(bool found);
   // An error when a stored summary amount is no number: the pop-up then stays closed.
-  core::Status InitZZoGGo();
+  base::Status InitZZoGGo();
   void ShowInfiCombo(bool on);
   void SetComboText();
   void InfinityGoopBapOff();
@@ -157,22 +157,22 @@ class PopUpObjectManager : public engine::SceneSingleton<PopUpObjectManager> {
   // Endurance gupbap ---------------------------------------------------------------------------
   // Credits the amount and offers five times it for an ad. The amount is credited even when
   // the pop-up is still opening; only then there is no ad offer.
-  core::Status ShowInfinityPopUP(double amount);
-  core::Status ShowInfinityPopUPSkip(double amount);
+  base::Status ShowInfinityPopUP(double amount);
+  base::Status ShowInfinityPopUPSkip(double amount);
   void GupBapFantasy();
-  core::Status GupBapFantasyAds();
+  base::Status GupBapFantasyAds();
   // Pays the ad bonus on offer (4 x the base, 5 x in all). An error when none is on offer.
-  core::Status ShowInfinity3X_PopUP(std::string_view amount);
+  base::Status ShowInfinity3X_PopUP(std::string_view amount);
   void GupBapFantasyAdsCompleated();
   void GupBapFantasyAdsSkipped();
 
   // Mini-game ssalbap --------------------------------------------------------------------------
-  core::Status ShowSSalPopUP(int amount);
-  core::Status ShowSSalPopUPSkip(int amount);
+  base::Status ShowSSalPopUP(int amount);
+  base::Status ShowSSalPopUPSkip(int amount);
   void SSalBapFantasy();
-  core::Status SSalBapFantasyAds();
+  base::Status SSalBapFantasyAds();
   // Pays the ad bonus on offer (2 x the base, 3 x in all). An error when none is on offer.
-  core::Status ShowSSal3X_PopUP(int amount);
+  base::Status ShowSSal3X_PopUP(int amount);
   void SSalBapFantasyAdsCompleated();
   void SSalBapFantasyAdsSkipped();
 
@@ -180,7 +180,7 @@ class PopUpObjectManager : public engine::SceneSingleton<PopUpObjectManager> {
   // The ad button of the lucky-box pop-up: five times the box, instead of the take button.
   void GoldBoxFantasy();
   // Pays the drawn box five times through the wallet; an error when it was already claimed.
-  core::Status GoldBoxAds();
+  base::Status GoldBoxAds();
   void GoldBoxAdsCompleated();
   void GoldBoxAdsSkipped();
   // From the box's ad until its payout: a new box must not replace the one being paid.
@@ -204,7 +204,7 @@ class PopUpObjectManager : public engine::SceneSingleton<PopUpObjectManager> {
   void CountWatchedAd();
   void SetRewardRows(engine::Node* popUp, bool afterAd);
   void SetRewardLabel(engine::Node* popUp, std::string_view text);
-  core::Status AddBowls(bool gupbap, std::string_view amount, std::string_view where);
+  base::Status AddBowls(bool gupbap, std::string_view amount, std::string_view where);
   void HideOverlay() const;
   core::PlayerPrefsManager* Prefs() const;
 
@@ -223,7 +223,7 @@ class PopUpObjectManager : public engine::SceneSingleton<PopUpObjectManager> {
 
 // Builds the manager's node "PopUpObjectManager" and every pop-up under parent (see
 // shell/PopUpScene.h) and wires them. ads may be null.
-core::Expected<PopUpObjectManager*> BuildPopUpObjectManager(engine::Node& parent,
+base::Expected<PopUpObjectManager*> BuildPopUpObjectManager(engine::Node& parent,
                                                             platform::AdsKit* ads = nullptr);
 
 }  // namespace shell

@@ -108,22 +108,22 @@ Place BottomButton(float height, const char* sprite = kCloseButton) {
   return {sprite, 0.0f, -height / 2.0f + 100.0f, 0.8f};
 }
 
-core::Status AddOpenClip(engine::Node& popUp) {
+base::Status AddOpenClip(engine::Node& popUp) {
   auto& animator = popUp.AddComponent<engine::Animator>();
-  if (animator.HasClip(Manager::kOpenClip)) return core::Ok();
+  if (animator.HasClip(Manager::kOpenClip)) return base::Ok();
   return animator.AddClip(std::string(Manager::kOpenClip), kRollIncreSeconds);
 }
 
 // A hidden pop-up over a dimmed screen and, when animated, its opening clip. Its contents
 // sit at kContentZ and are placed around the screen centre.
-core::Expected<engine::Node*> AddPopUp(engine::Node& parent, std::string name, bool animated) {
+base::Expected<engine::Node*> AddPopUp(engine::Node& parent, std::string name, bool animated) {
   engine::Node& popUp = parent.AddChild(std::move(name));
   auto& backdrop = popUp.AddComponent<engine::Image>();
   backdrop.sprite = kBackdropSprite;
   backdrop.colour = kBackdrop;
   popUp.transform.localPosition.z = kPopUpZ;
   if (animated) {
-    if (core::Status clip = AddOpenClip(popUp); !clip) return clip.error();
+    if (base::Status clip = AddOpenClip(popUp); !clip) return clip.error();
   }
   popUp.SetActive(false);
   return &popUp;
@@ -161,10 +161,10 @@ struct RewardPopUp {
   void Frame() const { AddFrame(*panel, popUp->name() + "Frame", kRewardWidth, kRewardHeight); }
 };
 
-core::Expected<RewardPopUp> AddRewardPopUp(engine::Node& parent, std::string name,
+base::Expected<RewardPopUp> AddRewardPopUp(engine::Node& parent, std::string name,
                                            std::string title, std::string iconsName,
                                            std::string labelName) {
-  core::Expected<engine::Node*> popUp = AddPopUp(parent, std::move(name), true);
+  base::Expected<engine::Node*> popUp = AddPopUp(parent, std::move(name), true);
   if (!popUp) return popUp.error();
   RewardPopUp built;
   built.popUp = *popUp;
@@ -176,7 +176,7 @@ core::Expected<RewardPopUp> AddRewardPopUp(engine::Node& parent, std::string nam
   burst.transform.localPosition = {0.0f, kRewardIconY, kContentZ - 0.2f};
   burst.transform.localScale = {1.1f, 1.1f};
   auto& animator = burst.AddComponent<engine::Animator>();
-  if (core::Status clip = animator.AddClip(std::string(Manager::kPopClip), kRollPopSeconds);
+  if (base::Status clip = animator.AddClip(std::string(Manager::kPopClip), kRollPopSeconds);
       !clip) {
     return clip.error();
   }
@@ -218,8 +218,8 @@ constexpr Place kRewardConfirm{kClaimButton, 0.0f, kRewardButtonsY, 0.8f};
 
 }  // namespace
 
-core::Status AttachLuckyBoxPopUp(PopUpObjectManager& manager, engine::Node& luckyBoxPopUp) {
-  if (core::Status clip = AddOpenClip(luckyBoxPopUp); !clip) return clip;
+base::Status AttachLuckyBoxPopUp(PopUpObjectManager& manager, engine::Node& luckyBoxPopUp) {
+  if (base::Status clip = AddOpenClip(luckyBoxPopUp); !clip) return clip;
   if (!luckyBoxPopUp.Find("GoldBoxFantasyBtn")) {
     // Beside the wallet's take button, in the wallet's window (see core::BuildUserWallet).
     AddButton(luckyBoxPopUp, "GoldBoxFantasyBtn", "광고 보고 5배 받기",
@@ -228,10 +228,10 @@ core::Status AttachLuckyBoxPopUp(PopUpObjectManager& manager, engine::Node& luck
               [](Manager& m) { m.HIdeLuckyProcess(); });
   }
   manager.LuckyBoxPopUP = &luckyBoxPopUp;
-  return core::Ok();
+  return base::Ok();
 }
 
-core::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platform::AdsKit* ads) {
+base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platform::AdsKit* ads) {
   // The one-second message box, in the middle of the screen over everything. The text is
   // its first label; the frame comes after it.
   engine::Node& warnning = parent.AddChild("WarnningPopUP");
@@ -532,12 +532,12 @@ core::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platfo
   // The wallet builds the lucky-box pop-up; when it is already here it is linked now, else
   // the manager links it when the scene wakes.
   if (engine::Node* luckyBox = parent.Find("LuckyBoxPopUP")) {
-    if (core::Status linked = AttachLuckyBoxPopUp(m, *luckyBox); !linked) return linked.error();
+    if (base::Status linked = AttachLuckyBoxPopUp(m, *luckyBox); !linked) return linked.error();
   }
   return &m;
 }
 
-core::Expected<PopUpObjectManager*> BuildPopUpObjectManager(engine::Node& parent,
+base::Expected<PopUpObjectManager*> BuildPopUpObjectManager(engine::Node& parent,
                                                             platform::AdsKit* ads) {
   return BuildPopUpScene(parent, ads);
 }

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "platform/AdsKit.h"
 
 namespace engine {
@@ -37,10 +37,10 @@ inline constexpr double kRollPopSeconds = 0.5;
 //   linked here (AttachLuckyBoxPopUp), else the manager links it when the scene wakes.
 // Every animated pop-up has an Animator with "Roll_Incre"; buttons call the operations by the
 // names the operations carry ("GupBapFantasyBtn", "HIdeRoulettePopBtn", ...).
-core::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platform::AdsKit* ads);
+base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platform::AdsKit* ads);
 
 // Makes the wallet's lucky-box pop-up one of the manager's: its opening clip, its burst and
 // the ad button "GoldBoxFantasyBtn"; the manager's LuckyBoxPopUP then names it.
-core::Status AttachLuckyBoxPopUp(PopUpObjectManager& manager, engine::Node& luckyBoxPopUp);
+base::Status AttachLuckyBoxPopUp(PopUpObjectManager& manager, engine::Node& luckyBoxPopUp);
 
 }  // namespace shell

@@ -76,7 +76,7 @@ engine::Button& AddButton(engine::Node& parent, std::string name, std::string te
   return node.AddComponent<engine::Button>();
 }
 
-core::Status BuildDrop(engine::Node& root, std::string sprite, bool luckyBox) {
+base::Status BuildDrop(engine::Node& root, std::string sprite, bool luckyBox) {
   auto& body = root.AddComponent<engine::PhysicsBody>();
   body.gravityScale = kDropGravity;
   if (luckyBox) {
@@ -92,12 +92,12 @@ core::Status BuildDrop(engine::Node& root, std::string sprite, bool luckyBox) {
     AddImage(root, "CoinShine", "fx_hit", {0.0f, 0.0f, -0.1f}).SetActive(false);
   }
   root.AddBehaviour<CoinManager>();
-  return core::Ok();
+  return base::Ok();
 }
 
 }  // namespace
 
-core::Status RegisterDropTemplates(engine::Game& game) {
+base::Status RegisterDropTemplates(engine::Game& game) {
   const std::array<std::pair<std::string_view, engine::TemplateBuilder>, 3> templates{{
       {kCoinTemplate, [](engine::Node& root) { return BuildDrop(root, "drop_coin", false); }},
       {kLuckyBoxTemplate, [](engine::Node& root) { return BuildDrop(root, "lucky_box", true); }},
@@ -106,23 +106,23 @@ core::Status RegisterDropTemplates(engine::Game& game) {
   for (const auto& [name, builder] : templates) {
     if (!game.HasTemplate(name)) game.RegisterTemplate(std::string(name), builder);
   }
-  return core::Ok();
+  return base::Ok();
 }
 
-core::Status WarmDropPools(engine::Game& game) {
+base::Status WarmDropPools(engine::Game& game) {
   engine::ObjectPool* pool = game.pool();
-  if (!pool) return core::Error{"WarmDropPools: no active scene to keep the drops in"};
+  if (!pool) return base::Error{"WarmDropPools: no active scene to keep the drops in"};
   for (const auto& [name, count] :
        {std::pair{kCoinTemplate, kWarmCoins}, std::pair{kLuckyBoxTemplate, kWarmLuckyBoxes},
         std::pair{kBapTemplate, kWarmBaps}}) {
-    if (core::Status warmed = pool->Warm(name, count); !warmed) return warmed;
+    if (base::Status warmed = pool->Warm(name, count); !warmed) return warmed;
   }
-  return core::Ok();
+  return base::Ok();
 }
 
-core::Expected<BodyScene> BuildBodyScene(engine::Node& parent, platform::AdsKit* ads,
+base::Expected<BodyScene> BuildBodyScene(engine::Node& parent, platform::AdsKit* ads,
                                          core::PlayerPrefsManager* prefs) {
-  if (core::Status registered = RegisterDropTemplates(parent.game()); !registered) {
+  if (base::Status registered = RegisterDropTemplates(parent.game()); !registered) {
     return registered.error();
   }
   BodyScene scene;
@@ -133,10 +133,10 @@ core::Expected<BodyScene> BuildBodyScene(engine::Node& parent, platform::AdsKit*
   // The body: hit volume first, then the three effect images the recovery hides.
   engine::Node& body = AddImage(parent, "Body", "chara_idle", {0.0f, -60.0f, 1.0f});
   auto& animator = body.AddComponent<engine::Animator>();
-  if (core::Status added = animator.AddClip(std::string(kGroggyClip), 1.0, true); !added) {
+  if (base::Status added = animator.AddClip(std::string(kGroggyClip), 1.0, true); !added) {
     return added.error();
   }
-  if (core::Status added = animator.AddClip(std::string(kHealClip), GroggyManager::kHealingPose);
+  if (base::Status added = animator.AddClip(std::string(kHealClip), GroggyManager::kHealingPose);
       !added) {
     return added.error();
   }
@@ -255,7 +255,7 @@ core::Expected<BodyScene> BuildBodyScene(engine::Node& parent, platform::AdsKit*
   RandomBoxOpen& boxOpen = opening.AddBehaviour<RandomBoxOpen>();
   AddImage(opening, "BoxImage", "lucky_box");
   engine::Node& clipNode = opening.AddChild("BoxAnim");
-  if (core::Status added = clipNode.AddComponent<engine::Animator>().AddClip(
+  if (base::Status added = clipNode.AddComponent<engine::Animator>().AddClip(
           std::string(RandomBoxOpen::kOpenClip), RandomBoxOpen::kOpenSeconds);
       !added) {
     return added.error();

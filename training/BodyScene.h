@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "platform/AdsKit.h"
 
 namespace engine {
@@ -53,7 +53,7 @@ struct BodyScene {
 
 // Registers the coin, lucky-box and rice-bowl templates with the game (once; a second call
 // does nothing).
-core::Status RegisterDropTemplates(engine::Game& game);
+base::Status RegisterDropTemplates(engine::Game& game);
 
 // Builds under parent the body and its manager: "GroggyManager" (GroggyManager), "Body" with
 // the hit volume "Player" and effects "Effect1".."Effect3", the bars "HP_Bar", "HP_Ba_Def",
@@ -64,10 +64,10 @@ core::Status RegisterDropTemplates(engine::Game& game);
 // "BapOB"), the gold counter position "CoinPos" and the shop's box opening "RandomBoxOpen";
 // registers the drop templates. When prefs is given its CoinOB, LucBox, BapOB and CoinPos
 // are wired. ads may be null (no ads in this build).
-core::Expected<BodyScene> BuildBodyScene(engine::Node& parent, platform::AdsKit* ads,
+base::Expected<BodyScene> BuildBodyScene(engine::Node& parent, platform::AdsKit* ads,
                                          core::PlayerPrefsManager* prefs);
 
 // Builds the drop copies a session needs up front so hits build nothing.
-core::Status WarmDropPools(engine::Game& game);
+base::Status WarmDropPools(engine::Game& game);
 
 }  // namespace training

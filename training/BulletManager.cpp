@@ -48,11 +48,11 @@ engine::TextLabel* BarText(engine::Node* bar) {
 }
 
 // A float written by the combat getters ("12.500"); anything else is an error.
-core::Expected<float> ParseFloat(std::string_view text) {
+base::Expected<float> ParseFloat(std::string_view text) {
   float value = 0.0f;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc{} || end != text.data() + text.size()) {
-    return core::Error{"\"" + std::string(text) + "\" is no number"};
+    return base::Error{"\"" + std::string(text) + "\" is no number"};
   }
   return value;
 }
@@ -76,7 +76,7 @@ core::PlayerPrefsManager* BulletManager::Prefs() const {
   return core::PlayerPrefsManager::GetInstance();
 }
 
-void BulletManager::Problem(std::string_view what, const core::Error& error) {
+void BulletManager::Problem(std::string_view what, const base::Error& error) {
   engine::LogError("BulletManager " + node().name() + ": " + std::string(what) + ": " +
                    error.message);
 }
@@ -118,7 +118,7 @@ void BulletManager::ShakeCameras(engine::Node& volume) {
 void BulletManager::ReturnToPool(double delaySeconds) {
   engine::ObjectPool* pool = game().pool();
   if (!pool) return;
-  if (core::Status back = pool->Return(node(), delaySeconds); !back) {
+  if (base::Status back = pool->Return(node(), delaySeconds); !back) {
     Problem("return to pool", back.error());
   }
 }
@@ -261,9 +261,9 @@ void BulletManager::HomeHit(engine::Node& volume) {
 
   const float r = game().random().Range(0.0f, 100.0f);
   bool critical = false;
-  if (core::Expected<std::string> chance = prefs->Critical_Per(); !chance) {
+  if (base::Expected<std::string> chance = prefs->Critical_Per(); !chance) {
     Problem("critical chance", chance.error());
-  } else if (core::Expected<float> percent = ParseFloat(*chance); !percent) {
+  } else if (base::Expected<float> percent = ParseFloat(*chance); !percent) {
     Problem("critical chance", percent.error());
   } else {
     critical = r < *percent;
@@ -283,7 +283,7 @@ engine::Routine BulletManager::WitheMan(engine::Node* tmpC, bool _isCritic) {
   core::PlayerPrefsManager* prefs = Prefs();
   if (prefs && prefs->CoinOB) {
     tmp = TemplateNameOf(*prefs->CoinOB);
-    core::Expected<engine::Node*> taken =
+    base::Expected<engine::Node*> taken =
         game().pool()->Take(tmp, node().WorldPosition(), node().WorldRotation());
     if (!taken) {
       Problem("coin", taken.error());
@@ -293,7 +293,7 @@ engine::Routine BulletManager::WitheMan(engine::Node* tmpC, bool _isCritic) {
       if (auto* drop = coin->GetBehaviour<CoinManager>()) {
         drop->CoinInit(_isCritic);
       } else {
-        Problem("coin", core::Error{"template \"" + tmp + "\" has no CoinManager"});
+        Problem("coin", base::Error{"template \"" + tmp + "\" has no CoinManager"});
       }
     }
   } else {
@@ -330,20 +330,20 @@ void BulletManager::HP_Calculate(engine::Node& tmpC, bool _isCritic) {
   core::UserWallet* wallet = core::UserWallet::GetInstance();
   if (!wallet) return engine::LogError("BulletManager: no UserWallet for the HP text");
   const std::string toughness = wallet->GetMattzipForCul(prefs->Mat_Mattzip());
-  core::Expected<std::string> attack = prefs->PlayerDPS();
+  base::Expected<std::string> attack = prefs->PlayerDPS();
   if (!attack) return Problem("attack", attack.error());
   if (_isCritic) {
     attack = prefs->CriticalDPS();
     if (!attack) return Problem("critical attack", attack.error());
   }
-  core::Expected<std::string> damage = dts.SubStringDouble(*attack, toughness);
+  base::Expected<std::string> damage = dts.SubStringDouble(*attack, toughness);
   if (!damage) return Problem("damage", damage.error());
   const std::string d = *damage == "-1" ? std::string("0") : *damage;
-  core::Expected<std::string> maxHp = prefs->Mat_MaxHP();
+  base::Expected<std::string> maxHp = prefs->Mat_MaxHP();
   if (!maxHp) return Problem("maximum HP", maxHp.error());
-  core::Expected<double> maxValue = dts.PanByulGi(*maxHp);
+  base::Expected<double> maxValue = dts.PanByulGi(*maxHp);
   if (!maxValue) return Problem("maximum HP", maxValue.error());
-  core::Expected<std::string> left = dts.SubStringDouble(prefs->Mat_currentHP(), d);
+  base::Expected<std::string> left = dts.SubStringDouble(prefs->Mat_currentHP(), d);
   if (!left) return Problem("current HP", left.error());
 
   engine::TextLabel* text = BarText(HP_Bar);
@@ -352,12 +352,12 @@ void BulletManager::HP_Calculate(engine::Node& tmpC, bool _isCritic) {
     if (text) text->text = "0/" + wallet->SeetheNatural(*maxValue);
     GroggyModeOn(tmpC);
   } else {
-    core::Expected<double> current = dts.PanByulGi(*left);
+    base::Expected<double> current = dts.PanByulGi(*left);
     if (!current) return Problem("current HP", current.error());
     prefs->set_Mat_currentHP(*left);
     if (text) text->text = wallet->SeetheNatural(*current) + "/" + wallet->SeetheNatural(*maxValue);
   }
-  core::Expected<double> fill = dts.DevideStringDouble(prefs->Mat_currentHP(), *maxHp);
+  base::Expected<double> fill = dts.DevideStringDouble(prefs->Mat_currentHP(), *maxHp);
   if (!fill) return Problem("HP bar", fill.error());
   SetFill(HP_Bar, static_cast<float>(*fill));
 }
@@ -377,7 +377,7 @@ void BulletManager::GroggyModeOn(engine::Node& tmpC) {
   if (engine::Node* body = tmpC.parent()) {
     if (auto* image = body->GetComponent<engine::Image>()) image->enabled = false;
     if (auto* animator = body->GetComponent<engine::Animator>()) {
-      if (core::Status played = animator->Play("Groggy"); !played) {
+      if (base::Status played = animator->Play("Groggy"); !played) {
         Problem("knock-out pose", played.error());
       }
     }
@@ -393,13 +393,13 @@ void BulletManager::DropTheLuckyBox() {
   if (!prefs->LucBox) return engine::LogError("BulletManager: no lucky box template (LucBox)");
   tmp2 = TemplateNameOf(*prefs->LucBox);
   const engine::Vec3 at = coin ? coin->WorldPosition() : node().WorldPosition();
-  core::Expected<engine::Node*> taken = game().pool()->Take(tmp2, at, 0.0f);
+  base::Expected<engine::Node*> taken = game().pool()->Take(tmp2, at, 0.0f);
   if (!taken) return Problem("lucky box", taken.error());
   LucBox = *taken;
   if (auto* drop = LucBox->GetBehaviour<CoinManager>()) {
     drop->CoinInit(false);
   } else {
-    Problem("lucky box", core::Error{"template \"" + tmp2 + "\" has no CoinManager"});
+    Problem("lucky box", base::Error{"template \"" + tmp2 + "\" has no CoinManager"});
   }
 }
 
@@ -408,7 +408,7 @@ bool BulletManager::Mat_100_Count(bool _isCritic) {
   if (!prefs || !prefs->isFristGameStart()) return false;
   // Read everything first: a save text that is no number changes nothing.
   const std::string toughnessText = prefs->Mat_Mattzip();
-  core::Expected<double> toughness = dts.PanByulGi(toughnessText);
+  base::Expected<double> toughness = dts.PanByulGi(toughnessText);
   if (!toughness) {
     Problem("toughness", toughness.error());
     return false;
@@ -428,13 +428,13 @@ bool BulletManager::Mat_100_Count(bool _isCritic) {
   SetFill(MattzipGauge, static_cast<float>(static_cast<double>(counted) / needed));
   if (static_cast<double>(counted) < needed) return false;
 
-  core::Expected<std::string> attack = prefs->PlayerDPS();
+  base::Expected<std::string> attack = prefs->PlayerDPS();
   if (attack && _isCritic) attack = prefs->CriticalDPS();
   if (!attack) {
     Problem("toughness gain", attack.error());
     return false;
   }
-  core::Expected<double> a = dts.PanByulGi(*attack);
+  base::Expected<double> a = dts.PanByulGi(*attack);
   if (!a) {
     Problem("toughness gain", a.error());
     return false;
@@ -469,7 +469,7 @@ void BulletManager::Skill_500_Count(engine::Node& tmpC) {
     if (auto* image = body->GetComponent<engine::Image>()) image->enabled = false;
     if (auto* animator = body->GetComponent<engine::Animator>()) {
       animator->speed = 1.0f;
-      if (core::Status played = animator->Play("Healling"); !played) {
+      if (base::Status played = animator->Play("Healling"); !played) {
         Problem("healing pose", played.error());
       }
     }

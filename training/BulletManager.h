@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/Expected.h"
 #include "core/DoubleToStringNum.h"
-#include "core/Expected.h"
 #include "engine/Behaviour.h"
 #include "engine/Components.h"
 #include "engine/Routine.h"
@@ -91,7 +91,7 @@ class BulletManager : public engine::Behaviour {
   void Skill_500_Count(engine::Node& tmpC);
 
   core::PlayerPrefsManager* Prefs() const;
-  void Problem(std::string_view what, const core::Error& error);
+  void Problem(std::string_view what, const base::Error& error);
 
   bool hasHit_ = false;
   bool mirrored_ = false;

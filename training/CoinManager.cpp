@@ -17,8 +17,8 @@ namespace {
 
 float Lerp(float from, float to, float t) { return from + (to - from) * t; }
 
-core::Error Problem(std::string_view where, const core::Error& error) {
-  return core::Error{"CoinManager." + std::string(where) + ": " + error.message};
+base::Error Problem(std::string_view where, const base::Error& error) {
+  return base::Error{"CoinManager." + std::string(where) + ": " + error.message};
 }
 
 // The catch-up share of a balance too large for a coin to move: smaller for longer unit
@@ -77,7 +77,7 @@ void CoinManager::StopBody() {
 void CoinManager::ReturnToPool() {
   engine::ObjectPool* pool = game().pool();
   if (!pool) return engine::LogError("CoinManager: no pool to return \"" + node().name() + "\"");
-  if (core::Status back = pool->Return(node()); !back) {
+  if (base::Status back = pool->Return(node()); !back) {
     engine::LogError("CoinManager: " + back.error().message);
   }
 }
@@ -147,7 +147,7 @@ engine::Routine CoinManager::CoinRoutine(bool _isCritic) {
   StopBody();
   co_await engine::Seconds{kCoinRest};
 
-  if (core::Expected<std::string> paid = PayGold(_isCritic, box); !paid) {
+  if (base::Expected<std::string> paid = PayGold(_isCritic, box); !paid) {
     engine::LogError(paid.error().message);
   }
 
@@ -163,11 +163,11 @@ engine::Routine CoinManager::CoinRoutine(bool _isCritic) {
   ReturnToPool();
 }
 
-core::Expected<std::string> CoinManager::CoinAmount(bool _isCritic, bool boxPaidAtOnce) {
+base::Expected<std::string> CoinManager::CoinAmount(bool _isCritic, bool boxPaidAtOnce) {
   core::PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return core::Error{"CoinManager.CoinAmount: no PlayerPrefsManager"};
+  if (!prefs) return base::Error{"CoinManager.CoinAmount: no PlayerPrefsManager"};
   // The critical attack derives from the attack computed just before it.
-  core::Expected<std::string> attack = prefs->PlayerDPS();
+  base::Expected<std::string> attack = prefs->PlayerDPS();
   if (attack && _isCritic) attack = prefs->CriticalDPS();
   if (!attack) return Problem("CoinAmount", attack.error());
 
@@ -179,26 +179,26 @@ core::Expected<std::string> CoinManager::CoinAmount(bool _isCritic, bool boxPaid
   const float s = static_cast<float>(prefs->Arti_GoldPer()) + u1 + u2 + s3 * 0.5f;
   const double factor =
       (static_cast<double>(s) * 0.01 + static_cast<double>(prefs->BG_CoinStat())) * k;
-  core::Expected<std::string> amount = dts.multipleStringDouble(*attack, factor);
+  base::Expected<std::string> amount = dts.multipleStringDouble(*attack, factor);
   if (!amount) return Problem("CoinAmount", amount.error());
   return amount;
 }
 
-core::Expected<std::string> CoinManager::PayGold(bool _isCritic, bool boxPaidAtOnce) {
+base::Expected<std::string> CoinManager::PayGold(bool _isCritic, bool boxPaidAtOnce) {
   core::PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return core::Error{"CoinManager.PayGold: no PlayerPrefsManager"};
-  core::Expected<std::string> amount = CoinAmount(_isCritic, boxPaidAtOnce);
+  if (!prefs) return base::Error{"CoinManager.PayGold: no PlayerPrefsManager"};
+  base::Expected<std::string> amount = CoinAmount(_isCritic, boxPaidAtOnce);
   if (!amount) return amount.error();
-  core::Expected<std::string> gold = prefs->gold();
+  base::Expected<std::string> gold = prefs->gold();
   if (!gold) return Problem("PayGold", gold.error());
-  core::Expected<std::string> sum = dts.AddStringDouble(*gold, *amount);
+  base::Expected<std::string> sum = dts.AddStringDouble(*gold, *amount);
   if (!sum) return Problem("PayGold", sum.error());
 
   std::string paid = *amount;
   if (*sum == *gold && ++prefs->GoldStack > kStuckCoins) {
     prefs->GoldStack = 0;
-    core::Expected<std::string> shown = dts.fDoubleToGoldOutPut(*gold);
-    core::Expected<double> value = dts.PanByulGi(*gold);
+    base::Expected<std::string> shown = dts.fDoubleToGoldOutPut(*gold);
+    base::Expected<double> value = dts.PanByulGi(*gold);
     if (!shown || !value) return Problem("PayGold", shown ? value.error() : shown.error());
     const char lead = gold->empty() ? '1' : gold->front();
     const int digit = lead >= '1' && lead <= '9' ? lead - '0' : 1;
@@ -209,11 +209,11 @@ core::Expected<std::string> CoinManager::PayGold(bool _isCritic, bool boxPaidAtO
 
   // The payment and its flush go together: a coin is never paid only in memory.
   prefs->set_gold(*sum);
-  if (core::Status flushed = prefs->Store().Flush(); !flushed) {
+  if (base::Status flushed = prefs->Store().Flush(); !flushed) {
     engine::LogError("CoinManager.PayGold: " + flushed.error().message);
   }
   if (auto* popups = shell::PopUpObjectManager::GetInstance()) {
-    if (core::Expected<double> shown = dts.PanByulGi(paid)) popups->GettingGoldMessage(*shown);
+    if (base::Expected<double> shown = dts.PanByulGi(paid)) popups->GettingGoldMessage(*shown);
   }
   if (core::UserWallet* wallet = core::UserWallet::GetInstance()) (void)wallet->ShowUserGold();
   return paid;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/Expected.h"
 #include "core/DoubleToStringNum.h"
-#include "core/Expected.h"
 #include "engine/Behaviour.h"
 #include "engine/Components.h"
 #include "engine/Routine.h"
@@ -49,10 +49,10 @@ class CoinManager : public engine::Behaviour {
 
   // The gold one coin pays before the stuck-gold catch-up, as a whole number ("f0"). A stored
   // amount that is no number is returned as the error and nothing is paid.
-  core::Expected<std::string> CoinAmount(bool _isCritic, bool boxPaidAtOnce);
+  base::Expected<std::string> CoinAmount(bool _isCritic, bool boxPaidAtOnce);
   // Adds one coin's amount to "gold" (with the stuck-gold catch-up), shows it, flushes the
   // store. Returns the amount paid.
-  core::Expected<std::string> PayGold(bool _isCritic, bool boxPaidAtOnce);
+  base::Expected<std::string> PayGold(bool _isCritic, bool boxPaidAtOnce);
 
   bool isLuckyBox() const;
 

@@ -107,83 +107,83 @@ core::PlayerPrefsManager* GroggyManager::Prefs() const {
 
 // --- start-up ---------------------------------------------------------------------------------
 
-core::Status GroggyManager::HP_barInit() {
+base::Status GroggyManager::HP_barInit() {
   core::PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return core::Error{"GroggyManager.HP_barInit: no PlayerPrefsManager"};
-  core::Expected<std::string> maxHp = prefs->Mat_MaxHP();
-  if (!maxHp) return core::Error{"GroggyManager.HP_barInit: " + maxHp.error().message};
-  core::Expected<double> maxValue = dts.PanByulGi(*maxHp);
-  if (!maxValue) return core::Error{"GroggyManager.HP_barInit: " + maxValue.error().message};
+  if (!prefs) return base::Error{"GroggyManager.HP_barInit: no PlayerPrefsManager"};
+  base::Expected<std::string> maxHp = prefs->Mat_MaxHP();
+  if (!maxHp) return base::Error{"GroggyManager.HP_barInit: " + maxHp.error().message};
+  base::Expected<double> maxValue = dts.PanByulGi(*maxHp);
+  if (!maxValue) return base::Error{"GroggyManager.HP_barInit: " + maxValue.error().message};
 
   // Every start begins with full health.
   prefs->set_Mat_currentHP(*maxHp);
   SetFill(HP_Bar, 1.0f);
   const std::string shown = UnitText(dts, *maxValue);
   SetText(ChildText(HP_Bar), shown + "/" + shown);
-  if (core::Expected<std::string> attack = prefs->PlayerDPS(); attack) {
+  if (base::Expected<std::string> attack = prefs->PlayerDPS(); attack) {
     _PlayerDPS = *attack;
   } else {
     engine::LogError("GroggyManager.HP_barInit: " + attack.error().message);
   }
-  core::Status gauge = Mat_100_Count();
+  base::Status gauge = Mat_100_Count();
   SetFill(Skill300, 0.0f);
   prefs->set_Mat_Skill_300(0);
   return gauge;
 }
 
-core::Status GroggyManager::Mat_100_Count() {
+base::Status GroggyManager::Mat_100_Count() {
   core::PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return core::Error{"GroggyManager.Mat_100_Count: no PlayerPrefsManager"};
-  if (!prefs->isFristGameStart()) return core::Ok();
-  core::Expected<double> toughness = dts.PanByulGi(prefs->Mat_Mattzip());
-  if (!toughness) return core::Error{"GroggyManager.Mat_100_Count: " + toughness.error().message};
+  if (!prefs) return base::Error{"GroggyManager.Mat_100_Count: no PlayerPrefsManager"};
+  if (!prefs->isFristGameStart()) return base::Ok();
+  base::Expected<double> toughness = dts.PanByulGi(prefs->Mat_Mattzip());
+  if (!toughness) return base::Error{"GroggyManager.Mat_100_Count: " + toughness.error().message};
   double m = *toughness * 1e-8;
   if (!(m > 0.0)) m = 0.0;
   const double needed = std::floor(static_cast<double>(prefs->Cilcked_Cnt_MattZip()) * m) + 100.0;
   // A factor so large that the gauge can never fill shows it empty rather than NaN.
   const double fill = std::isfinite(needed) && needed > 0.0 ? prefs->Mat_100() / needed : 0.0;
   SetFill(Mattzip100, static_cast<float>(fill));
-  return core::Ok();
+  return base::Ok();
 }
 
 // --- regeneration -------------------------------------------------------------------------------
 
-core::Status GroggyManager::RecoveryTick(engine::Node* bar) {
+base::Status GroggyManager::RecoveryTick(engine::Node* bar) {
   core::PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return core::Error{"no PlayerPrefsManager"};
+  if (!prefs) return base::Error{"no PlayerPrefsManager"};
   const std::string current = prefs->Mat_currentHP();
-  core::Expected<std::string> maxHp = prefs->Mat_MaxHP();
+  base::Expected<std::string> maxHp = prefs->Mat_MaxHP();
   if (!maxHp) return maxHp.error();
-  core::Expected<std::string> recov = prefs->Mat_Recov();
+  base::Expected<std::string> recov = prefs->Mat_Recov();
   if (!recov) return recov.error();
-  core::Expected<double> tenth = dts.DevideStringDouble(*recov, "10");
+  base::Expected<double> tenth = dts.DevideStringDouble(*recov, "10");
   if (!tenth) return tenth.error();
   const double a = *tenth < 1.1 || std::isnan(*tenth) ? 1.0 : *tenth;
   const std::string amount = dts.AddStringDouble(a, 0.0);
 
-  core::Expected<std::string> room = dts.SubStringDouble(*maxHp, current);
+  base::Expected<std::string> room = dts.SubStringDouble(*maxHp, current);
   if (!room) return room.error();
   const bool full = *room == "0";
   const bool below = *room != "-1" && !full;
-  if (!((!prefs->isGroggy && below) || full)) return core::Ok();
+  if (!((!prefs->isGroggy && below) || full)) return base::Ok();
 
-  core::Expected<std::string> sum = dts.AddStringDouble(current, amount);
+  base::Expected<std::string> sum = dts.AddStringDouble(current, amount);
   if (!sum) return sum.error();
-  core::Expected<std::string> over = dts.SubStringDouble(*sum, *maxHp);
+  base::Expected<std::string> over = dts.SubStringDouble(*sum, *maxHp);
   if (!over) return over.error();
   const std::string next = *over == "-1" ? *sum : *maxHp;
   prefs->set_Mat_currentHP(next);
 
-  core::Expected<double> fill = dts.DevideStringDouble(next, *maxHp);
-  core::Expected<double> nextValue = dts.PanByulGi(next);
-  core::Expected<double> maxValue = dts.PanByulGi(*maxHp);
-  if (!fill || !nextValue || !maxValue) return core::Error{"the HP bar cannot show " + next};
+  base::Expected<double> fill = dts.DevideStringDouble(next, *maxHp);
+  base::Expected<double> nextValue = dts.PanByulGi(next);
+  base::Expected<double> maxValue = dts.PanByulGi(*maxHp);
+  if (!fill || !nextValue || !maxValue) return base::Error{"the HP bar cannot show " + next};
   SetFill(bar, static_cast<float>(*fill));
   SetText(ChildText(bar), UnitText(dts, *nextValue) + "/" + UnitText(dts, *maxValue));
-  return core::Ok();
+  return base::Ok();
 }
 
-void GroggyManager::LogTickProblem(const core::Status& status) {
+void GroggyManager::LogTickProblem(const base::Status& status) {
   if (status) {
     lastTickProblem_.clear();
     return;
@@ -302,11 +302,11 @@ engine::Routine GroggyManager::HP_Refill() {
   co_await engine::NextFrame{};
   PlayHealing();
   core::PlayerPrefsManager* prefs = Prefs();
-  core::Expected<std::string> maxHp =
+  base::Expected<std::string> maxHp =
       prefs ? prefs->Mat_MaxHP()
-            : core::Expected<std::string>(core::Error{"no PlayerPrefsManager"});
-  core::Expected<double> full =
-      maxHp ? dts.PanByulGi(*maxHp) : core::Expected<double>(maxHp.error());
+            : base::Expected<std::string>(base::Error{"no PlayerPrefsManager"});
+  base::Expected<double> full =
+      maxHp ? dts.PanByulGi(*maxHp) : base::Expected<double>(maxHp.error());
   if (!full || !(*full > 0.0) || !std::isfinite(*full)) {
     // The body still comes back; its HP stays as stored.
     engine::LogError("GroggyManager: the HP refill has no maximum to fill to: " +
@@ -403,7 +403,7 @@ void GroggyManager::YouGOSOforDia() {
   prefs->set_dDiamond(diamonds - kSettlementPrice);
   if (core::UserWallet* wallet = core::UserWallet::GetInstance()) (void)wallet->ShowUserDia();
   // The diamonds are paid: make it durable with the payment.
-  if (core::Status flushed = prefs->Store().Flush(); !flushed) {
+  if (base::Status flushed = prefs->Store().Flush(); !flushed) {
     engine::LogError("GroggyManager.YouGOSOforDia: " + flushed.error().message);
   }
   HideWaitOverlay(prefs);
@@ -471,7 +471,7 @@ void GroggyManager::CountWatchedAd() {
   core::PlayerPrefsManager::QuestEntry& quest = prefs->questInfo[0];
   if (quest.daily_Abs < std::numeric_limits<std::int32_t>::max()) ++quest.daily_Abs;
   if (quest.All_Abs < kAllAbsMax) ++quest.All_Abs;
-  if (core::Status saved = prefs->SavequestInfo(); !saved) {
+  if (base::Status saved = prefs->SavequestInfo(); !saved) {
     engine::LogError("GroggyManager: the watched ad is counted but not saved: " +
                      saved.error().message);
   }

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Expected.h"
 #include "core/DoubleToStringNum.h"
-#include "core/Expected.h"
 #include "engine/Behaviour.h"
 #include "engine/Routine.h"
 #include "engine/SceneSingleton.h"
@@ -88,8 +88,8 @@ class GroggyManager : public engine::SceneSingleton<GroggyManager> {
 
   // Full HP, bars and gauges drawn. A stored amount that is no number is returned and the
   // bars keep what they showed.
-  core::Status HP_barInit();
-  core::Status Mat_100_Count();
+  base::Status HP_barInit();
+  base::Status Mat_100_Count();
   void HP_AutoReco(bool on);
   void HP_AutoRecoForDef(bool on);
   void GroggyModeImageLock(bool _switch);
@@ -121,8 +121,8 @@ class GroggyManager : public engine::SceneSingleton<GroggyManager> {
   engine::Routine SpeedUp();
   // One regeneration step on the bar; false with the problem logged when an amount is no
   // number.
-  core::Status RecoveryTick(engine::Node* bar);
-  void LogTickProblem(const core::Status& status);
+  base::Status RecoveryTick(engine::Node* bar);
+  void LogTickProblem(const base::Status& status);
   // A knock-out that has not started its refill yet (or a body left groggy by the save).
   bool CanSettle() const;
   void CountWatchedAd();

@@ -56,12 +56,12 @@ bool RandomBoxOpen::IsKnownKind(std::int32_t kind) {
   return (kind >= kKeys && kind <= kSsalbap) || ArtifactRow(kind) >= 0;
 }
 
-core::Status RandomBoxOpen::RandoBoxInit(std::int32_t _index, std::int32_t _amout) {
+base::Status RandomBoxOpen::RandoBoxInit(std::int32_t _index, std::int32_t _amout) {
   if (!IsKnownKind(_index)) {
-    return core::Error{"RandomBoxOpen: box kind " + std::to_string(_index) + " does not exist"};
+    return base::Error{"RandomBoxOpen: box kind " + std::to_string(_index) + " does not exist"};
   }
   if (_amout < 0) {
-    return core::Error{"RandomBoxOpen: a box cannot hold " + std::to_string(_amout)};
+    return base::Error{"RandomBoxOpen: a box cannot hold " + std::to_string(_amout)};
   }
   // A box bought while another opens waits its turn instead of replacing it.
   pending_.emplace_back(_index, _amout);
@@ -70,18 +70,18 @@ core::Status RandomBoxOpen::RandoBoxInit(std::int32_t _index, std::int32_t _amou
   } else if (!AmimStart.IsRunning()) {
     AmimStart = StartRoutine(Open());
   }
-  return core::Ok();
+  return base::Ok();
 }
 
 void RandomBoxOpen::OnEnable() {
   if (!pending_.empty() && !AmimStart.IsRunning()) AmimStart = StartRoutine(Open());
 }
 
-core::Expected<RandomBoxOpen::Prize> RandomBoxOpen::DrawConsolation(std::int32_t boxIndex,
+base::Expected<RandomBoxOpen::Prize> RandomBoxOpen::DrawConsolation(std::int32_t boxIndex,
                                                                     engine::Random& random) {
   const int row = ArtifactRow(boxIndex);
   if (row < 0) {
-    return core::Error{"RandomBoxOpen: box kind " + std::to_string(boxIndex) +
+    return base::Error{"RandomBoxOpen: box kind " + std::to_string(boxIndex) +
                        " is no artifact box"};
   }
   Prize prize;
@@ -91,10 +91,10 @@ core::Expected<RandomBoxOpen::Prize> RandomBoxOpen::DrawConsolation(std::int32_t
   return prize;
 }
 
-core::Status RandomBoxOpen::CreditPrize(const Prize& prize) {
+base::Status RandomBoxOpen::CreditPrize(const Prize& prize) {
   core::PlayerPrefsManager* prefs = core::PlayerPrefsManager::GetInstance();
-  if (!prefs) return core::Error{"RandomBoxOpen.CreditPrize: no PlayerPrefsManager"};
-  if (prize.amount < 0) return core::Error{"RandomBoxOpen.CreditPrize: negative prize"};
+  if (!prefs) return base::Error{"RandomBoxOpen.CreditPrize: no PlayerPrefsManager"};
+  if (prize.amount < 0) return base::Error{"RandomBoxOpen.CreditPrize: negative prize"};
   const std::string amount = std::to_string(prize.amount);
   switch (prize.kind) {
     case kKeys: {
@@ -106,24 +106,24 @@ core::Status RandomBoxOpen::CreditPrize(const Prize& prize) {
       prefs->set_dDiamond(prefs->dDiamond() + static_cast<float>(prize.amount));
       break;
     case kGupbap: {
-      core::Expected<std::string> gupbap = prefs->gupbap();
-      if (!gupbap) return core::Error{"RandomBoxOpen.CreditPrize: " + gupbap.error().message};
-      core::Expected<std::string> sum = dts.AddStringDouble(*gupbap, amount);
-      if (!sum) return core::Error{"RandomBoxOpen.CreditPrize: " + sum.error().message};
+      base::Expected<std::string> gupbap = prefs->gupbap();
+      if (!gupbap) return base::Error{"RandomBoxOpen.CreditPrize: " + gupbap.error().message};
+      base::Expected<std::string> sum = dts.AddStringDouble(*gupbap, amount);
+      if (!sum) return base::Error{"RandomBoxOpen.CreditPrize: " + sum.error().message};
       prefs->set_gupbap(*sum);
       break;
     }
     case kSsalbap: {
       // Added to the balance of now: rice earned while the box opened is kept.
-      core::Expected<std::string> ssalbap = prefs->ssalbap();
-      if (!ssalbap) return core::Error{"RandomBoxOpen.CreditPrize: " + ssalbap.error().message};
-      core::Expected<std::string> sum = dts.AddStringDouble(*ssalbap, amount);
-      if (!sum) return core::Error{"RandomBoxOpen.CreditPrize: " + sum.error().message};
+      base::Expected<std::string> ssalbap = prefs->ssalbap();
+      if (!ssalbap) return base::Error{"RandomBoxOpen.CreditPrize: " + ssalbap.error().message};
+      base::Expected<std::string> sum = dts.AddStringDouble(*ssalbap, amount);
+      if (!sum) return base::Error{"RandomBoxOpen.CreditPrize: " + sum.error().message};
       prefs->set_ssalbap(*sum);
       break;
     }
     default:
-      return core::Error{"RandomBoxOpen.CreditPrize: prize kind " + std::to_string(prize.kind) +
+      return base::Error{"RandomBoxOpen.CreditPrize: prize kind " + std::to_string(prize.kind) +
                          " does not exist"};
   }
   return prefs->Store().Flush();
@@ -138,7 +138,7 @@ engine::Routine RandomBoxOpen::Open() {
     auto* animator = clipNode ? clipNode->GetComponent<engine::Animator>() : nullptr;
     if (animator) {
       animator->speed = 1.0f;
-      if (core::Status played = animator->Play(kOpenClip); !played) {
+      if (base::Status played = animator->Play(kOpenClip); !played) {
         engine::LogError("RandomBoxOpen: " + played.error().message);
       }
     } else {
@@ -153,12 +153,12 @@ engine::Routine RandomBoxOpen::Open() {
       // Artifact draw: GatCha_Shop() of progression::GatChaManager on "GatChaManager" answers
       // whether every artifact is complete; until it is in the scene every artifact box
       // pays its consolation prize, so a bought box never comes out empty.
-      core::Expected<Prize> prize = DrawConsolation(index, game().random());
+      base::Expected<Prize> prize = DrawConsolation(index, game().random());
       if (!prize) {
         engine::LogError(prize.error().message);
       } else {
         ShowReward(prize->kind, prize->amount);
-        if (core::Status credited = CreditPrize(*prize); !credited) {
+        if (base::Status credited = CreditPrize(*prize); !credited) {
           engine::LogError(credited.error().message);
         }
       }

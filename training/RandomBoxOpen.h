@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "base/Expected.h"
 #include "core/DoubleToStringNum.h"
-#include "core/Expected.h"
 #include "engine/Behaviour.h"
 #include "engine/Routine.h"
 
@@ -49,13 +49,13 @@ class RandomBoxOpen : public engine::Behaviour {
 
   // Shows the opening of a box of the kind; an unknown kind or a negative amount is refused
   // and nothing opens.
-  core::Status RandoBoxInit(std::int32_t _index, std::int32_t _amout);
+  base::Status RandoBoxInit(std::int32_t _index, std::int32_t _amout);
 
   // The consolation prize of an artifact box when every artifact is complete; an error for a
   // kind that is no artifact box.
-  static core::Expected<Prize> DrawConsolation(std::int32_t boxIndex, engine::Random& random);
+  static base::Expected<Prize> DrawConsolation(std::int32_t boxIndex, engine::Random& random);
   // Credits the prize to its currency and flushes the store.
-  core::Status CreditPrize(const Prize& prize);
+  base::Status CreditPrize(const Prize& prize);
 
   void OnEnable() override;
 

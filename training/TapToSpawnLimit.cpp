@@ -96,32 +96,32 @@ void TapToSpawnLimit::Fail(std::string problem) {
   lastProblem_ = std::move(problem);
 }
 
-core::Expected<std::string> TapToSpawnLimit::WeaponTemplate(std::int32_t index) const {
+base::Expected<std::string> TapToSpawnLimit::WeaponTemplate(std::int32_t index) const {
   if (index < 0 || static_cast<std::size_t>(index) >= OP.size()) {
-    return core::Error{"no weapon pool for index " + std::to_string(index) + " (the scene has " +
+    return base::Error{"no weapon pool for index " + std::to_string(index) + " (the scene has " +
                        std::to_string(OP.size()) + ")"};
   }
   engine::Node* node = OP[static_cast<std::size_t>(index)];
   const ItemPool* pool = node ? node->GetBehaviour<ItemPool>() : nullptr;
   if (!pool)
-    return core::Error{"the pool node of weapon " + std::to_string(index) + " has no pool"};
+    return base::Error{"the pool node of weapon " + std::to_string(index) + " has no pool"};
   return pool->templateName();
 }
 
-core::Expected<BulletManager*> TapToSpawnLimit::Launch(engine::Node* launchPoints, bool flip) {
+base::Expected<BulletManager*> TapToSpawnLimit::Launch(engine::Node* launchPoints, bool flip) {
   const std::size_t side = isPunchSwitch ? 0 : 1;
   engine::Node* point = launchPoints ? launchPoints->GetChild(side) : nullptr;
-  if (!point) return core::Error{"a launch point is missing"};
+  if (!point) return base::Error{"a launch point is missing"};
   engine::ObjectPool* pool = game().pool();
-  if (!pool) return core::Error{"no active scene to throw in"};
-  core::Expected<engine::Node*> taken =
+  if (!pool) return base::Error{"no active scene to throw in"};
+  base::Expected<engine::Node*> taken =
       pool->Take(tmp, point->WorldPosition(), point->WorldRotation(), nullptr);
   if (!taken) return taken.error();
   engine::Node* copy = *taken;
   auto* bullet = copy->GetBehaviour<BulletManager>();
   if (!bullet) {
     (void)pool->Return(*copy);
-    return core::Error{"template \"" + tmp + "\" has no BulletManager"};
+    return base::Error{"template \"" + tmp + "\" has no BulletManager"};
   }
   if (isPunchSwitch) {
     bullet_Left = copy;
@@ -162,10 +162,10 @@ void TapToSpawnLimit::ClickedSomeThing() {
   if (!prefs) return Fail("no PlayerPrefsManager in the scene");
   if (!prefs->isFristGameStart()) prefs->TurtorialCount += 1;
   if (prefs->isGroggy) return;
-  core::Expected<std::string> name = WeaponTemplate(punchIndex);
+  base::Expected<std::string> name = WeaponTemplate(punchIndex);
   if (!name) return Fail(name.error().message);
   tmp = *name;
-  core::Expected<BulletManager*> bullet = Launch(PunchPos, true);
+  base::Expected<BulletManager*> bullet = Launch(PunchPos, true);
   if (!bullet) return Fail("home throw: " + bullet.error().message);
   // Counted once the throw is under way, so a broken pool never counts a throw for a mission.
   CountingPunch(punchIndex);
@@ -192,10 +192,10 @@ void TapToSpawnLimit::InDefenceModePunch() {
   if (index >= static_cast<std::int32_t>(OP.size()) && !OP.empty()) {
     index = static_cast<std::int32_t>(OP.size()) - 1;
   }
-  core::Expected<std::string> name = WeaponTemplate(index);
+  base::Expected<std::string> name = WeaponTemplate(index);
   if (!name) return Fail(name.error().message);
   tmp = *name;
-  core::Expected<BulletManager*> bullet = Launch(DefencePunchPos, true);
+  base::Expected<BulletManager*> bullet = Launch(DefencePunchPos, true);
   if (!bullet) return Fail("defence throw: " + bullet.error().message);
   (*bullet)->SetDefenceBar(DefenceHP);
 }
@@ -217,10 +217,10 @@ void TapToSpawnLimit::InFinitiModePunch() {
   core::PlayerPrefsManager* prefs = Prefs();
   if (!prefs) return Fail("no PlayerPrefsManager in the scene");
   punchIndex = game().random().Range(0, prefs->punchAmont);
-  core::Expected<std::string> name = WeaponTemplate(punchIndex);
+  base::Expected<std::string> name = WeaponTemplate(punchIndex);
   if (!name) return Fail(name.error().message);
   tmp = *name;
-  core::Expected<BulletManager*> bullet = Launch(InfinitiPunchPos, true);
+  base::Expected<BulletManager*> bullet = Launch(InfinitiPunchPos, true);
   if (!bullet) return Fail("endurance throw: " + bullet.error().message);
   (*bullet)->SetFillHP(FilledHP, MattGauge, SkillGauge, BreadBtn);
 }
@@ -239,7 +239,7 @@ void TapToSpawnLimit::MUGAN_Punch() {
   const float r = game().random().Range(0.0f, 100.0f);
   tmp = MUGAN_Bullet;
   // The boss attacks from a side chosen by a coin toss.
-  core::Expected<BulletManager*> bullet = Launch(MUGAN_Pos, r > 50.0f);
+  base::Expected<BulletManager*> bullet = Launch(MUGAN_Pos, r > 50.0f);
   if (!bullet) return Fail("tower attack: " + bullet.error().message);
   (*bullet)->SetMuganBar(Mugan_FilledHP, Boss_FilledHP);
 }
@@ -248,7 +248,7 @@ void TapToSpawnLimit::PunchIndexUpdate(std::int32_t _index) {
   punchIndex = _index;
   // The pool of the weapon the taps will throw is built now, not during the first taps.
   if (_index < 0 || static_cast<std::size_t>(_index) >= kWeaponCount) return;
-  if (core::Status warmed = WarmWeaponPool(game(), static_cast<std::size_t>(_index)); !warmed) {
+  if (base::Status warmed = WarmWeaponPool(game(), static_cast<std::size_t>(_index)); !warmed) {
     Fail("warming weapon " + std::to_string(_index) + ": " + warmed.error().message);
   }
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "engine/Behaviour.h"
 
 namespace engine {
@@ -86,9 +86,9 @@ class TapToSpawnLimit : public engine::Behaviour {
   double Now() const;
   core::PlayerPrefsManager* Prefs();
   // The template of the weapon's pool node, or an error for an index or node that has none.
-  core::Expected<std::string> WeaponTemplate(std::int32_t index) const;
+  base::Expected<std::string> WeaponTemplate(std::int32_t index) const;
   // Steps 2 and 4 of every throw: a copy at the launch point of the current hand, launched.
-  core::Expected<BulletManager*> Launch(engine::Node* launchPoints, bool flip);
+  base::Expected<BulletManager*> Launch(engine::Node* launchPoints, bool flip);
   void Fail(std::string problem);
 
   std::string lastProblem_;

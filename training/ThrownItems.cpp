@@ -32,7 +32,7 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-core::Status BuildItem(engine::Node& root, std::string sprite) {
+base::Status BuildItem(engine::Node& root, std::string sprite) {
   engine::Node& image = root.AddChild("Image");
   image.AddComponent<engine::Image>().sprite = std::move(sprite);
   engine::Node& hit = root.AddChild("HitEffect");
@@ -50,7 +50,7 @@ core::Status BuildItem(engine::Node& root, std::string sprite) {
   auto& bullet = root.AddBehaviour<BulletManager>();
   bullet.thisRigidbody = &body;
   bullet.thisCollider = &capsule;
-  return core::Ok();
+  return base::Ok();
 }
 
 engine::Node& AddLaunchPoints(engine::Node& parent, std::string name, float y) {
@@ -64,7 +64,7 @@ engine::Node& AddLaunchPoints(engine::Node& parent, std::string name, float y) {
 
 std::string WeaponTemplateName(std::size_t index) { return "PunchPrefab " + std::to_string(index); }
 
-core::Expected<std::vector<ItemArt>> ParseItemArt(std::string_view csvText) {
+base::Expected<std::vector<ItemArt>> ParseItemArt(std::string_view csvText) {
   std::vector<ItemArt> art(kWeaponCount);
   std::vector<bool> seen(kWeaponCount, false);
   std::size_t lineNumber = 0;
@@ -79,55 +79,55 @@ core::Expected<std::vector<ItemArt>> ParseItemArt(std::string_view csvText) {
     if (header) {
       header = false;
       if (line != "index,family,file") {
-        return core::Error{where + ": expected the header \"index,family,file\""};
+        return base::Error{where + ": expected the header \"index,family,file\""};
       }
       continue;
     }
     const std::size_t first = line.find(',');
     const std::size_t second = first == std::string_view::npos ? first : line.find(',', first + 1);
     if (second == std::string_view::npos || line.find(',', second + 1) != std::string_view::npos) {
-      return core::Error{where + ": expected three fields"};
+      return base::Error{where + ": expected three fields"};
     }
     const std::string_view indexText = Trim(line.substr(0, first));
     std::size_t index = 0;
     const auto [ptr, ec] =
         std::from_chars(indexText.data(), indexText.data() + indexText.size(), index);
     if (ec != std::errc{} || ptr != indexText.data() + indexText.size() || index >= kWeaponCount) {
-      return core::Error{where + ": \"" + std::string(indexText) + "\" is no weapon index 0-99"};
+      return base::Error{where + ": \"" + std::string(indexText) + "\" is no weapon index 0-99"};
     }
-    if (seen[index]) return core::Error{where + ": weapon " + std::to_string(index) + " again"};
+    if (seen[index]) return base::Error{where + ": weapon " + std::to_string(index) + " again"};
     const std::string_view file = Trim(line.substr(second + 1));
     // A picture is a plain file of the art folder, never a path out of it.
     if (file.empty() || file.find('/') != std::string_view::npos ||
         file.find('\\') != std::string_view::npos || file.find("..") != std::string_view::npos) {
-      return core::Error{where + ": \"" + std::string(file) + "\" is no picture file name"};
+      return base::Error{where + ": \"" + std::string(file) + "\" is no picture file name"};
     }
     seen[index] = true;
     art[index] = {static_cast<int>(index),
                   std::string(Trim(line.substr(first + 1, second - first - 1))), std::string(file)};
   }
-  if (header) return core::Error{"items.csv is empty"};
+  if (header) return base::Error{"items.csv is empty"};
   for (std::size_t i = 0; i < kWeaponCount; ++i) {
-    if (!seen[i]) return core::Error{"items.csv has no picture for weapon " + std::to_string(i)};
+    if (!seen[i]) return base::Error{"items.csv has no picture for weapon " + std::to_string(i)};
   }
   return art;
 }
 
-core::Expected<std::vector<ItemArt>> LoadItemArt(const std::filesystem::path& artFolder) {
+base::Expected<std::vector<ItemArt>> LoadItemArt(const std::filesystem::path& artFolder) {
   const std::filesystem::path file = artFolder / "items.csv";
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec) return core::Error{"cannot read " + file.string() + ": " + ec.message()};
-  if (size > kMaxItemArtBytes) return core::Error{file.string() + " is too large to be items.csv"};
+  if (ec) return base::Error{"cannot read " + file.string() + ": " + ec.message()};
+  if (size > kMaxItemArtBytes) return base::Error{file.string() + " is too large to be items.csv"};
   std::ifstream in(file, std::ios::binary);
-  if (!in) return core::Error{"cannot open " + file.string()};
+  if (!in) return base::Error{"cannot open " + file.string()};
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return ParseItemArt(text);
 }
 
-core::Status RegisterThrownItemTemplates(engine::Game& game, const std::vector<ItemArt>& art) {
+base::Status RegisterThrownItemTemplates(engine::Game& game, const std::vector<ItemArt>& art) {
   if (art.size() != kWeaponCount) {
-    return core::Error{"the thrown items need " + std::to_string(kWeaponCount) + " pictures, not " +
+    return base::Error{"the thrown items need " + std::to_string(kWeaponCount) + " pictures, not " +
                        std::to_string(art.size())};
   }
   for (std::size_t i = 0; i < kWeaponCount; ++i) {
@@ -138,14 +138,14 @@ core::Status RegisterThrownItemTemplates(engine::Game& game, const std::vector<I
   game.RegisterTemplate(std::string(kTowerAttackTemplate), [](engine::Node& root) {
     return BuildItem(root, std::string(kTowerAttackSprite));
   });
-  return core::Ok();
+  return base::Ok();
 }
 
-core::Expected<TapToSpawnLimit*> BuildThrownItems(engine::Node& parent,
+base::Expected<TapToSpawnLimit*> BuildThrownItems(engine::Node& parent,
                                                   const std::vector<ItemArt>& art) {
   engine::Game& game = parent.game();
   if (!game.HasTemplate(WeaponTemplateName(0)) || !game.HasTemplate(kTowerAttackTemplate)) {
-    if (core::Status registered = RegisterThrownItemTemplates(game, art); !registered) {
+    if (base::Status registered = RegisterThrownItemTemplates(game, art); !registered) {
       return registered.error();
     }
   }
@@ -175,7 +175,7 @@ core::Expected<TapToSpawnLimit*> BuildThrownItems(engine::Node& parent,
   return &tap;
 }
 
-core::Status WireTapBars(TapToSpawnLimit& tap, engine::Node* filledHP, engine::Node* mattGauge,
+base::Status WireTapBars(TapToSpawnLimit& tap, engine::Node* filledHP, engine::Node* mattGauge,
                          engine::Node* skillGauge, engine::Node* breadBtn, engine::Node* defenceHP,
                          engine::Node* muganFilledHP, engine::Node* bossFilledHP) {
   std::string missing;
@@ -187,7 +187,7 @@ core::Status WireTapBars(TapToSpawnLimit& tap, engine::Node* filledHP, engine::N
   need(skillGauge, "SkillGauge");
   need(breadBtn, "BreadBtn");
   // The modes' bars come with the modes; until then their throws carry none.
-  if (!missing.empty()) return core::Error{"TapToSpawnLimit is missing its bars: " + missing};
+  if (!missing.empty()) return base::Error{"TapToSpawnLimit is missing its bars: " + missing};
   tap.FilledHP = filledHP;
   tap.MattGauge = mattGauge;
   tap.SkillGauge = skillGauge;
@@ -195,15 +195,15 @@ core::Status WireTapBars(TapToSpawnLimit& tap, engine::Node* filledHP, engine::N
   tap.DefenceHP = defenceHP;
   tap.Mugan_FilledHP = muganFilledHP;
   tap.Boss_FilledHP = bossFilledHP;
-  return core::Ok();
+  return base::Ok();
 }
 
-core::Status WarmWeaponPool(engine::Game& game, std::size_t weaponIndex, std::size_t count) {
+base::Status WarmWeaponPool(engine::Game& game, std::size_t weaponIndex, std::size_t count) {
   if (weaponIndex >= kWeaponCount) {
-    return core::Error{"no weapon " + std::to_string(weaponIndex) + " to warm"};
+    return base::Error{"no weapon " + std::to_string(weaponIndex) + " to warm"};
   }
   engine::ObjectPool* pool = game.pool();
-  if (!pool) return core::Error{"no active scene to warm the pools of"};
+  if (!pool) return base::Error{"no active scene to warm the pools of"};
   return pool->Warm(WeaponTemplateName(weaponIndex), count);
 }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "engine/Behaviour.h"
 
 namespace engine {
@@ -45,14 +45,14 @@ std::string WeaponTemplateName(std::size_t index);
 
 // Reads items.csv ("index,family,file", one row per weapon 0..99, each index once). A text
 // with a missing, repeated or malformed row is an error naming the line.
-core::Expected<std::vector<ItemArt>> ParseItemArt(std::string_view csvText);
+base::Expected<std::vector<ItemArt>> ParseItemArt(std::string_view csvText);
 // Reads and parses artFolder/items.csv; a missing or unreadable file is an error naming it.
-core::Expected<std::vector<ItemArt>> LoadItemArt(const std::filesystem::path& artFolder);
+base::Expected<std::vector<ItemArt>> LoadItemArt(const std::filesystem::path& artFolder);
 
 // Registers the 100 weapon templates and the tower attack "ArmBall" with the game: a node
 // whose children are the flying image (the weapon's picture), the hit burst and, for
 // critical hits, a third image; a physics body, a capsule trigger and a BulletManager.
-core::Status RegisterThrownItemTemplates(engine::Game& game, const std::vector<ItemArt>& art);
+base::Status RegisterThrownItemTemplates(engine::Game& game, const std::vector<ItemArt>& art);
 
 // Pool copies one weapon needs so taps build nothing: every copy that can be in the air or
 // on its 1.5 s way back at the fastest tap rate.
@@ -63,18 +63,18 @@ inline constexpr std::size_t kWarmCopiesPerWeapon = 64;
 // "Left" and "Right") and the home tap area "SkyBox" and wires them; registers the item templates
 // with the parent's game when they are not there yet. The bars and the bread button are scene
 // content of the body; the caller hands them over with WireTapBars. Returns the behaviour.
-core::Expected<TapToSpawnLimit*> BuildThrownItems(engine::Node& parent,
+base::Expected<TapToSpawnLimit*> BuildThrownItems(engine::Node& parent,
                                                   const std::vector<ItemArt>& art);
 
 // Hands the bars the punches update to the tap input; a missing home bar is an error naming
 // it, the modes' bars may be null while a mode is not built.
-core::Status WireTapBars(TapToSpawnLimit& tap, engine::Node* filledHP, engine::Node* mattGauge,
+base::Status WireTapBars(TapToSpawnLimit& tap, engine::Node* filledHP, engine::Node* mattGauge,
                          engine::Node* skillGauge, engine::Node* breadBtn, engine::Node* defenceHP,
                          engine::Node* muganFilledHP, engine::Node* bossFilledHP);
 
 // Builds copies of one weapon until `count` wait in its pool (pools also grow on demand;
 // warming only moves the building to a loading moment).
-core::Status WarmWeaponPool(engine::Game& game, std::size_t weaponIndex,
+base::Status WarmWeaponPool(engine::Game& game, std::size_t weaponIndex,
                             std::size_t count = kWarmCopiesPerWeapon);
 
 }  // namespace training

@@ -19,69 +19,69 @@
 namespace training {
 namespace {
 
-core::Error Problem(std::string what) {
-  return core::Error{"the training loop cannot be built: " + std::move(what)};
+base::Error Problem(std::string what) {
+  return base::Error{"the training loop cannot be built: " + std::move(what)};
 }
 
 // The pictures are only needed the first time: a reloaded main scene finds the templates
 // already registered with the game.
-core::Expected<std::vector<ItemArt>> ArtUnlessRegistered(engine::Game& game,
+base::Expected<std::vector<ItemArt>> ArtUnlessRegistered(engine::Game& game,
                                                          const platform::Services& services) {
   if (game.HasTemplate(WeaponTemplateName(0)) &&
       game.HasTemplate(WeaponTemplateName(kWeaponCount - 1)) &&
       game.HasTemplate(kTowerAttackTemplate)) {
     return std::vector<ItemArt>{};
   }
-  core::Expected<std::filesystem::path> folder = ItemArtFolder(services);
+  base::Expected<std::filesystem::path> folder = ItemArtFolder(services);
   if (!folder) return folder.error();
   return LoadItemArt(*folder);
 }
 
 // Into the scene's own pool: while the scene is being built the game's active scene is still
 // the one before it.
-core::Status WarmDrops(engine::Scene& scene) {
+base::Status WarmDrops(engine::Scene& scene) {
   const std::pair<std::string_view, std::size_t> counts[] = {
       {kCoinTemplate, kLoopWarmCoins},
       {kLuckyBoxTemplate, kLoopWarmLuckyBoxes},
       {kBapTemplate, kWarmBaps},
   };
   for (const auto& [name, count] : counts) {
-    if (core::Status warmed = scene.pool().Warm(name, count); !warmed) return warmed;
+    if (base::Status warmed = scene.pool().Warm(name, count); !warmed) return warmed;
   }
-  return core::Ok();
+  return base::Ok();
 }
 
 }  // namespace
 
-core::Expected<std::filesystem::path> ItemArtFolder(const platform::Services& services) {
+base::Expected<std::filesystem::path> ItemArtFolder(const platform::Services& services) {
   if (const auto* folder = dynamic_cast<const platform::FolderTextResources*>(services.resources)) {
     return folder->folder() / "art";
   }
-  core::Expected<platform::FolderTextResources> located = platform::FolderTextResources::Locate();
+  base::Expected<platform::FolderTextResources> located = platform::FolderTextResources::Locate();
   if (!located) return located.error();
   return located->folder() / "art";
 }
 
-core::Expected<TrainingLoop> BuildTrainingLoop(engine::Scene& scene, engine::Node& home,
+base::Expected<TrainingLoop> BuildTrainingLoop(engine::Scene& scene, engine::Node& home,
                                                platform::Services& services,
                                                flow::GameStart& start) {
   if (home.scene() != &scene) return Problem("the home area is not a node of this scene");
   auto* prefs = scene.FindBehaviour<core::PlayerPrefsManager>();
   if (!prefs) return Problem("the scene has no PlayerPrefsManager yet");
   // Everything that can be missing is checked before the first node is added.
-  core::Expected<std::vector<ItemArt>> art = ArtUnlessRegistered(scene.game(), services);
+  base::Expected<std::vector<ItemArt>> art = ArtUnlessRegistered(scene.game(), services);
   if (!art) return Problem(art.error().message);
 
   TrainingLoop loop;
-  core::Expected<BodyScene> body = BuildBodyScene(home, services.ads, prefs);
+  base::Expected<BodyScene> body = BuildBodyScene(home, services.ads, prefs);
   if (!body) return Problem(body.error().message);
   loop.body = *body;
 
-  core::Expected<TapToSpawnLimit*> tap = BuildThrownItems(home, *art);
+  base::Expected<TapToSpawnLimit*> tap = BuildThrownItems(home, *art);
   if (!tap) return Problem(tap.error().message);
   loop.tap = *tap;
   // The modes' bars come with the modes; the home bars are the body's.
-  if (core::Status wired =
+  if (base::Status wired =
           WireTapBars(*loop.tap, loop.body.hpBar, loop.body.mattzipGauge, loop.body.skillGauge,
                       loop.body.breadBtn, loop.body.defenceHpBar, nullptr, nullptr);
       !wired) {
@@ -89,12 +89,12 @@ core::Expected<TrainingLoop> BuildTrainingLoop(engine::Scene& scene, engine::Nod
   }
 
   // A reloaded main scene gets a fresh world: the old one held bodies of the old scene.
-  core::Expected<std::shared_ptr<engine::physics::PhysicsWorld>> world =
+  base::Expected<std::shared_ptr<engine::physics::PhysicsWorld>> world =
       engine::physics::PhysicsWorld::Install(scene.game());
   if (!world) return Problem("physics: " + world.error().message);
   loop.physics = *world;
 
-  if (core::Status warmed = WarmDrops(scene); !warmed) {
+  if (base::Status warmed = WarmDrops(scene); !warmed) {
     return Problem("warming the drops: " + warmed.error().message);
   }
 

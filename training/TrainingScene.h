@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "training/BodyScene.h"
 
 namespace engine {
@@ -48,7 +48,7 @@ struct TrainingLoop {
 // The art folder whose items.csv names the thrown items' pictures: the "art" folder of the
 // services' data folder when the text resources are a folder, else of the data folder the
 // game finds for itself (TUGRA_GAME_DATA, beside the program, the source tree).
-core::Expected<std::filesystem::path> ItemArtFolder(const platform::Services& services);
+base::Expected<std::filesystem::path> ItemArtFolder(const platform::Services& services);
 
 // Builds the home training loop into the main scene, under home (the scene's home area), after
 // the save gateway, the pop-ups and the wallet: the body with its bars, knock-out panel and drops,
@@ -56,7 +56,7 @@ core::Expected<std::filesystem::path> ItemArtFolder(const platform::Services& se
 // body's bars; makes a physics world the game's; warms the drop pools so hits build
 // nothing; and wires GameStart's tapToSpawnLimit and groggyManager for the start-up. An
 // error names what is missing (the save gateway, the item pictures) and builds no loop.
-core::Expected<TrainingLoop> BuildTrainingLoop(engine::Scene& scene, engine::Node& home,
+base::Expected<TrainingLoop> BuildTrainingLoop(engine::Scene& scene, engine::Node& home,
                                                platform::Services& services,
                                                flow::GameStart& start);
 

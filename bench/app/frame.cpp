@@ -90,7 +90,7 @@ void BM_HomeFrame(benchmark::State& state) {
   });
   game.RegisterScene("Home", [](engine::Scene& scene) {
     BuildHome(scene);
-    return core::Ok();
+    return base::Ok();
   });
   if (!game.LoadScene("Home")) {
     state.SkipWithError("scene failed");
@@ -128,7 +128,7 @@ void BM_HomeTickOnly(benchmark::State& state) {
   engine::Game game;
   game.RegisterScene("Home", [](engine::Scene& scene) {
     BuildHome(scene);
-    return core::Ok();
+    return base::Ok();
   });
   if (!game.LoadScene("Home")) {
     state.SkipWithError("scene failed");

@@ -56,7 +56,7 @@ std::string EncodeBase64(std::span<const uint8_t> bytes) {
   return out;
 }
 
-Expected<std::vector<uint8_t>> DecodeBase64(std::string_view text) {
+base::Expected<std::vector<uint8_t>> DecodeBase64(std::string_view text) {
   // First pass: check every character and count the significant ones, so the output is sized
   // from what the text really holds.
   size_t significant = 0;
@@ -66,23 +66,24 @@ Expected<std::vector<uint8_t>> DecodeBase64(std::string_view text) {
     const int8_t code = kDecode[c];
     if (code == kWhiteSpace) continue;
     if (code == kInvalid) {
-      return Error{"Base64: invalid character " + DescribeChar(c) + " at position " +
-                   std::to_string(i)};
+      return base::Error{"Base64: invalid character " + DescribeChar(c) + " at position " +
+                         std::to_string(i)};
     }
     if (code == kFill) {
       ++fill;
     } else if (fill > 0) {
-      return Error{"Base64: '=' fill before the end of the text (character at position " +
-                   std::to_string(i) + ")"};
+      return base::Error{"Base64: '=' fill before the end of the text (character at position " +
+                         std::to_string(i) + ")"};
     }
     ++significant;
   }
   if (significant % 4 != 0) {
-    return Error{"Base64: " + std::to_string(significant) +
-                 " characters (white space not counted), not a multiple of 4"};
+    return base::Error{"Base64: " + std::to_string(significant) +
+                       " characters (white space not counted), not a multiple of 4"};
   }
   if (fill > 2) {
-    return Error{"Base64: " + std::to_string(fill) + " '=' fill characters, at most 2 allowed"};
+    return base::Error{"Base64: " + std::to_string(fill) +
+                       " '=' fill characters, at most 2 allowed"};
   }
 
   std::vector<uint8_t> out;

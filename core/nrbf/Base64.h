@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 
 namespace core::nrbf {
 
@@ -16,6 +16,6 @@ std::string EncodeBase64(std::span<const uint8_t> bytes);
 // Reads what the game's stored texts hold. Like the decoder that wrote them it ignores
 // spaces, tabs and line breaks anywhere; anything else outside the alphabet, a length that is
 // not a multiple of four, or "=" fill before the end is an error.
-Expected<std::vector<uint8_t>> DecodeBase64(std::string_view text);
+base::Expected<std::vector<uint8_t>> DecodeBase64(std::string_view text);
 
 }  // namespace core::nrbf

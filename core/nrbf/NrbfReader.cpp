@@ -122,7 +122,7 @@ class Parser {
  public:
   explicit Parser(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
-  Expected<ListValue> Run() {
+  base::Expected<ListValue> Run() {
     ListValue list;
     if (!ReadHeader() || !ReadTopLevel() || !BuildList(list)) return std::move(*error_);
     return list;
@@ -130,7 +130,7 @@ class Parser {
 
  private:
   bool Fail(size_t at, std::string what) {
-    if (!error_) error_ = Error{"nrbf: " + what + " (at byte " + std::to_string(at) + ")"};
+    if (!error_) error_ = base::Error{"nrbf: " + what + " (at byte " + std::to_string(at) + ")"};
     return false;
   }
 
@@ -839,7 +839,7 @@ class Parser {
   std::span<const uint8_t> bytes_;
   size_t pos_ = 0;
   int32_t rootId_ = 0;
-  std::optional<Error> error_;
+  std::optional<base::Error> error_;
   std::unordered_map<int32_t, std::string> libraries_;
   std::unordered_map<int32_t, std::shared_ptr<const ClassMeta>> metadata_;
   std::unordered_map<int32_t, Object> objects_;
@@ -847,9 +847,9 @@ class Parser {
 
 }  // namespace
 
-Expected<ListValue> ReadList(std::span<const uint8_t> bytes) { return Parser(bytes).Run(); }
+base::Expected<ListValue> ReadList(std::span<const uint8_t> bytes) { return Parser(bytes).Run(); }
 
-Expected<ListValue> ReadListText(std::string_view text) {
+base::Expected<ListValue> ReadListText(std::string_view text) {
   auto bytes = DecodeBase64(text);
   if (!bytes) return bytes.error();
   return ReadList(*bytes);

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "core/nrbf/ListValue.h"
 
 namespace core::nrbf {
@@ -14,9 +14,9 @@ namespace core::nrbf {
 // the stream has them. Bytes after the stream's end record are ignored: stored texts carry the
 // writer's whole zero-filled buffer. Any fault is an error naming what was wrong and the byte
 // offset where it was found.
-Expected<ListValue> ReadList(std::span<const uint8_t> bytes);
+base::Expected<ListValue> ReadList(std::span<const uint8_t> bytes);
 
 // The same for a stored list text (Base64 of such a stream).
-Expected<ListValue> ReadListText(std::string_view text);
+base::Expected<ListValue> ReadListText(std::string_view text);
 
 }  // namespace core::nrbf

@@ -57,30 +57,32 @@ bool IsString(const Value& value) {
   return std::holds_alternative<std::optional<std::string>>(value);
 }
 
-Status CheckShapes(const ListValue& list) {
+base::Status CheckShapes(const ListValue& list) {
   if (list.items.size() > static_cast<size_t>(INT32_MAX - kFirstItemId)) {
-    return Error{"nrbf: a list of " + std::to_string(list.items.size()) + " records is too long"};
+    return base::Error{"nrbf: a list of " + std::to_string(list.items.size()) +
+                       " records is too long"};
   }
-  if (list.items.empty()) return Ok();
+  if (list.items.empty()) return base::Ok();
   const Record& first = list.items.front();
   for (size_t i = 1; i < list.items.size(); ++i) {
     const Record& item = list.items[i];
     if (item.members.size() != first.members.size()) {
-      return Error{"nrbf: record " + std::to_string(i) + " has " +
-                   std::to_string(item.members.size()) + " members, record 0 has " +
-                   std::to_string(first.members.size())};
+      return base::Error{"nrbf: record " + std::to_string(i) + " has " +
+                         std::to_string(item.members.size()) + " members, record 0 has " +
+                         std::to_string(first.members.size())};
     }
     for (size_t m = 0; m < first.members.size(); ++m) {
       const Member& a = first.members[m];
       const Member& b = item.members[m];
       if (a.name != b.name || a.value.index() != b.value.index()) {
-        return Error{"nrbf: member " + std::to_string(m) + " of record " + std::to_string(i) +
-                     " is '" + b.name + "' (" + std::string(TypeName(b.value)) +
-                     "), record 0 has '" + a.name + "' (" + std::string(TypeName(a.value)) + ")"};
+        return base::Error{"nrbf: member " + std::to_string(m) + " of record " + std::to_string(i) +
+                           " is '" + b.name + "' (" + std::string(TypeName(b.value)) +
+                           "), record 0 has '" + a.name + "' (" + std::string(TypeName(a.value)) +
+                           ")"};
       }
     }
   }
-  return Ok();
+  return base::Ok();
 }
 
 void WriteNulls(Out& out, int64_t count) {
@@ -122,8 +124,8 @@ void WriteValue(Out& out, const Value& value, int32_t& nextId) {
 
 }  // namespace
 
-Expected<std::vector<uint8_t>> WriteList(const ListValue& list) {
-  if (Status shapes = CheckShapes(list); !shapes) return shapes.error();
+base::Expected<std::vector<uint8_t>> WriteList(const ListValue& list) {
+  if (base::Status shapes = CheckShapes(list); !shapes) return shapes.error();
   const auto size = static_cast<int32_t>(list.items.size());
   const int32_t capacity =
       list.capacity && *list.capacity >= size ? *list.capacity : GrownCapacity(list.items.size());
@@ -205,7 +207,7 @@ Expected<std::vector<uint8_t>> WriteList(const ListValue& list) {
   return out.Take();
 }
 
-Expected<std::string> WriteListText(const ListValue& list) {
+base::Expected<std::string> WriteListText(const ListValue& list) {
   auto bytes = WriteList(list);
   if (!bytes) return bytes.error();
   std::vector<uint8_t> stream = std::move(bytes).value();

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "core/nrbf/ListValue.h"
 
 namespace core::nrbf {
@@ -75,27 +75,28 @@ class RecordMap {
     return record;
   }
 
-  Expected<S> FromRecord(const Record& record) const {
+  base::Expected<S> FromRecord(const Record& record) const {
     const std::string where = "nrbf: record of class '" + className_ + "' at byte " +
                               std::to_string(record.offset) + ": ";
     if (record.members.size() != fields_.size()) {
-      return Error{where + std::to_string(record.members.size()) + " members, expected " +
-                   std::to_string(fields_.size())};
+      return base::Error{where + std::to_string(record.members.size()) + " members, expected " +
+                         std::to_string(fields_.size())};
     }
     S s{};
     for (size_t i = 0; i < fields_.size(); ++i) {
       const Member& member = record.members[i];
       const FieldDef& field = fields_[i];
       if (member.name != field.name) {
-        return Error{where + "member " + std::to_string(i) + " is '" + member.name +
-                     "', expected '" + field.name + "'"};
+        return base::Error{where + "member " + std::to_string(i) + " is '" + member.name +
+                           "', expected '" + field.name + "'"};
       }
       if (!field.set(s, member.value)) {
         const bool isNull = std::holds_alternative<std::optional<std::string>>(member.value) &&
                             !std::get<std::optional<std::string>>(member.value);
-        return Error{where + "member '" + field.name + "' is " +
-                     (isNull ? std::string("a null string") : std::string(TypeName(member.value))) +
-                     ", expected " + std::string(field.typeName)};
+        return base::Error{
+            where + "member '" + field.name + "' is " +
+            (isNull ? std::string("a null string") : std::string(TypeName(member.value))) +
+            ", expected " + std::string(field.typeName)};
       }
     }
     return s;
@@ -114,11 +115,11 @@ class RecordMap {
     return list;
   }
 
-  Expected<std::vector<S>> FromList(const ListValue& list) const {
+  base::Expected<std::vector<S>> FromList(const ListValue& list) const {
     // An empty list may not say what it would have held; any class is then fine.
     if (list.className != className_ && !(list.items.empty() && list.className.empty())) {
-      return Error{"nrbf: the list holds records of class '" + list.className + "', expected '" +
-                   className_ + "'"};
+      return base::Error{"nrbf: the list holds records of class '" + list.className +
+                         "', expected '" + className_ + "'"};
     }
     std::vector<S> out;
     out.reserve(list.items.size());

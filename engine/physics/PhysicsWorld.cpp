@@ -230,7 +230,7 @@ struct PhysicsWorld::State {
   std::vector<Node*> live;
   std::map<NodeId, std::vector<Node*>> riders;
   std::vector<NodeId> liveIds;
-  std::vector<core::Error> problems;
+  std::vector<base::Error> problems;
 
   void Report(Game& owner, const Node& node, const std::string& problem);
   void RemoveGone(Game& owner);
@@ -246,7 +246,7 @@ struct PhysicsWorld::State {
 void PhysicsWorld::State::Report(Game& owner, const Node& node, const std::string& problem) {
   const std::string message =
       "physics: \"" + node.Path() + "\": " + problem + "; its body keeps its last good state";
-  problems.push_back(core::Error{message});
+  problems.push_back(base::Error{message});
   auto [it, added] = reported.try_emplace(node.id(), problem);
   if (added || it->second != problem) {
     it->second = problem;
@@ -461,9 +461,9 @@ void PhysicsWorld::State::ReportEntries(Game& owner) {
   touching = std::move(now);
 }
 
-core::Expected<std::unique_ptr<PhysicsWorld>> PhysicsWorld::Create(PhysicsSettings settings) {
+base::Expected<std::unique_ptr<PhysicsWorld>> PhysicsWorld::Create(PhysicsSettings settings) {
   if (!Within(settings.gravity, kMaxGravity)) {
-    return core::Error{"physics: gravity " + Pair(settings.gravity) + " is not within " +
+    return base::Error{"physics: gravity " + Pair(settings.gravity) + " is not within " +
                        Number(kMaxGravity) + " px/s²"};
   }
   auto state = std::make_unique<State>(settings.gravity);
@@ -471,9 +471,9 @@ core::Expected<std::unique_ptr<PhysicsWorld>> PhysicsWorld::Create(PhysicsSettin
   return std::unique_ptr<PhysicsWorld>(new PhysicsWorld(std::move(state)));
 }
 
-core::Expected<std::shared_ptr<PhysicsWorld>> PhysicsWorld::Install(Game& game,
+base::Expected<std::shared_ptr<PhysicsWorld>> PhysicsWorld::Install(Game& game,
                                                                     PhysicsSettings settings) {
-  core::Expected<std::unique_ptr<PhysicsWorld>> created = Create(settings);
+  base::Expected<std::unique_ptr<PhysicsWorld>> created = Create(settings);
   if (!created) return created.error();
   std::shared_ptr<PhysicsWorld> world = std::move(created).value();
   game.SetPhysicsStep([world](Game& running, Micros step) { (void)world->Step(running, step); });
@@ -484,16 +484,16 @@ PhysicsWorld::PhysicsWorld(std::unique_ptr<State> state) : state_(std::move(stat
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-std::vector<core::Error> PhysicsWorld::Step(Game& game, Micros step) {
+std::vector<base::Error> PhysicsWorld::Step(Game& game, Micros step) {
   State& s = *state_;
   s.problems.clear();
   if (s.game && s.game != &game) {
-    s.problems.push_back(core::Error{"physics: this world belongs to another game; not stepped"});
+    s.problems.push_back(base::Error{"physics: this world belongs to another game; not stepped"});
     game.log().Error(s.problems.back().message);
     return std::move(s.problems);
   }
   if (step <= 0) {
-    s.problems.push_back(core::Error{"physics: a step of " + Number(static_cast<double>(step)) +
+    s.problems.push_back(base::Error{"physics: a step of " + Number(static_cast<double>(step)) +
                                      " µs is not positive; nothing moved"});
     game.log().Error(s.problems.back().message);
     return std::move(s.problems);
@@ -518,14 +518,14 @@ std::vector<core::Error> PhysicsWorld::Step(Game& game, Micros step) {
   return std::move(s.problems);
 }
 
-core::Status PhysicsWorld::SetGravity(Vec2 pixelsPerSecondSquared) {
+base::Status PhysicsWorld::SetGravity(Vec2 pixelsPerSecondSquared) {
   if (!Within(pixelsPerSecondSquared, kMaxGravity)) {
-    return core::Error{"physics: gravity " + Pair(pixelsPerSecondSquared) + " is not within " +
+    return base::Error{"physics: gravity " + Pair(pixelsPerSecondSquared) + " is not within " +
                        Number(kMaxGravity) + " px/s²"};
   }
   state_->world.SetGravity(ToWorld(pixelsPerSecondSquared));
   state_->gravity = pixelsPerSecondSquared;
-  return core::Ok();
+  return base::Ok();
 }
 
 Vec2 PhysicsWorld::gravity() const { return state_->gravity; }

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "engine/Components.h"
 #include "engine/Node.h"
 #include "engine/Time.h"
@@ -58,10 +58,10 @@ inline constexpr float kMaxVolumeSize = 1.0e6f;     // px, radius and height
 // The same inputs give the same positions bit for bit in one build.
 class PhysicsWorld {
  public:
-  static core::Expected<std::unique_ptr<PhysicsWorld>> Create(PhysicsSettings settings = {});
+  static base::Expected<std::unique_ptr<PhysicsWorld>> Create(PhysicsSettings settings = {});
   // Creates a world for the game and makes it the game's physics step; the hook keeps the
   // world alive, and the returned pointer shares it.
-  static core::Expected<std::shared_ptr<PhysicsWorld>> Install(Game& game,
+  static base::Expected<std::shared_ptr<PhysicsWorld>> Install(Game& game,
                                                                PhysicsSettings settings = {});
 
   PhysicsWorld(const PhysicsWorld&) = delete;
@@ -71,9 +71,9 @@ class PhysicsWorld {
   // One fixed step: mirror the nodes, step Box2D, write back, report entries. Returns the
   // problems met (a node with corrupt physics data keeps its last good body and is named
   // here; each is logged once as an error until it changes). A world serves one game.
-  std::vector<core::Error> Step(Game& game, Micros step);
+  std::vector<base::Error> Step(Game& game, Micros step);
 
-  core::Status SetGravity(Vec2 pixelsPerSecondSquared);
+  base::Status SetGravity(Vec2 pixelsPerSecondSquared);
   Vec2 gravity() const;
 
   bool HasBody(const Node& node) const;

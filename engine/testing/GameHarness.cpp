@@ -21,33 +21,33 @@ GameHarness& GameHarness::AddTemplate(std::string name, TemplateBuilder builder)
   return *this;
 }
 
-core::Status GameHarness::Load(std::string_view sceneName) { return game_.LoadScene(sceneName); }
+base::Status GameHarness::Load(std::string_view sceneName) { return game_.LoadScene(sceneName); }
 
 void GameHarness::Step(int frames) {
   for (int i = 0; i < frames; ++i) game_.Step();
 }
 
-core::Status GameHarness::Send(std::string_view nameOrPath, InputEvent::Kind kind) {
+base::Status GameHarness::Send(std::string_view nameOrPath, InputEvent::Kind kind) {
   Node* node = Find(nameOrPath);
-  if (!node) return core::Error{"no object named \"" + std::string(nameOrPath) + "\""};
+  if (!node) return base::Error{"no object named \"" + std::string(nameOrPath) + "\""};
   if (kind != InputEvent::Kind::Release) {
-    if (core::Status clickable = game_.CheckClickable(*node); !clickable) return clickable;
+    if (base::Status clickable = game_.CheckClickable(*node); !clickable) return clickable;
   }
   game_.QueueInput({kind, node->id(), {}, {}});
-  std::vector<core::Error> problems = game_.DispatchInput();
+  std::vector<base::Error> problems = game_.DispatchInput();
   if (!problems.empty()) return problems.front();
-  return core::Ok();
+  return base::Ok();
 }
 
-core::Status GameHarness::Click(std::string_view nameOrPath) {
+base::Status GameHarness::Click(std::string_view nameOrPath) {
   return Send(nameOrPath, InputEvent::Kind::Click);
 }
 
-core::Status GameHarness::Press(std::string_view nameOrPath) {
+base::Status GameHarness::Press(std::string_view nameOrPath) {
   return Send(nameOrPath, InputEvent::Kind::Press);
 }
 
-core::Status GameHarness::Release(std::string_view nameOrPath) {
+base::Status GameHarness::Release(std::string_view nameOrPath) {
   return Send(nameOrPath, InputEvent::Kind::Release);
 }
 

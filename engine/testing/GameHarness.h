@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "engine/Game.h"
 #include "engine/GameContext.h"
 #include "engine/Log.h"
@@ -30,7 +30,7 @@ class GameHarness {
 
   GameHarness& AddScene(std::string name, SceneBuilder builder);
   GameHarness& AddTemplate(std::string name, TemplateBuilder builder);
-  core::Status Load(std::string_view sceneName);
+  base::Status Load(std::string_view sceneName);
 
   void Step(int frames = 1);
   void Advance(double seconds) { game_.Advance(seconds); }
@@ -38,9 +38,9 @@ class GameHarness {
 
   // Tap a control now, through the game's input code; the error says why it could not be
   // tapped (missing, hidden, not a button, not interactable).
-  core::Status Click(std::string_view nameOrPath);
-  core::Status Press(std::string_view nameOrPath);
-  core::Status Release(std::string_view nameOrPath);
+  base::Status Click(std::string_view nameOrPath);
+  base::Status Press(std::string_view nameOrPath);
+  base::Status Release(std::string_view nameOrPath);
   // The back key in the next frame, which is then run.
   void PressBack();
 
@@ -71,7 +71,7 @@ class GameHarness {
   void ClearLogs() { logs_.clear(); }
 
  private:
-  core::Status Send(std::string_view nameOrPath, InputEvent::Kind kind);
+  base::Status Send(std::string_view nameOrPath, InputEvent::Kind kind);
 
   std::vector<LogLine> logs_;
   Game game_;

@@ -145,7 +145,7 @@ TEST(LayoutTest, HitTestFindsTheTopmostInteractableButton) {
     engine::testing::GameHarness harness;
     harness.AddScene("Test", [&](engine::Scene& scene) {
       c.build(scene);
-      return core::Ok();
+      return base::Ok();
     });
     ASSERT_TRUE(harness.Load("Test")) << c.name;
     FixedMeasure measure;
@@ -162,7 +162,7 @@ TEST(LayoutTest, ScrollAreaClipsAndMovesItsContent) {
     scroll.viewportSize = {200, 100};
     scroll.contentSize = {200, 300};
     AddButton(list, "Item", "icon", {0, -100, 0});  // starts below the viewport
-    return core::Ok();
+    return base::Ok();
   });
   ASSERT_TRUE(harness.Load("List"));
   FixedMeasure measure;
@@ -191,7 +191,7 @@ TEST(LayoutTest, DrawOrderAndOpacityFollowTheTree) {
     top.transform.localPosition.z = -1;  // drawn first although it comes last
     top.AddComponent<engine::Image>().sprite = "panel";
     scene.AddNode("Off").AddComponent<engine::Image>() = {"panel", {}, 1, {}, false};
-    return core::Ok();
+    return base::Ok();
   });
   ASSERT_TRUE(harness.Load("Test"));
   FixedMeasure measure;

@@ -49,10 +49,10 @@ class MainSceneServicesTest : public ::testing::Test {
   // Builds the main scene on the services and runs its start-up; `debug` is the scene's
   // isDebugMode (off skips nothing: the look-ups by name run, and the log goes quiet).
   void Start(platform::Services& services, bool debug) {
-    harness_.AddScene("SampleScene", [&services, debug](engine::Scene& scene) -> core::Status {
-      if (core::Status built = flow::BuildMainScene(scene, services); !built) return built;
+    harness_.AddScene("SampleScene", [&services, debug](engine::Scene& scene) -> base::Status {
+      if (base::Status built = flow::BuildMainScene(scene, services); !built) return built;
       scene.Find("GameStartManager")->GetBehaviour<flow::GameStart>()->isDebugMode = debug;
-      return core::Ok();
+      return base::Ok();
     });
     ASSERT_TRUE(harness_.Load("SampleScene"));
     for (int frame = 0; frame < 20 && !start().isStartUpDone(); ++frame) harness_.Step();
@@ -192,10 +192,10 @@ TEST_F(MainSceneServicesTest, WithoutAServiceItsManagerIsLeftOutAndSaysSo) {
     engine::GameScope scope(harness.game());
     platform::Services services = app_->services();
     c.drop(services);
-    harness.AddScene("SampleScene", [&services](engine::Scene& scene) -> core::Status {
-      if (core::Status built = flow::BuildMainScene(scene, services); !built) return built;
+    harness.AddScene("SampleScene", [&services](engine::Scene& scene) -> base::Status {
+      if (base::Status built = flow::BuildMainScene(scene, services); !built) return built;
       scene.Find("GameStartManager")->GetBehaviour<flow::GameStart>()->isDebugMode = true;
-      return core::Ok();
+      return base::Ok();
     });
     ASSERT_TRUE(harness.Load("SampleScene"));
     harness.Step(5);

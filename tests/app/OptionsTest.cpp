@@ -9,7 +9,7 @@
 namespace app {
 namespace {
 
-core::Expected<Options> Parse(std::vector<std::string_view> args) { return ParseOptions(args); }
+base::Expected<Options> Parse(std::vector<std::string_view> args) { return ParseOptions(args); }
 
 TEST(OptionsTest, ReadsEveryOption) {
   auto options = Parse({"--headless", "--save", "/tmp/s", "--script", "play.txt", "--until=2.5",

@@ -26,7 +26,7 @@ class PointerInputTest : public ::testing::Test {
       scroll.viewportSize = {200, 100};  // screen 260..460 x 590..690
       scroll.contentSize = {200, 400};
       Wire(AddButton(list, "Card", "icon", {0, 0, 0}));
-      return core::Ok();
+      return base::Ok();
     });
     ASSERT_TRUE(harness_.Load("Test"));
   }

@@ -62,7 +62,7 @@ class RendererTest : public ::testing::Test {
     harness_->AddScene("Test", [&](engine::Scene& scene) {
       scene.AddNode("Camera").AddComponent<engine::Camera>().background = {0, 0, 0, 1};
       build(scene);
-      return core::Ok();
+      return base::Ok();
     });
     EXPECT_TRUE(harness_->Load("Test"));
     return renderer_->Draw(harness_->game(), held);

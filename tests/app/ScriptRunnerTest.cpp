@@ -49,7 +49,7 @@ class ScriptRunnerTest : public ::testing::Test {
         store.SetInt("roll" + n, harness.game().random().Range(0, 1 << 30));
         store.SetFloat("time" + n, static_cast<float>(harness.game().time()));
       });
-      return core::Ok();
+      return base::Ok();
     });
     EXPECT_TRUE(harness.Load("Test"));
     FixedMeasure measure;
@@ -126,7 +126,7 @@ TEST(QuitAsPlayerTest, SendsPauseAndQuitThenFlushes) {
   std::vector<std::string> events;
   harness.AddScene("Test", [&](engine::Scene& scene) {
     scene.AddNode("Probe").AddBehaviour<EventProbe>(events);
-    return core::Ok();
+    return base::Ok();
   });
   ASSERT_TRUE(harness.Load("Test"));
   platform::MemoryKeyValueStore store;
@@ -138,7 +138,7 @@ TEST(QuitAsPlayerTest, SendsPauseAndQuitThenFlushes) {
 
   store.SetInt("leftAt", 6);
   store.FailNextFlush("disk full");
-  const core::Status failed = QuitAsPlayer(harness.game(), store);
+  const base::Status failed = QuitAsPlayer(harness.game(), store);
   ASSERT_FALSE(failed);
   EXPECT_NE(failed.error().message.find("disk full"), std::string::npos);
 }

@@ -71,11 +71,11 @@ class Tables : public ::testing::Test {
 TEST_F(Tables, ShippedTablesFillDefenceDamageAndTowerFloors) {
   platform::FolderTextResources resources(kSourceData);
   PlayerPrefsManager prefs{store, reporter, resources};
-  const Status read = prefs.ReadResourceTables();
+  const base::Status read = prefs.ReadResourceTables();
   ASSERT_TRUE(read) << read.error().message;
-  const Status damage = prefs.InitMegaDamData();
+  const base::Status damage = prefs.InitMegaDamData();
   ASSERT_TRUE(damage) << damage.error().message;
-  const Status tower = prefs.InitMuganData();
+  const base::Status tower = prefs.InitMuganData();
   ASSERT_TRUE(tower) << tower.error().message;
 
   const std::vector<std::string> damageCells = Column(kSourceData / "MainGameDam.csv", "Damage");
@@ -101,7 +101,7 @@ TEST_F(Tables, TowerCellsAreCutToDisplayPrecision) {
   resources.Set("MuganTopCSV", TowerTable(200, "123456789012", "1234567"));
   PlayerPrefsManager prefs{store, reporter, resources};
   ASSERT_TRUE(prefs.ReadResourceTables());
-  const Status tower = prefs.InitMuganData();
+  const base::Status tower = prefs.InitMuganData();
   ASSERT_TRUE(tower) << tower.error().message;
   EXPECT_EQ(prefs.muganTopColl[0][0], "123457000000");
   EXPECT_EQ(prefs.muganTopColl[1][0], "1234000");
@@ -137,8 +137,8 @@ TEST_F(Tables, MissingRowsAndColumnsAreReportedAndTheRestIsFilled) {
     resources.Set("MuganTopCSV", c.tower);
     PlayerPrefsManager prefs{store, reporter, resources};
     ASSERT_TRUE(prefs.ReadResourceTables());
-    const Status damage = prefs.InitMegaDamData();
-    const Status tower = prefs.InitMuganData();
+    const base::Status damage = prefs.InitMegaDamData();
+    const base::Status tower = prefs.InitMuganData();
     EXPECT_EQ(damage.has_value(), c.damageSays == nullptr);
     if (!damage && c.damageSays) {
       EXPECT_NE(damage.error().message.find(c.damageSays), std::string::npos)
@@ -166,10 +166,10 @@ TEST_F(Tables, ReadOnCreationAndMissingTablesAreLogged) {
     if (c.withDamage) resources.Set("MainGameDam", "Weapon,Damage\n0,1\n1,2\n");
     if (c.withTower) resources.Set("MuganTopCSV", TowerTable(2));
     engine::testing::GameHarness harness;
-    harness.AddScene("Main", [&](engine::Scene& scene) -> Status {
+    harness.AddScene("Main", [&](engine::Scene& scene) -> base::Status {
       scene.AddNode("PlayerPrefsManager")
           .AddBehaviour<PlayerPrefsManager>(store, reporter, resources);
-      return Ok();
+      return base::Ok();
     });
     ASSERT_TRUE(harness.Load("Main"));
     auto* prefs = harness.Behaviour<PlayerPrefsManager>("PlayerPrefsManager");
@@ -182,7 +182,7 @@ TEST_F(Tables, ReadOnCreationAndMissingTablesAreLogged) {
 
 TEST_F(Tables, ManagerWithoutResourcesSaysSo) {
   PlayerPrefsManager prefs{store, reporter};
-  const Status read = prefs.ReadResourceTables();
+  const base::Status read = prefs.ReadResourceTables();
   ASSERT_FALSE(read);
   EXPECT_NE(read.error().message.find("no text resources"), std::string::npos);
   EXPECT_FALSE(prefs.InitMegaDamData());
@@ -262,7 +262,7 @@ TEST_F(TempTree, LoadsPlainNamesOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Expected<std::string> text = resources.Load(c.name);
+    base::Expected<std::string> text = resources.Load(c.name);
     ASSERT_EQ(text.has_value(), c.text.has_value());
     if (text) {
       EXPECT_EQ(*text, *c.text);

@@ -146,13 +146,13 @@ TEST_F(DoubleToStringNumTest, UnitTextOfTexts) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    const Expected<std::string> gold = dts.fDoubleToGoldOutPut(c.text);
+    const base::Expected<std::string> gold = dts.fDoubleToGoldOutPut(c.text);
     ASSERT_TRUE(gold.has_value()) << gold.error().message;
     EXPECT_EQ(*gold, c.gold);
-    const Expected<std::string> unit = dts.fPanbyulgi(c.text);
+    const base::Expected<std::string> unit = dts.fPanbyulgi(c.text);
     ASSERT_TRUE(unit.has_value()) << unit.error().message;
     EXPECT_EQ(*unit, c.gold);
-    const Expected<std::string> cut = dts.fDoubleToStringNumber(std::string_view(c.text));
+    const base::Expected<std::string> cut = dts.fDoubleToStringNumber(std::string_view(c.text));
     ASSERT_TRUE(cut.has_value()) << cut.error().message;
     EXPECT_EQ(*cut, c.cut_to);
   }
@@ -214,7 +214,7 @@ TEST_F(DoubleToStringNumTest, PanByulGiReadsEveryForm) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    const Expected<double> value = dts.PanByulGi(c.text);
+    const base::Expected<double> value = dts.PanByulGi(c.text);
     ASSERT_TRUE(value.has_value()) << value.error().message;
     EXPECT_EQ(*value, c.expected);
     EXPECT_FALSE(std::signbit(*value) && *value == 0.0);
@@ -268,7 +268,7 @@ TEST_F(DoubleToStringNumTest, PanByulGiRejectsWhatIsNoNumber) {
   };
   for (const auto& text : cases) {
     SCOPED_TRACE('"' + text + '"');
-    const Expected<double> value = dts.PanByulGi(text);
+    const base::Expected<double> value = dts.PanByulGi(text);
     ASSERT_FALSE(value.has_value()) << *value;
     EXPECT_FALSE(value.error().message.empty());
     // Every text operation passes the failure on instead of computing with it.
@@ -283,10 +283,10 @@ TEST_F(DoubleToStringNumTest, PanByulGiRejectsWhatIsNoNumber) {
 }
 
 TEST_F(DoubleToStringNumTest, ErrorsQuoteTheTextShortened) {
-  const Expected<double> value = dts.PanByulGi("12abc");
+  const base::Expected<double> value = dts.PanByulGi("12abc");
   ASSERT_FALSE(value.has_value());
   EXPECT_NE(value.error().message.find("\"12abc\""), std::string::npos);
-  const Expected<double> long_text = dts.PanByulGi(std::string(5000, '9') + "x");
+  const base::Expected<double> long_text = dts.PanByulGi(std::string(5000, '9') + "x");
   ASSERT_FALSE(long_text.has_value());
   EXPECT_LT(long_text.error().message.size(), 100u);
 }
@@ -307,7 +307,7 @@ TEST_F(DoubleToStringNumTest, UnitTextsRoundTripThroughTheirValue) {
     for (const auto& mantissa : mantissas) {
       const std::string text = mantissa + letters;
       SCOPED_TRACE(text);
-      const Expected<double> value = dts.PanByulGi(text);
+      const base::Expected<double> value = dts.PanByulGi(text);
       ASSERT_TRUE(value.has_value()) << value.error().message;
       EXPECT_EQ(dts.fDoubleToStringNumber(*value), text);
       EXPECT_EQ(dts.fPanbyulgi(text).value_or("?"), text);
@@ -343,7 +343,7 @@ TEST_F(DoubleToStringNumTest, AddStringDouble) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.a + " + " + c.b);
-    const Expected<std::string> sum = dts.AddStringDouble(c.a, c.b);
+    const base::Expected<std::string> sum = dts.AddStringDouble(c.a, c.b);
     ASSERT_TRUE(sum.has_value()) << sum.error().message;
     EXPECT_EQ(*sum, c.expected);
   }
@@ -380,7 +380,7 @@ TEST_F(DoubleToStringNumTest, SubStringDoubleSignalsNotEnoughWithMinusOne) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.a + " - " + c.b);
-    const Expected<std::string> rest = dts.SubStringDouble(c.a, c.b);
+    const base::Expected<std::string> rest = dts.SubStringDouble(c.a, c.b);
     ASSERT_TRUE(rest.has_value()) << rest.error().message;
     EXPECT_EQ(*rest, c.expected);
     const double b = dts.PanByulGi(c.b).value_or(std::nan(""));
@@ -421,7 +421,7 @@ TEST_F(DoubleToStringNumTest, MultipleStringDoubleNeverGivesLessThanOne) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mul);
-    const Expected<std::string> product = dts.multipleStringDouble(c.mul, c.times);
+    const base::Expected<std::string> product = dts.multipleStringDouble(c.mul, c.times);
     ASSERT_TRUE(product.has_value()) << product.error().message;
     EXPECT_EQ(*product, c.expected);
   }

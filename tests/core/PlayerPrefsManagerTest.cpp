@@ -28,7 +28,7 @@ class PlayerPrefsTest : public ::testing::Test {
   PlayerPrefsManager prefs{store, reporter};
 };
 
-std::string TextOf(const Expected<std::string>& result) {
+std::string TextOf(const base::Expected<std::string>& result) {
   return result ? result.value() : "error: " + result.error().message;
 }
 
@@ -263,7 +263,7 @@ TEST_F(PlayerPrefsTest, HpPartsRewriteTheMaxHpBase) {
 TEST_F(PlayerPrefsTest, HpPartThatIsNoAmountWritesNothing) {
   store.SetString("Arti_MaxHP", "3oo");
   store.SetString("Mat_MaxHP", "900");
-  const Status result = prefs.set_Stat_MaxHP("700");
+  const base::Status result = prefs.set_Stat_MaxHP("700");
   ASSERT_FALSE(result);
   EXPECT_NE(result.error().message.find("Stat_MaxHP"), std::string::npos) << result.error().message;
   EXPECT_FALSE(store.HasKey("Stat_MaxHP"));
@@ -295,7 +295,7 @@ TEST_F(PlayerPrefsTest, AmountGettersReturnPlainText) {
 }
 
 TEST_F(PlayerPrefsTest, CorruptAmountIsAnErrorAndStaysStored) {
-  const std::pair<const char*, std::function<Expected<std::string>()>> getters[] = {
+  const std::pair<const char*, std::function<base::Expected<std::string>()>> getters[] = {
       {"gold", [&] { return prefs.gold(); }},
       {"gupbap", [&] { return prefs.gupbap(); }},
       {"ssalbap", [&] { return prefs.ssalbap(); }},
@@ -303,7 +303,7 @@ TEST_F(PlayerPrefsTest, CorruptAmountIsAnErrorAndStaysStored) {
   for (const char* corrupt : {"12abc", "", "--"}) {
     for (const auto& [key, get] : getters) {
       store.SetString(key, corrupt);
-      const Expected<std::string> result = get();
+      const base::Expected<std::string> result = get();
       ASSERT_FALSE(result) << key << " '" << corrupt << "' gave " << result.value();
       EXPECT_NE(result.error().message.find(key), std::string::npos) << result.error().message;
       EXPECT_EQ(store.GetString(key, "absent"), corrupt);
@@ -354,7 +354,7 @@ TEST_F(PlayerPrefsTest, MaxHpRaisesTheBaseByTheHpPercents) {
 TEST_F(PlayerPrefsTest, ComputedValuesReportTextsThatAreNoNumbers) {
   struct Case {
     KeyText corrupt;
-    std::function<Expected<std::string>()> get;
+    std::function<base::Expected<std::string>()> get;
   };
   const Case cases[] = {
       {{"Mat_MaxHP", "1.2.3"}, [&] { return prefs.Mat_MaxHP(); }},
@@ -372,7 +372,7 @@ TEST_F(PlayerPrefsTest, ComputedValuesReportTextsThatAreNoNumbers) {
     store.DeleteAll();
     SetTexts(store, {{"Mat_MaxHP", "1000"}, {"Mat_Recov", "1"}, {"Stat_Recov", "25"}});
     store.SetString(c.corrupt.key, c.corrupt.text);
-    const Expected<std::string> result = c.get();
+    const base::Expected<std::string> result = c.get();
     ASSERT_FALSE(result) << c.corrupt.key << " gave " << result.value();
     EXPECT_NE(result.error().message.find(c.corrupt.key), std::string::npos)
         << result.error().message;
@@ -417,7 +417,7 @@ TEST_F(PlayerPrefsTest, RecoveryIsComputedFromStatRecovInFloats) {
 
 TEST_F(PlayerPrefsTest, RecoveryWithTheMarkerButNoBaseIsAnError) {
   store.SetString("Mat_Recov", "1");
-  const Expected<std::string> result = prefs.Mat_Recov();
+  const base::Expected<std::string> result = prefs.Mat_Recov();
   ASSERT_FALSE(result);
   EXPECT_NE(result.error().message.find("Stat_Recov"), std::string::npos);
 }

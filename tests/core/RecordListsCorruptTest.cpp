@@ -47,17 +47,17 @@ std::string WeaponListText(std::vector<nrbf::Record> records) {
   nrbf::ListValue list;
   list.className = "PlayerPrefsManager+WeaponEntry";
   list.items = std::move(records);
-  Expected<std::string> text = nrbf::WriteListText(list);
+  base::Expected<std::string> text = nrbf::WriteListText(list);
   return text ? *text : "writer refused: " + text.error().message;
 }
 
 std::string GoodWeaponText() {
-  Expected<std::string> text = EncodeRecordList<WeaponEntry>({{3, "30", 0.5f, true}}, 1);
+  base::Expected<std::string> text = EncodeRecordList<WeaponEntry>({{3, "30", 0.5f, true}}, 1);
   return text ? *text : "";
 }
 
 std::string TruncatedWeaponText() {
-  Expected<std::vector<std::uint8_t>> bytes = nrbf::DecodeBase64(GoodWeaponText());
+  base::Expected<std::vector<std::uint8_t>> bytes = nrbf::DecodeBase64(GoodWeaponText());
   if (!bytes) return "";
   // Everything up to the end record, which is lost with the zero fill after it.
   std::vector<std::uint8_t> cut = *bytes;
@@ -80,11 +80,11 @@ TEST_F(CorruptLists, UnreadableTextIsAnErrorThatChangesNothing) {
     const char* key;
     std::string text;
     const char* says;  // part of the error that tells what was wrong
-    Status (P::*load)();
+    base::Status (P::*load)();
     bool P::*ready;
   };
-  Expected<std::string> uniforms = EncodeRecordList<UniformEntry>({{1, 2, 3, 4}}, 1);
-  Expected<std::string> quest2 = EncodeRecordList<QuestEntry2>({QuestEntry2{}}, 1);
+  base::Expected<std::string> uniforms = EncodeRecordList<UniformEntry>({{1, 2, 3, 4}}, 1);
+  base::Expected<std::string> quest2 = EncodeRecordList<QuestEntry2>({QuestEntry2{}}, 1);
   ASSERT_TRUE(uniforms && quest2);
   const std::vector<Case> cases = {
       {"bad Base64", "weaponInfo", "not*base64", "Base64: invalid character", &P::LoadWeaponInfo,
@@ -124,7 +124,7 @@ TEST_F(CorruptLists, UnreadableTextIsAnErrorThatChangesNothing) {
     const std::string before = Dump(store.Entries());
     const int flushes = store.FlushCount();
 
-    const Status loaded = (fresh.*c.load)();
+    const base::Status loaded = (fresh.*c.load)();
 
     ASSERT_FALSE(loaded);
     EXPECT_NE(loaded.error().message.find("\"" + std::string(c.key) + "\""), std::string::npos)
@@ -159,7 +159,7 @@ TEST_F(Quarantine, KeepsTheTextAsideAndStartsTheListAfresh) {
   prefs.AddWeaponData(1, "10", 0, true);
   ASSERT_FALSE(prefs.LoadWeaponInfo());
 
-  Expected<PlayerPrefsManager::ListRecovery> first = prefs.QuarantineListText("weaponInfo");
+  base::Expected<PlayerPrefsManager::ListRecovery> first = prefs.QuarantineListText("weaponInfo");
   ASSERT_TRUE(first) << first.error().message;
   EXPECT_EQ(first->key, "weaponInfo");
   EXPECT_EQ(first->backupKey, "weaponInfo_unreadable");
@@ -178,7 +178,7 @@ TEST_F(Quarantine, KeepsTheTextAsideAndStartsTheListAfresh) {
   prefs.AddWeaponData(0, "10", 0, true);
   ASSERT_TRUE(prefs.SaveWeaponInfo());
   store.SetString("weaponInfo", "broken two");
-  Expected<PlayerPrefsManager::ListRecovery> second = prefs.QuarantineListText("weaponInfo");
+  base::Expected<PlayerPrefsManager::ListRecovery> second = prefs.QuarantineListText("weaponInfo");
   ASSERT_TRUE(second) << second.error().message;
   EXPECT_EQ(second->backupKey, "weaponInfo_unreadable2");
   EXPECT_EQ(store.GetString("weaponInfo_unreadable", ""), "broken one");
@@ -244,7 +244,7 @@ TEST_F(Quarantine, RefusesWhatNeedsNoRecoveryAndChangesNothing) {
     PlayerPrefsManager fresh{store, reporter};
     fresh.AddWeaponData(1, "10", 0, true);
     const std::string before = Dump(store.Entries());
-    Expected<PlayerPrefsManager::ListRecovery> result = fresh.QuarantineListText(c.key);
+    base::Expected<PlayerPrefsManager::ListRecovery> result = fresh.QuarantineListText(c.key);
     ASSERT_FALSE(result);
     EXPECT_NE(result.error().message.find(c.says), std::string::npos) << result.error().message;
     EXPECT_EQ(Dump(store.Entries()), before);
@@ -257,7 +257,7 @@ TEST_F(Quarantine, FailedFlushIsReportedAndTheDiskKeepsTheOriginal) {
   store.SetString("questInfo", "###");
   ASSERT_TRUE(store.Flush());
   store.FailNextFlush("disk full");
-  Expected<PlayerPrefsManager::ListRecovery> result = prefs.QuarantineListText("questInfo");
+  base::Expected<PlayerPrefsManager::ListRecovery> result = prefs.QuarantineListText("questInfo");
   ASSERT_TRUE(result) << result.error().message;
   ASSERT_TRUE(result->flushError.has_value());
   EXPECT_NE(result->flushError->message.find("disk full"), std::string::npos);

@@ -136,18 +136,19 @@ class RecordListsStore : public ::testing::Test {
 template <class T>
 void CheckRoundTrip(platform::MemoryKeyValueStore& store, SilentReporter& reporter,
                     PlayerPrefsManager& prefs, std::string_view kindName,
-                    std::vector<T> PlayerPrefsManager::*list, Status (PlayerPrefsManager::*save)(),
-                    Status (PlayerPrefsManager::*load)(), bool PlayerPrefsManager::*ready) {
+                    std::vector<T> PlayerPrefsManager::*list,
+                    base::Status (PlayerPrefsManager::*save)(),
+                    base::Status (PlayerPrefsManager::*load)(), bool PlayerPrefsManager::*ready) {
   SCOPED_TRACE(std::string(kindName));
   const RecordKind& kind = *FindRecordKind(kindName);
   std::vector<T> records;
   for (int seed = 1; seed <= 3; ++seed) {
-    Expected<T> record = RecordMapOf<T>().FromRecord(DistinctRecord(kind, seed));
+    base::Expected<T> record = RecordMapOf<T>().FromRecord(DistinctRecord(kind, seed));
     ASSERT_TRUE(record) << record.error().message;
     records.push_back(*record);
   }
   prefs.*list = records;
-  const Status saved = (prefs.*save)();
+  const base::Status saved = (prefs.*save)();
   ASSERT_TRUE(saved) << saved.error().message;
   if (ready) {
     EXPECT_TRUE(prefs.*ready);
@@ -155,14 +156,14 @@ void CheckRoundTrip(platform::MemoryKeyValueStore& store, SilentReporter& report
   ASSERT_TRUE(store.FlushedEntry(kind.storeKey).has_value()) << "saved but not flushed";
 
   PlayerPrefsManager reloaded{store, reporter};
-  const Status loaded = (reloaded.*load)();
+  const base::Status loaded = (reloaded.*load)();
   ASSERT_TRUE(loaded) << loaded.error().message;
   EXPECT_TRUE(reloaded.*list == records);
   if (ready) {
     EXPECT_TRUE(reloaded.*ready);
   }
   // And the generic view of the same text agrees with the typed one, member for member.
-  Expected<nrbf::ListValue> generic =
+  base::Expected<nrbf::ListValue> generic =
       DecodeRecordListValue(kind, store.GetString(kind.storeKey, ""));
   ASSERT_TRUE(generic) << generic.error().message;
   ASSERT_EQ(generic->items.size(), records.size());
@@ -231,7 +232,7 @@ TEST_F(RecordListsStore, HundredWeaponsStoreSize100In128SlotsAndLoadBack) {
   ASSERT_TRUE(prefs.SaveWeaponInfo());
 
   const std::string text = store.GetString("weaponInfo", "");
-  Expected<std::vector<std::uint8_t>> decoded = nrbf::DecodeBase64(text);
+  base::Expected<std::vector<std::uint8_t>> decoded = nrbf::DecodeBase64(text);
   ASSERT_TRUE(decoded) << decoded.error().message;
   const std::vector<std::uint8_t>& bytes = *decoded;
   StreamCursor in(bytes);
@@ -292,7 +293,7 @@ TEST_F(RecordListsStore, LoadedListKeepsCountingChangesWhereItLeftOff) {
   ASSERT_TRUE(reloaded.LoadWeaponInfo());
   reloaded.AddWeaponData(3, "30", 0, false);
   ASSERT_TRUE(reloaded.SaveWeaponInfo());
-  Expected<StoredList<WeaponEntry>> stored =
+  base::Expected<StoredList<WeaponEntry>> stored =
       DecodeRecordList<WeaponEntry>(store.GetString("weaponInfo", ""));
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->version, 3);
@@ -310,7 +311,7 @@ TEST_F(RecordListsStore, AbsentOrEmptyTextLeavesTheListAndSetsTheFlag) {
     if (c.present) store.SetString("weaponInfo", "");
     PlayerPrefsManager fresh{store, reporter};
     fresh.AddWeaponData(5, "50", 1.5f, true);
-    const Status loaded = fresh.LoadWeaponInfo();
+    const base::Status loaded = fresh.LoadWeaponInfo();
     EXPECT_TRUE(loaded);
     EXPECT_TRUE(fresh.isReadyWeapon);
     ASSERT_EQ(fresh.weaponInfo.size(), 1u);
@@ -322,7 +323,7 @@ TEST_F(RecordListsStore, QuestAddsAppendAZeroRecordAndSaveIt) {
   ASSERT_TRUE(prefs.AddQuestData4());
   EXPECT_TRUE(prefs.isReadyQuest4);
   ASSERT_TRUE(store.FlushedEntry("questInfo4").has_value());
-  Expected<StoredList<QuestEntry4>> stored =
+  base::Expected<StoredList<QuestEntry4>> stored =
       DecodeRecordList<QuestEntry4>(store.GetString("questInfo4", ""));
   ASSERT_TRUE(stored) << stored.error().message;
   ASSERT_EQ(stored->items.size(), 1u);
@@ -337,7 +338,7 @@ TEST_F(RecordListsStore, QuestAddsAppendAZeroRecordAndSaveIt) {
 TEST_F(RecordListsStore, FailedFlushIsReportedWithTheTextStillWritten) {
   prefs.AdduniformData(1, 1, 1, 1);
   store.FailNextFlush("disk full");
-  const Status saved = prefs.SaveuniformData();
+  const base::Status saved = prefs.SaveuniformData();
   ASSERT_FALSE(saved);
   EXPECT_NE(saved.error().message.find("disk full"), std::string::npos);
   EXPECT_TRUE(store.HasKey("uniformInfo"));

@@ -36,7 +36,7 @@ GPGSsavedPrefList GoodRecord() {
   return SnapshotOfStore(store);
 }
 
-std::string Text(const Expected<std::string>& text) {
+std::string Text(const base::Expected<std::string>& text) {
   EXPECT_TRUE(text) << text.error().message;
   return text ? *text : std::string();
 }
@@ -55,7 +55,7 @@ std::string SnapshotWithMember(std::size_t index, nrbf::Value value) {
 }
 
 std::string Truncated(const std::string& text, std::size_t bytes) {
-  Expected<std::vector<uint8_t>> raw = nrbf::DecodeBase64(text);
+  base::Expected<std::vector<uint8_t>> raw = nrbf::DecodeBase64(text);
   EXPECT_TRUE(raw);
   raw.value().resize(bytes);
   return nrbf::EncodeBase64(raw.value());
@@ -106,7 +106,7 @@ class SnapshotRestoreErrorsTest : public ::testing::Test {
     lastSnapshot = prefs.listGPGS;
   }
 
-  void ExpectNothingChanged(const Status& result, const BadText& bad) {
+  void ExpectNothingChanged(const base::Status& result, const BadText& bad) {
     SCOPED_TRACE(bad.what);
     ASSERT_FALSE(result);
     EXPECT_NE(result.error().message.find(bad.says), std::string::npos) << result.error().message;
@@ -128,7 +128,7 @@ TEST_F(SnapshotRestoreErrorsTest, ABadDownloadIsAnErrorAndChangesNothing) {
   engine::testing::GameHarness harness;
   for (const BadText& bad : BadTexts()) {
     harness.ClearLogs();
-    Status result = Ok();
+    base::Status result = base::Ok();
     {
       engine::GameScope running(harness.game());
       result = prefs.LoadAllPrefsData(bad.text);
@@ -157,7 +157,7 @@ TEST_F(SnapshotRestoreErrorsTest, InitAllGameDataWithoutARecordChangesNothing) {
 
 TEST_F(SnapshotRestoreErrorsTest, AnEmptyTextLogsTheFailureLine) {
   engine::testing::GameHarness harness;
-  Status result = Ok();
+  base::Status result = base::Ok();
   {
     engine::GameScope running(harness.game());
     result = prefs.LoadAllPrefsData("");

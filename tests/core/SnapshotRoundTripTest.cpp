@@ -97,7 +97,7 @@ class SnapshotRoundTripTest : public ::testing::Test {
 };
 
 TEST_F(SnapshotRoundTripTest, RestoreOnAnotherPhoneGivesEveryKeyAndListBack) {
-  const Expected<std::string> text = source.SaveAllPrefsData();
+  const base::Expected<std::string> text = source.SaveAllPrefsData();
   ASSERT_TRUE(text) << text.error().message;
   EXPECT_EQ(sourceStore.GetString("GAME_DATA_MATT"), *text);
 
@@ -111,7 +111,7 @@ TEST_F(SnapshotRoundTripTest, RestoreOnAnotherPhoneGivesEveryKeyAndListBack) {
   ASSERT_TRUE(other.SavequestInfo6());
   const std::string ownQuest6 = store.GetString("questInfo6");
 
-  const Status restored = other.LoadAllPrefsData(*text);
+  const base::Status restored = other.LoadAllPrefsData(*text);
   ASSERT_TRUE(restored) << restored.error().message;
 
   const auto before = EntriesByKey(sourceStore);
@@ -142,11 +142,11 @@ TEST_F(SnapshotRoundTripTest, RestoreOnAnotherPhoneGivesEveryKeyAndListBack) {
 }
 
 TEST_F(SnapshotRoundTripTest, TheToolRestoreWritesTheSameKeys) {
-  const Expected<std::string> text = source.SaveAllPrefsData();
+  const base::Expected<std::string> text = source.SaveAllPrefsData();
   ASSERT_TRUE(text) << text.error().message;
 
   platform::MemoryKeyValueStore store;
-  const Status applied = ApplySnapshotToStore(store, *text);
+  const base::Status applied = ApplySnapshotToStore(store, *text);
   ASSERT_TRUE(applied) << applied.error().message;
 
   const auto before = EntriesByKey(sourceStore);
@@ -239,7 +239,7 @@ TEST(SnapshotFieldsTest, AFirstStartSnapshotMarksTheTutorialFinishedOnRestore) {
   platform::MemoryKeyValueStore fresh;
   NoBestResultReporter reporter;
   PlayerPrefsManager player{fresh, reporter};
-  const Expected<std::string> text = player.SaveAllPrefsData();
+  const base::Expected<std::string> text = player.SaveAllPrefsData();
   ASSERT_TRUE(text) << text.error().message;
   const auto records = DecodeSnapshot(*text);
   ASSERT_TRUE(records) << records.error().message;
@@ -248,19 +248,19 @@ TEST(SnapshotFieldsTest, AFirstStartSnapshotMarksTheTutorialFinishedOnRestore) {
   platform::MemoryKeyValueStore other;
   PlayerPrefsManager restored{other, reporter};
   ASSERT_FALSE(restored.isFristGameStart());
-  const Status done = restored.RestoreSnapshot(*text);
+  const base::Status done = restored.RestoreSnapshot(*text);
   ASSERT_TRUE(done) << done.error().message;
   EXPECT_TRUE(restored.isFristGameStart());
 }
 
 TEST(SnapshotFieldsTest, AMissionList5ThatWasNeverSavedRestoresAsNoList) {
   platform::MemoryKeyValueStore store;  // questInfo5 absent: the snapshot carries "1"
-  const Expected<std::string> text = EncodeSnapshot({SnapshotOfStore(store)});
+  const base::Expected<std::string> text = EncodeSnapshot({SnapshotOfStore(store)});
   ASSERT_TRUE(text) << text.error().message;
 
   platform::MemoryKeyValueStore other;
   other.SetString("questInfo5", "stale");
-  const Status applied = ApplySnapshotToStore(other, *text);
+  const base::Status applied = ApplySnapshotToStore(other, *text);
   ASSERT_TRUE(applied) << applied.error().message;
   EXPECT_EQ(other.GetString("questInfo5", "absent"), "");
 }
@@ -269,10 +269,10 @@ TEST(SnapshotStreamTest, TheTextIsAListOfOneRecordWithItsMembersInDeclaredOrder)
   platform::MemoryKeyValueStore store;
   store.SetInt("key", 33);
   store.SetFloat("MattzipStat", 2.5f);
-  const Expected<std::string> text = EncodeSnapshot({SnapshotOfStore(store)});
+  const base::Expected<std::string> text = EncodeSnapshot({SnapshotOfStore(store)});
   ASSERT_TRUE(text) << text.error().message;
 
-  const Expected<nrbf::ListValue> list = nrbf::ReadListText(*text);
+  const base::Expected<nrbf::ListValue> list = nrbf::ReadListText(*text);
   ASSERT_TRUE(list) << list.error().message;
   EXPECT_EQ(list->className, "PlayerPrefsManager+GPGSsavedPrefList");
   ASSERT_EQ(list->items.size(), 1u);
@@ -306,9 +306,9 @@ TEST(SnapshotStreamTest, SavingTwiceGivesOneRecordEachTime) {
   NoBestResultReporter reporter;
   PlayerPrefsManager prefs{store, reporter};
   store.SetString("gold", "100");
-  const Expected<std::string> first = prefs.SaveAllPrefsData();
+  const base::Expected<std::string> first = prefs.SaveAllPrefsData();
   store.SetString("gold", "200");
-  const Expected<std::string> second = prefs.SaveAllPrefsData();
+  const base::Expected<std::string> second = prefs.SaveAllPrefsData();
   ASSERT_TRUE(first && second);
 
   const auto one = DecodeSnapshot(*first);
@@ -334,13 +334,13 @@ TEST(SnapshotStreamTest, OnlyRecordZeroOfALongerListIsRestored) {
   // As a writer under another library name would leave it.
   nrbf::ListValue list = RecordMapOf<GPGSsavedPrefList>().ToList(records, 9);
   list.libraryName = "Assembly-CSharp, Version=1.4.2.0, Culture=neutral, PublicKeyToken=null";
-  const Expected<std::string> text = nrbf::WriteListText(list);
+  const base::Expected<std::string> text = nrbf::WriteListText(list);
   ASSERT_TRUE(text) << text.error().message;
 
   platform::MemoryKeyValueStore store;
   NoBestResultReporter reporter;
   PlayerPrefsManager prefs{store, reporter};
-  const Status done = prefs.RestoreSnapshot(*text);
+  const base::Status done = prefs.RestoreSnapshot(*text);
   ASSERT_TRUE(done) << done.error().message;
   EXPECT_EQ(store.GetString("gold"), "111");
   EXPECT_EQ(store.GetInt("key"), 40);

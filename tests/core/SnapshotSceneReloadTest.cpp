@@ -18,7 +18,7 @@ std::string SnapshotOfAnotherPhone() {
   phone.SetString("gold", "424242");
   phone.SetInt("is0517shock", 646);
   phone.SetInt("Chara_Lv", 17);
-  const Expected<std::string> text = EncodeSnapshot({SnapshotOfStore(phone)});
+  const base::Expected<std::string> text = EncodeSnapshot({SnapshotOfStore(phone)});
   EXPECT_TRUE(text);
   return text ? *text : std::string();
 }
@@ -28,13 +28,13 @@ std::string SnapshotOfAnotherPhone() {
 class SnapshotSceneReloadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    harness.AddScene("SampleScene", [this](engine::Scene& scene) -> Status {
+    harness.AddScene("SampleScene", [this](engine::Scene& scene) -> base::Status {
       ++builds;
       scene.AddNode("PlayerPrefsManager").AddBehaviour<PlayerPrefsManager>(store, reporter);
       scene.AddNode("RestoreBtn").AddComponent<engine::Button>().onClick.AddListener([this] {
         result = PlayerPrefsManager::GetInstance()->LoadAllPrefsData(download);
       });
-      return Ok();
+      return base::Ok();
     });
     ASSERT_TRUE(harness.Load("SampleScene"));
     first = harness.Instance<PlayerPrefsManager>();
@@ -48,7 +48,7 @@ class SnapshotSceneReloadTest : public ::testing::Test {
   engine::testing::GameHarness harness;
   int builds = 0;
   std::string download;
-  Status result = Ok();
+  base::Status result = base::Ok();
   PlayerPrefsManager* first = nullptr;
 };
 
@@ -71,7 +71,7 @@ TEST_F(SnapshotSceneReloadTest, ARestoreStartsTheMainSceneAgainOnTheRestoredStor
 
 // A download may also arrive from outside the game's own calls, where the reload is at once.
 TEST_F(SnapshotSceneReloadTest, ARestoreCalledFromOutsideTheFrameReloadsAsWell) {
-  Status direct = Ok();
+  base::Status direct = base::Ok();
   {
     engine::GameScope running(harness.game());
     direct = first->LoadAllPrefsData(SnapshotOfAnotherPhone());

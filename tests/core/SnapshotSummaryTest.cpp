@@ -76,7 +76,7 @@ TEST_F(SnapshotSummaryTest, LocalTimeThenToughnessDiamondsGupbapRiceAndKeys) {
     if (!c.gupbap.empty()) prefs.set_gupbap(c.gupbap);
     if (!c.rice.empty()) prefs.set_ssalbap(c.rice);
     if (c.keys >= 0) prefs.set_key(c.keys);
-    const Expected<std::string> summary = prefs.ZZoGGoMiDataSave();
+    const base::Expected<std::string> summary = prefs.ZZoGGoMiDataSave();
     ASSERT_TRUE(summary) << summary.error().message;
     EXPECT_EQ(*summary, c.expected);
   }
@@ -85,20 +85,21 @@ TEST_F(SnapshotSummaryTest, LocalTimeThenToughnessDiamondsGupbapRiceAndKeys) {
 TEST_F(SnapshotSummaryTest, TheDateIsZeroPaddedLocalTime) {
   // 2009-01-02 03:04:05 in Seoul is 2009-01-01 18:04:05 UTC.
   clock.Set(1230833045LL * 1000000);
-  const Expected<std::string> summary = prefs.ZZoGGoMiDataSave();
+  const base::Expected<std::string> summary = prefs.ZZoGGoMiDataSave();
   ASSERT_TRUE(summary);
   EXPECT_EQ(summary->substr(0, 20), "2009-01-02-03-04-05*");
 }
 
 TEST_F(SnapshotSummaryTest, AGupbapTextThatIsNoAmountIsAnError) {
   prefs.set_gupbap("soup");
-  const Expected<std::string> summary = prefs.ZZoGGoMiDataSave();
+  const base::Expected<std::string> summary = prefs.ZZoGGoMiDataSave();
   ASSERT_FALSE(summary);
   EXPECT_NE(summary.error().message.find("gupbap"), std::string::npos) << summary.error().message;
 }
 
 TEST_F(SnapshotSummaryTest, ADownloadedSummaryGoesToTheSixKeysAndIsFlushed) {
-  const Status loaded = prefs.ZZoGGoMiDataLoad("2020-05-17-13-05-09*12345*1.234568E+07*30000*0*20");
+  const base::Status loaded =
+      prefs.ZZoGGoMiDataLoad("2020-05-17-13-05-09*12345*1.234568E+07*30000*0*20");
   ASSERT_TRUE(loaded) << loaded.error().message;
   const std::vector<std::pair<const char*, const char*>> expected = {
       {"Z_Date", "2020-05-17-13-05-09"},
@@ -119,7 +120,7 @@ TEST_F(SnapshotSummaryTest, ASummaryWithoutSixFieldsIsRefusedAndWritesNothing) {
   const std::vector<std::string> bad = {"", "2020-05-17-13-05-09", "a*b*c*d*e", "a*b*c*d*e*f*g",
                                         "a*b*c*d*e*f*"};
   for (const std::string& text : bad) {
-    const Status loaded = prefs.ZZoGGoMiDataLoad(text);
+    const base::Status loaded = prefs.ZZoGGoMiDataLoad(text);
     EXPECT_FALSE(loaded) << text;
     EXPECT_TRUE(store.Entries().empty()) << text;
   }

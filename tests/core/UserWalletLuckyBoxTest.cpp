@@ -130,7 +130,7 @@ TEST_F(LuckyBoxTest, ANewDrawReplacesAnUnclaimedBox) {
 TEST_F(LuckyBoxTest, CorruptBalanceKeepsTheBoxForLater) {
   ASSERT_TRUE(scene.wallet().Get_5_Gold({10.0f, 0}));
   scene.store.SetString("gold", "lots");
-  const Status claimed = scene.wallet().RewordGold5();
+  const base::Status claimed = scene.wallet().RewordGold5();
   ASSERT_FALSE(claimed);
   EXPECT_NE(claimed.error().message.find("lots"), std::string::npos) << claimed.error().message;
   EXPECT_EQ(scene.Stored("gold"), "lots");

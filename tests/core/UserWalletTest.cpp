@@ -166,7 +166,7 @@ TEST_F(UserWalletTest, CorruptAmountKeepsItsLabelAndStillFlushes) {
   scene.store.SetString("gupbap", "not a number");
   scene.prefs().set_key(3);
 
-  const Status shown = scene.wallet().ShowAllMoney();
+  const base::Status shown = scene.wallet().ShowAllMoney();
   ASSERT_FALSE(shown);
   EXPECT_NE(shown.error().message.find("12ab"), std::string::npos) << shown.error().message;
   EXPECT_EQ(scene.Text("GoldText"), "2.000A");  // the last good value stays
@@ -180,7 +180,7 @@ TEST_F(UserWalletTest, FailedFlushIsReportedAndRetried) {
   scene.prefs().set_gold("700");
   // The toughness display flushes first and fails; the closing flush still saves the gold.
   scene.store.FailNextFlush("disk full");
-  const Status shown = scene.wallet().ShowAllMoney();
+  const base::Status shown = scene.wallet().ShowAllMoney();
   ASSERT_FALSE(shown);
   EXPECT_NE(shown.error().message.find("disk full"), std::string::npos);
   EXPECT_EQ(scene.Flushed("gold"), "700");

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/Expected.h"
 #include "core/BestResultReporter.h"
-#include "core/Expected.h"
 #include "core/PlayerPrefsManager.h"
 #include "core/UserWallet.h"
 #include "engine/Components.h"
@@ -31,7 +31,7 @@ class WalletScene {
   int builds = 0;
 
   WalletScene() {
-    harness.AddScene("SampleScene", [this](engine::Scene& scene) -> Status {
+    harness.AddScene("SampleScene", [this](engine::Scene& scene) -> base::Status {
       ++builds;
       auto& prefs =
           scene.AddNode("PlayerPrefsManager").AddBehaviour<PlayerPrefsManager>(store, reporter);
@@ -44,11 +44,11 @@ class WalletScene {
       canvas.AddChild("ResetBtn").AddComponent<engine::Button>().onClick.AddListener([] {
         if (UserWallet* w = UserWallet::GetInstance()) (void)w->RestartGame();
       });
-      return Ok();
+      return base::Ok();
     });
   }
 
-  Status Load() { return harness.Load("SampleScene"); }
+  base::Status Load() { return harness.Load("SampleScene"); }
   UserWallet& wallet() { return *UserWallet::GetInstance(); }
   PlayerPrefsManager& prefs() { return *PlayerPrefsManager::GetInstance(); }
   QuestEntry& quest() { return prefs().questInfo.at(0); }

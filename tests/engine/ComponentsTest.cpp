@@ -17,7 +17,7 @@ TEST(Animator, PlaysOnlyRegisteredClips) {
   EXPECT_FALSE(animator.AddClip("Bad", 0.0));
   EXPECT_FALSE(animator.AddClip("", 1.0));
   ASSERT_TRUE(animator.AddClip("Idle", 1.0, true));
-  core::Status played = animator.Play("Idel");
+  base::Status played = animator.Play("Idel");
   ASSERT_FALSE(played);
   EXPECT_EQ(played.error().message, "no animation clip \"Idel\"");
   EXPECT_EQ(animator.currentClip(), "");
@@ -119,7 +119,7 @@ TEST(Log, TheSwitchSilencesTheGamesLog) {
   engine::testing::GameHarness h;
   h.AddScene("Main", [](engine::Scene&) {
     engine::Log("StorageSave Fail");  // written from game code: goes to this game's log
-    return core::Ok();
+    return base::Ok();
   });
   ASSERT_TRUE(h.Load("Main"));
   ASSERT_EQ(h.logs().size(), 1u);

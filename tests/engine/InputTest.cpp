@@ -29,7 +29,7 @@ struct InputFixture {
       button.onPress.AddListener([trace] { trace->Add("press"); });
       button.onRelease.AddListener([trace] { trace->Add("release"); });
       canvas.AddChild("Title").AddComponent<engine::TextLabel>();
-      return core::Ok();
+      return base::Ok();
     });
     EXPECT_TRUE(h.Load("Main"));
   }
@@ -48,7 +48,7 @@ TEST_P(Click, LandsOnlyOnAVisibleInteractableButton) {
   const ClickCase& c = GetParam();
   InputFixture f;
   if (c.setup) c.setup(f.h);
-  core::Status clicked = f.h.Click(c.target);
+  base::Status clicked = f.h.Click(c.target);
   if (std::string(c.error).empty()) {
     EXPECT_TRUE(clicked) << clicked.error().message;
     EXPECT_EQ(f.trace->Joined(), "click");

@@ -23,14 +23,14 @@ struct ThreeProbes {
   bool recordFrames = false;
   std::function<void(Scene&)> tweak;
 
-  core::Status Load() {
+  base::Status Load() {
     harness.AddScene("Test", [this](Scene& scene) {
       Node& root = scene.AddNode("Root");
       root.AddBehaviour<Probe>(trace, "A", recordFrames);
       root.AddChild("Child").AddBehaviour<Probe>(trace, "B", recordFrames);
       scene.AddNode("Other").AddBehaviour<Probe>(trace, "C", recordFrames);
       if (tweak) tweak(scene);
-      return core::Ok();
+      return base::Ok();
     });
     return harness.Load("Test");
   }
@@ -253,7 +253,7 @@ TEST(Lifecycle, AwakeSeesTheFieldsTheBuilderSetAfterAddingTheBehaviour) {
   GameHarness h;
   h.AddScene("Test", [](Scene& scene) {
     scene.AddNode("Wallet").AddBehaviour<Configured>().gold = 500;
-    return core::Ok();
+    return base::Ok();
   });
   ASSERT_TRUE(h.Load("Test"));
   EXPECT_EQ(h.Behaviour<Configured>("Wallet")->seenInAwake, 500);

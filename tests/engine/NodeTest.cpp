@@ -88,7 +88,7 @@ TEST(Node, ReparentingIsRefusedWhereItWouldBreakTheTree) {
   Node& foreign = otherGame.persistentRoot().AddChild("Foreign");
   const struct {
     const char* name;
-    core::Status status;
+    base::Status status;
     const char* message;
   } cases[] = {
       {"into its own child", a.SetParent(b), "cannot move \"A\" under its own child \"B\""},

@@ -28,13 +28,13 @@ struct PoolFixture {
       root.AddComponent<engine::PhysicsBody>();
       root.AddChild("Fist").AddComponent<engine::TriggerVolume>().tag = "Punch";
       root.AddBehaviour<Probe>(trace, "punch");
-      return core::Ok();
+      return base::Ok();
     });
-    h.AddTemplate("Broken", [](Node&) { return core::Status(core::Error{"sprite missing"}); });
+    h.AddTemplate("Broken", [](Node&) { return base::Status(base::Error{"sprite missing"}); });
     h.AddScene("Main", [](Scene& scene) {
       scene.AddNode("Launch").transform.localRotation = 90.0f;
       scene.AddNode("Plain");
-      return core::Ok();
+      return base::Ok();
     });
     EXPECT_TRUE(h.Load("Main"));
   }
@@ -146,14 +146,14 @@ TEST(Pool, BadRequestsAreErrors) {
   PoolFixture f;
   struct Case {
     const char* name;
-    core::Status status;
+    base::Status status;
     const char* message;
   };
   Node* punch = f.Take();
   ASSERT_TRUE(f.pool().Return(*punch));
   const auto unknown = f.pool().Take("Kick", {});
   const Case cases[] = {
-      {"unknown template", unknown ? core::Ok() : core::Status(unknown.error()),
+      {"unknown template", unknown ? base::Ok() : base::Status(unknown.error()),
        "no pool template \"Kick\""},
       {"not a pool copy", f.pool().Return(*f.h.Find("Plain")),
        "\"Plain\" is not a pooled object of this scene"},

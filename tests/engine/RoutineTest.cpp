@@ -28,7 +28,7 @@ struct RoutineFixture {
     h.AddScene("Test", [trace = trace](Scene& scene) {
       scene.AddNode("Canvas").AddChild("Story").AddBehaviour<Probe>(trace, "story");
       scene.AddNode("Other").AddBehaviour<Probe>(trace, "other");
-      return core::Ok();
+      return base::Ok();
     });
     EXPECT_TRUE(h.Load("Test"));
     trace->Clear();

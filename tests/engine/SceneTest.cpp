@@ -41,13 +41,13 @@ void AddMainScene(GameHarness& h, int hp, std::shared_ptr<Trace> trace) {
       (void)engine::CurrentGame()->LoadScene("Main");
       trace->Add("handler goes on");
     });
-    return core::Ok();
+    return base::Ok();
   });
 }
 
 TEST(Scene, UnknownSceneNamesAreErrors) {
   GameHarness h;
-  core::Status loaded = h.Load("SampelScene");
+  base::Status loaded = h.Load("SampelScene");
   ASSERT_FALSE(loaded);
   EXPECT_EQ(loaded.error().message, "no scene named \"SampelScene\"");
   EXPECT_FALSE(h.game().LoadSceneAsync("Nope"));
@@ -67,7 +67,7 @@ TEST(Scene, ABuilderReportsEveryMissingReferenceAtOnce) {
     return refs.Check();
   });
   ASSERT_TRUE(h.Load("Main"));
-  core::Status loaded = h.Load("Broken");
+  base::Status loaded = h.Load("Broken");
   ASSERT_FALSE(loaded);
   EXPECT_EQ(loaded.error().message,
             "scene \"Broken\" is missing: Canvas/Home/GoldText, Canvas/Home (TextLabel), "
@@ -138,7 +138,7 @@ TEST(Scene, ASecondInstanceInTheSameSceneIsRefused) {
   h.AddScene("Twice", [](Scene& scene) {
     scene.AddNode("First").AddBehaviour<GroggyManager>(1);
     scene.AddNode("Second").AddBehaviour<GroggyManager>(2);
-    return core::Ok();
+    return base::Ok();
   });
   ASSERT_TRUE(h.Load("Twice"));
   engine::GameScope running(h.game());
@@ -198,7 +198,7 @@ TEST(Scene, BackgroundLoadHoldsActivationUntilAllowed) {
   AddMainScene(h, 7, trace);
   h.AddScene("Loading", [](Scene& scene) {
     scene.AddNode("LoadingM");
-    return core::Ok();
+    return base::Ok();
   });
   ASSERT_TRUE(h.Load("Loading"));
   auto loaded = h.game().LoadSceneAsync("SampleScene");
@@ -234,7 +234,7 @@ TEST(Scene, AFailedBackgroundLoadReportsAndKeepsTheScene) {
   GameHarness h;
   h.AddScene("Loading", [](Scene& scene) {
     scene.AddNode("LoadingM");
-    return core::Ok();
+    return base::Ok();
   });
   h.AddScene("Main", [](Scene& scene) {
     SceneRefs refs(scene);

@@ -44,7 +44,7 @@ TEST(Tick, RunsThePhasesInOrder) {
     scene.AddNode("Punch");
     Node& button = scene.AddNode("Tap");
     button.AddComponent<engine::Button>().onClick.AddListener([trace] { trace->Add("input"); });
-    return core::Ok();
+    return base::Ok();
   });
   ASSERT_TRUE(h.Load("Test"));
   Probe& body = *h.Behaviour<Probe>("Body");
@@ -139,7 +139,7 @@ TEST(Tick, BackKeyIsSeenDuringItsOwnTickOnly) {
     probe.onUpdate = [seen](Probe& p) {
       seen->push_back(std::string("frame:") + (p.game().BackKeyDown() ? "down" : "up"));
     };
-    return core::Ok();
+    return base::Ok();
   });
   ASSERT_TRUE(h.Load("Test"));
   h.game().QueueBackKey();
@@ -164,7 +164,7 @@ TEST(Tick, ATickFromInsideTheGameIsRefused) {
   h.AddScene("Test", [](Scene& scene) {
     auto& probe = scene.AddNode("Nested").AddBehaviour<Probe>(std::make_shared<Trace>(), "p");
     probe.onUpdate = [](Probe& p) { p.game().Tick(1000); };
-    return core::Ok();
+    return base::Ok();
   });
   ASSERT_TRUE(h.Load("Test"));
   h.Step();
@@ -176,7 +176,7 @@ TEST(Tick, AnimatorsAdvanceWithScaledTime) {
   GameHarness h;
   h.AddScene("Test", [](Scene& scene) {
     auto& animator = scene.AddNode("Body").AddComponent<engine::Animator>();
-    if (core::Status s = animator.AddClip("Hit", 0.5); !s) return s;
+    if (base::Status s = animator.AddClip("Hit", 0.5); !s) return s;
     return animator.Play("Hit");
   });
   ASSERT_TRUE(h.Load("Test"));

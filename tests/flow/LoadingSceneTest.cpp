@@ -41,7 +41,7 @@ class LoadingTest : public ::testing::Test {
                [this](engine::Scene& scene) { return BuildLoadingScene(scene, services); });
     h.AddScene("SampleScene", [](engine::Scene& scene) {
       scene.AddNode("MainSceneMarker");
-      return core::Ok();
+      return base::Ok();
     });
   }
 
@@ -84,9 +84,9 @@ TEST_F(LoadingTest, VersionCheckLoadsOnTheSameVersionOrNoNetworkAndAsksOtherwise
       {"same version", "1.0.4", StorePage("1.0.4"), false, "playStoreVersion : 1.0.4"},
       {"newer version", "1.0.4", StorePage("1.0.5"), true, ""},
       {"a longer version that starts with ours", "1.0.1", StorePage("1.0.10"), true, ""},
-      {"no network", "1.0.4", core::Error{"Couldn't connect to server"}, false,
+      {"no network", "1.0.4", base::Error{"Couldn't connect to server"}, false,
        "연결 에러 Couldn't connect to server"},
-      {"server error", "1.0.4", core::Error{"HTTP status 503"}, false, "연결 에러 HTTP status 503"},
+      {"server error", "1.0.4", base::Error{"HTTP status 503"}, false, "연결 에러 HTTP status 503"},
       {"garbage page", "1.0.4", std::string("\x01\xff<<span class=\"htlgb\">>>\x00", 30), true, ""},
       {"empty page", "1.0.4", std::string(), true, ""},
   };
@@ -103,7 +103,7 @@ TEST_F(LoadingTest, VersionCheckLoadsOnTheSameVersionOrNoNetworkAndAsksOtherwise
     freshHttp.Script(kStoreUrl, c.reply);
     fresh.AddScene("LoadingScene",
                    [&s](engine::Scene& scene) { return BuildLoadingScene(scene, s); });
-    fresh.AddScene("SampleScene", [](engine::Scene&) { return core::Ok(); });
+    fresh.AddScene("SampleScene", [](engine::Scene&) { return base::Ok(); });
     ASSERT_TRUE(fresh.Load("LoadingScene"));
     fresh.Advance(0.5);
 
@@ -190,7 +190,7 @@ TEST_F(LoadingTest, FirstLaunchShowsTheSignInPromptForASecondThenTheButton) {
     s.gameServices = &freshKit;
     fresh.AddScene("LoadingScene",
                    [&s](engine::Scene& scene) { return BuildLoadingScene(scene, s); });
-    fresh.AddScene("SampleScene", [](engine::Scene&) { return core::Ok(); });
+    fresh.AddScene("SampleScene", [](engine::Scene&) { return base::Ok(); });
     ASSERT_TRUE(fresh.Load("LoadingScene"));
     // Up to the moment the entry routine shows its first object.
     while (!fresh.IsActive("Canvas/SignME") && !fresh.IsActive("Canvas/ClikMe")) {
@@ -280,7 +280,7 @@ TEST(LoadingSceneBuild, RefusesToBuildWithoutTheSaveStore) {
   GameHarness h;
   h.AddScene("LoadingScene",
              [&none](engine::Scene& scene) { return BuildLoadingScene(scene, none); });
-  const core::Status loaded = h.Load("LoadingScene");
+  const base::Status loaded = h.Load("LoadingScene");
   ASSERT_FALSE(loaded);
   EXPECT_NE(loaded.error().message.find("save store"), std::string::npos);
 }

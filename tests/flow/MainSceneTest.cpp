@@ -64,7 +64,7 @@ TEST(MainScene, NeedsTheSaveStore) {
   platform::Services services;
   harness.AddScene("SampleScene",
                    [&services](engine::Scene& scene) { return BuildMainScene(scene, services); });
-  const core::Status loaded = harness.Load("SampleScene");
+  const base::Status loaded = harness.Load("SampleScene");
   ASSERT_FALSE(loaded);
   EXPECT_NE(loaded.error().message.find("save store"), std::string::npos);
 }

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "core/PlayerPrefsManager.h"
 #include "core/RecordLists.h"
 #include "engine/GameContext.h"
@@ -40,19 +40,19 @@ class MainSceneRun {
   MainSceneRun() {
     services.store = &store;
     services.resources = &resources;
-    harness.AddScene("SampleScene", [this](engine::Scene& scene) -> core::Status {
-      if (core::Status built = BuildMainScene(scene, services); !built) return built;
+    harness.AddScene("SampleScene", [this](engine::Scene& scene) -> base::Status {
+      if (base::Status built = BuildMainScene(scene, services); !built) return built;
       GameStart* start = scene.Find("GameStartManager")->GetBehaviour<GameStart>();
       start->isDebugMode = debug;
       if (extend) extend(scene, *start);
-      return core::Ok();
+      return base::Ok();
     });
   }
 
   // Loads the main scene and runs frames until its start-up has handed over to the last
   // manager; false when it never got there.
   bool RunStartUp(int maxFrames = 10) {
-    if (core::Status loaded = harness.Load("SampleScene"); !loaded) {
+    if (base::Status loaded = harness.Load("SampleScene"); !loaded) {
       ADD_FAILURE() << loaded.error().message;
       return false;
     }
@@ -70,14 +70,14 @@ class MainSceneRun {
 
   template <class Entry>
   void StoreList(std::string_view key, const std::vector<Entry>& items) {
-    core::Expected<std::string> text = core::EncodeRecordList(items, 1);
+    base::Expected<std::string> text = core::EncodeRecordList(items, 1);
     ASSERT_TRUE(text) << text.error().message;
     store.SetString(key, *text);
   }
   // The list as the store holds it now; empty (and a failure) when it does not decode.
   template <class Entry>
   std::vector<Entry> StoredList(std::string_view key) {
-    core::Expected<core::StoredList<Entry>> list = core::DecodeRecordList<Entry>(Text(key));
+    base::Expected<core::StoredList<Entry>> list = core::DecodeRecordList<Entry>(Text(key));
     if (!list) {
       ADD_FAILURE() << key << ": " << list.error().message;
       return {};

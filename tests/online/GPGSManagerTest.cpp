@@ -25,11 +25,11 @@ void AddBootScene(GameHarness& h, platform::GameServices* kit) {
     engine::Node& notice = scene.AddNode("loginPlease");
     notice.SetActive(false);
     scene.AddNode("GPGSManager").AddBehaviour<GPGSManager>(kit).loginPlease = notice.id();
-    return core::Ok();
+    return base::Ok();
   });
   h.AddScene("Main", [](engine::Scene& scene) {
     scene.AddNode("Scripts").AddBehaviour<GPGS_Linker>();
-    return core::Ok();
+    return base::Ok();
   });
 }
 
@@ -189,7 +189,7 @@ TEST(GPGSManager, SetUserDatataTakesOnlyAnAccountIdAndAShowableName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id + " / " + c.name);
     GPGSManager manager(nullptr);
-    const core::Status set = manager.SetUserDatata(c.id, c.name);
+    const base::Status set = manager.SetUserDatata(c.id, c.name);
     EXPECT_EQ(static_cast<bool>(set), c.taken);
     EXPECT_EQ(manager.userID, c.taken ? c.id : "test");
     EXPECT_EQ(manager.userName, c.taken ? c.name : "test");

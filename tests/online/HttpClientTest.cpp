@@ -56,7 +56,7 @@ TEST(ScriptedHttpClient, RepliesArriveOnlyAtPollAndUnscriptedOnesWait) {
   EXPECT_EQ(Describe(b), "<no reply>");
   EXPECT_EQ(Describe(bad), "error:not an http or https address");
   EXPECT_EQ(http.PendingCount(), 1u);
-  http.Script("https://b.example/", core::Error{"timeout"});
+  http.Script("https://b.example/", base::Error{"timeout"});
   http.Poll();
   EXPECT_EQ(Describe(b), "error:timeout");
   EXPECT_EQ(http.PendingCount(), 0u);

@@ -52,7 +52,7 @@ class RankingTest : public ::testing::Test {
       engine::Node& canvas = scene.AddNode("Canvas");
       page = &BuildRankingPage(canvas, &service);
       service.page = page;
-      return core::Ok();
+      return base::Ok();
     });
     EXPECT_TRUE(h.Load("Main"));
   }

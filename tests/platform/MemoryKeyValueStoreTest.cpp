@@ -36,7 +36,7 @@ TEST(MemoryKeyValueStore, AFailedFlushReportsAndKeepsWritesPending) {
   store.SetFloat("dDiamond", 5.0f);
 
   store.FailNextFlush("disk full");
-  core::Status failed = store.Flush();
+  base::Status failed = store.Flush();
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.error().message, "disk full");
   EXPECT_EQ(store.FlushCount(), 1);

@@ -126,7 +126,7 @@ TEST(SqliteKeyValueStore, AFailedFlushReportsTheErrorAndKeepsThePendingWrites) {
       store->SetString("GAME_DATA_MATT", snapshot);
       {
         FileSizeLimit diskFull(256 * 1024);
-        core::Status flushed = store->Flush();
+        base::Status flushed = store->Flush();
         ASSERT_FALSE(flushed);
         EXPECT_THAT(flushed.error().message, HasSubstr(path.string()));
         EXPECT_THAT(flushed.error().message, HasSubstr("could not be saved"));
@@ -135,7 +135,7 @@ TEST(SqliteKeyValueStore, AFailedFlushReportsTheErrorAndKeepsThePendingWrites) {
       EXPECT_EQ(store->GetString("gold"), "50");
       EXPECT_FALSE(store->HasKey("key"));
       if (retry) {
-        core::Status again = store->Flush();
+        base::Status again = store->Flush();
         ASSERT_TRUE(again) << again.error().message;
         EXPECT_FALSE(store->HasPendingWrites());
       }

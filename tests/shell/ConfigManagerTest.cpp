@@ -18,10 +18,10 @@ using shell::ConfigManager;
 
 class RecordingBrowser final : public platform::Browser {
  public:
-  core::Status Open(std::string_view address) override {
-    if (core::Status ok = platform::CheckOpenableAddress(address); !ok) return ok;
+  base::Status Open(std::string_view address) override {
+    if (base::Status ok = platform::CheckOpenableAddress(address); !ok) return ok;
     opened.emplace_back(address);
-    return core::Ok();
+    return base::Ok();
   }
   std::vector<std::string> opened;
 };
@@ -50,9 +50,9 @@ class ConfigTest : public ShellTest {
           .AddBehaviour<ConfigManager>(settings, browser, alert, *application);
     };
     Build(builder);
-    harness.AddScene("Next", [builder](engine::Scene& scene) -> core::Status {
+    harness.AddScene("Next", [builder](engine::Scene& scene) -> base::Status {
       builder(scene);
-      return core::Ok();
+      return base::Ok();
     });
     return *ConfigManager::Instance();
   }
@@ -134,10 +134,10 @@ TEST_F(ConfigTest, StoreLinksFollowThePlatform) {
     application = std::make_unique<platform::BasicApplication>(c.runtime, "1.2.3");
     engine::testing::GameHarness game;
     engine::GameScope scope(game.game());
-    game.AddScene("S", [&](engine::Scene& scene) -> core::Status {
+    game.AddScene("S", [&](engine::Scene& scene) -> base::Status {
       scene.AddNode("ConfigManager")
           .AddBehaviour<ConfigManager>(settings, browser, alert, *application);
-      return core::Ok();
+      return base::Ok();
     });
     ASSERT_TRUE(game.Load("S"));
     game.Step();

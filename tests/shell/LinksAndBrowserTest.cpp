@@ -162,7 +162,7 @@ TEST_F(DesktopBrowserTest, RefusedAddressesStartNothing) {
 
 TEST_F(DesktopBrowserTest, AMissingOpenerIsAnError) {
   platform::DesktopBrowser browser((folder / "no-such-opener").string());
-  core::Status opened = browser.Open("https://example.com");
+  base::Status opened = browser.Open("https://example.com");
   ASSERT_FALSE(opened);
   EXPECT_NE(opened.error().message.find("cannot start"), std::string::npos);
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "engine/GameContext.h"
 #include "engine/Scene.h"
 #include "engine/testing/GameHarness.h"
@@ -16,10 +16,10 @@ namespace {
 class PopUpMessagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    harness.AddScene("SampleScene", [](engine::Scene& scene) -> core::Status {
+    harness.AddScene("SampleScene", [](engine::Scene& scene) -> base::Status {
       auto built = BuildPopUpObjectManager(scene.AddNode("Canvas"));
       if (!built) return built.error();
-      return core::Ok();
+      return base::Ok();
     });
     ASSERT_TRUE(harness.Load("SampleScene"));
   }
@@ -88,9 +88,9 @@ TEST_F(PopUpMessagesTest, GoldNoteHidesASecondAfterTheLastGain) {
 
 TEST(PopUpWithoutScene, UnwiredManagerLogsInsteadOfCrashing) {
   engine::testing::GameHarness harness;
-  harness.AddScene("Bare", [](engine::Scene& scene) -> core::Status {
+  harness.AddScene("Bare", [](engine::Scene& scene) -> base::Status {
     scene.AddNode("PopUpObjectManager").AddBehaviour<PopUpObjectManager>();
-    return core::Ok();
+    return base::Ok();
   });
   ASSERT_TRUE(harness.Load("Bare"));
   engine::GameScope scope(harness.game());

@@ -33,15 +33,15 @@ constexpr const char* kBoxTemplate = "TestLuckyBox";
 // the linker the way the field's boxes do.
 struct PopUpGame {
   void Load(bool walletFirst = true) {
-    harness.AddTemplate(kBoxTemplate, [](engine::Node& root) -> core::Status {
+    harness.AddTemplate(kBoxTemplate, [](engine::Node& root) -> base::Status {
       root.AddComponent<engine::PhysicsBody>();
       root.AddComponent<engine::Button>();
       root.AddChild("BoxView").AddChild("Marker").SetActive(false);
       root.AddBehaviour<training::CoinManager>();
       root.AddBehaviour<PopUPObjectLinker>();
-      return core::Ok();
+      return base::Ok();
     });
-    harness.AddScene("SampleScene", [this, walletFirst](engine::Scene& scene) -> core::Status {
+    harness.AddScene("SampleScene", [this, walletFirst](engine::Scene& scene) -> base::Status {
       auto& prefs = scene.AddNode("PlayerPrefsManager")
                         .AddBehaviour<core::PlayerPrefsManager>(store, reporter);
       prefs.questInfo.emplace_back();
@@ -55,7 +55,7 @@ struct PopUpGame {
       if (!walletFirst) {
         if (auto w = core::BuildUserWallet(canvas, &ads); !w) return w.error();
       }
-      return core::Ok();
+      return base::Ok();
     });
     ASSERT_TRUE(harness.Load("SampleScene"));
     harness.Step();

@@ -22,14 +22,14 @@ namespace {
 
 struct WindowsGame {
   WindowsGame() {
-    harness.AddScene("SampleScene", [this](engine::Scene& scene) -> core::Status {
+    harness.AddScene("SampleScene", [this](engine::Scene& scene) -> base::Status {
       auto& prefs = scene.AddNode("PlayerPrefsManager")
                         .AddBehaviour<core::PlayerPrefsManager>(store, reporter);
       prefs.questInfo.emplace_back();
       engine::Node& canvas = scene.AddNode("Canvas");
       if (auto w = core::BuildUserWallet(canvas, nullptr); !w) return w.error();
       if (auto p = BuildPopUpScene(canvas, nullptr); !p) return p.error();
-      return core::Ok();
+      return base::Ok();
     });
   }
   void Load() {

@@ -95,14 +95,14 @@ TEST(ShakeOption, TogetherTargetsShareAnOffsetAloneTheyDoNot) {
     engine::GameScope scope(local.game());
     engine::Node* a = nullptr;
     engine::Node* b = nullptr;
-    local.AddScene("Two", [&](engine::Scene& scene) -> core::Status {
+    local.AddScene("Two", [&](engine::Scene& scene) -> base::Status {
       a = &scene.AddNode("A");
       b = &scene.AddNode("B");
       auto& shaker =
           scene.AddNode("Shaker").AddBehaviour<CameraShaker>(std::vector<engine::Node*>{a, b});
       shaker.set_spaceType(SPACE_TYPE::LOCAL);
       shaker.set_shakeOption(option);
-      return core::Ok();
+      return base::Ok();
     });
     ASSERT_TRUE(local.Load("Two"));
     local.Step();
@@ -131,7 +131,7 @@ TEST_F(ShakeTest, HidingTheShakerPutsTheTargetsBackAndTheNextShakeRuns) {
 TEST_F(ShakeTest, SettingsThatWouldBreakAShakeAreRefused) {
   CameraShaker& shaker = Make(SPACE_TYPE::LOCAL, SHAKE_OPTION::WITH);
   const float nan = std::nanf("");
-  const std::vector<std::pair<std::function<core::Status()>, const char*>> refused{
+  const std::vector<std::pair<std::function<base::Status()>, const char*>> refused{
       {[&] { return shaker.set_decreaseFactor(0.0f); }, "decrease 0"},
       {[&] { return shaker.set_decreaseFactor(-1.0f); }, "decrease -1"},
       {[&] { return shaker.set_shakeDuration(nan); }, "duration NaN"},

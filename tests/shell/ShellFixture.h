@@ -24,9 +24,9 @@ class ShellTest : public ::testing::Test {
 
   // Builds and loads the scene "Shell", then runs one frame so every Start has run.
   void Build(SceneBody body) {
-    harness.AddScene("Shell", [body](engine::Scene& scene) -> core::Status {
+    harness.AddScene("Shell", [body](engine::Scene& scene) -> base::Status {
       body(scene);
-      return core::Ok();
+      return base::Ok();
     });
     ASSERT_TRUE(harness.Load("Shell")) << "scene did not load";
     harness.Step();

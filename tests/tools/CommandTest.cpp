@@ -10,7 +10,7 @@
 namespace tugra_save {
 namespace {
 
-core::Expected<Command> Parse(std::vector<std::string_view> args) { return ParseCommand(args); }
+base::Expected<Command> Parse(std::vector<std::string_view> args) { return ParseCommand(args); }
 
 TEST(Command, ReadsEachVerbWithItsOperands) {
   auto keys = Parse({"keys", "/saves/a"});

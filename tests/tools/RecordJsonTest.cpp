@@ -23,7 +23,7 @@ using testing::RunTool;
 
 template <class T>
 std::string ListText(const std::vector<T>& items, std::int32_t version) {
-  core::Expected<std::string> text = core::EncodeRecordList(items, version);
+  base::Expected<std::string> text = core::EncodeRecordList(items, version);
   EXPECT_TRUE(text) << text.error().message;
   return text ? *text : std::string();
 }
@@ -92,7 +92,7 @@ std::vector<RoundTrip> RoundTrips() {
   add("missions 5", "QuestEntry5", ListText(std::vector{q5}, 1), 1, 1);
   core::QuestEntry6 q6{-9007199254740993, 9007199254740993};
   add("missions 6", "QuestEntry6", ListText(std::vector{q6}, 1), 1, 1);
-  core::Expected<std::string> snapshot = core::EncodeSnapshot({SampleSnapshot()});
+  base::Expected<std::string> snapshot = core::EncodeSnapshot({SampleSnapshot()});
   EXPECT_TRUE(snapshot);
   add("snapshot", "GPGSsavedPrefList", snapshot ? *snapshot : "", 1, 1);
   return cases;
@@ -164,7 +164,7 @@ TEST(RecordJson, FloatsAreWrittenShortAndReadBackToTheSameBits) {
     EXPECT_EQ(FormatSingle(c.value), c.written);
     const std::string json = R"([{"weaponLevel": 0, "weaponCost": "", "weaponEffect": )" +
                              c.written + R"(, "isUnlock": false}])";
-    core::Expected<core::nrbf::ListValue> list = JsonToList(*FindKind("WeaponEntry"), json);
+    base::Expected<core::nrbf::ListValue> list = JsonToList(*FindKind("WeaponEntry"), json);
     ASSERT_TRUE(list) << list.error().message;
     const float back = std::get<float>(list->items[0].members[2].value);
     EXPECT_EQ(std::memcmp(&back, &c.value, sizeof back), 0) << back;
@@ -180,15 +180,15 @@ TEST(RecordJson, NullStringsAreJsonNull) {
                          {"weaponCost", std::optional<std::string>()},
                          {"weaponEffect", 0.5f},
                          {"isUnlock", true}}});
-  core::Expected<std::string> json = ListToJson(list);
+  base::Expected<std::string> json = ListToJson(list);
   ASSERT_TRUE(json) << json.error().message;
   EXPECT_NE(json->find(R"("weaponCost": null)"), std::string::npos) << *json;
 
-  core::Expected<core::nrbf::ListValue> back = JsonToList(*FindKind("WeaponEntry"), *json);
+  base::Expected<core::nrbf::ListValue> back = JsonToList(*FindKind("WeaponEntry"), *json);
   ASSERT_TRUE(back) << back.error().message;
   EXPECT_FALSE(std::get<std::optional<std::string>>(back->items[0].members[1].value).has_value());
   // The game's weapon cost is always a text: a null one is refused, naming the record.
-  core::Expected<std::string> text =
+  base::Expected<std::string> text =
       EncodeListJson(*FindKind("WeaponEntry"), *json, {.version = {}, .anyCount = true});
   ASSERT_FALSE(text);
   EXPECT_NE(text.error().message.find("record 0"), std::string::npos) << text.error().message;
@@ -272,7 +272,7 @@ TEST(RecordJson, AnyCountWritesAListOfAnotherLength) {
       R"([{"All_PVPGame": 1, "All_PVPGame_Cnt": 0}, {"All_PVPGame": 2, "All_PVPGame_Cnt": 0}])";
   const testing::Outcome encoded = RunTool({"encode", "QuestEntry6", "--any-count"}, json);
   ASSERT_EQ(encoded.status, 0) << encoded.err;
-  core::Expected<core::StoredList<core::QuestEntry6>> list =
+  base::Expected<core::StoredList<core::QuestEntry6>> list =
       core::DecodeRecordList<core::QuestEntry6>(encoded.out);
   ASSERT_TRUE(list) << list.error().message;
   EXPECT_EQ(list->items, (std::vector<core::QuestEntry6>{{1, 0}, {2, 0}}));
@@ -281,7 +281,7 @@ TEST(RecordJson, AnyCountWritesAListOfAnotherLength) {
 
 TEST(RecordJson, DecodeRefusesTextsThatAreNotTheClass) {
   const std::string weapons = ListText(testing::SampleWeapons(), 100);
-  core::Expected<std::vector<std::uint8_t>> bytes = core::nrbf::DecodeBase64(weapons);
+  base::Expected<std::vector<std::uint8_t>> bytes = core::nrbf::DecodeBase64(weapons);
   ASSERT_TRUE(bytes);
   const std::vector<std::uint8_t> half(bytes->begin(), bytes->begin() + 300);
   // A weapon whose cost holds a byte that is not UTF-8.

@@ -67,7 +67,7 @@ std::vector<std::filesystem::path> Backups(const std::filesystem::path& folder) 
 
 template <class T>
 std::string ListText(const std::vector<T>& items) {
-  core::Expected<std::string> text =
+  base::Expected<std::string> text =
       core::EncodeRecordList(items, static_cast<std::int32_t>(items.size()));
   EXPECT_TRUE(text);
   return text ? *text : std::string();

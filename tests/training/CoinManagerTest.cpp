@@ -41,11 +41,11 @@ class DropScene {
     store.SetString("gold", "0");
   }
 
-  core::Status Load() {
+  base::Status Load() {
     if (auto world = engine::physics::PhysicsWorld::Install(harness.game()); !world) {
       return world.error();
     }
-    harness.AddScene("SampleScene", [this](engine::Scene& scene) -> core::Status {
+    harness.AddScene("SampleScene", [this](engine::Scene& scene) -> base::Status {
       auto& prefs = scene.AddNode("PlayerPrefsManager")
                         .AddBehaviour<core::PlayerPrefsManager>(store, reporter);
       engine::Node& canvas = scene.AddNode("Canvas");
@@ -54,9 +54,9 @@ class DropScene {
       auto built = BuildBodyScene(canvas, nullptr, &prefs);
       if (!built) return built.error();
       body = *built;
-      return core::Ok();
+      return base::Ok();
     });
-    core::Status loaded = harness.Load("SampleScene");
+    base::Status loaded = harness.Load("SampleScene");
     if (loaded) harness.Step();
     return loaded;
   }

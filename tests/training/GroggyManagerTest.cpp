@@ -45,8 +45,8 @@ class GroggyScene {
     store.SetInt("isFristGameStart", 1);
   }
 
-  core::Status Load() {
-    harness.AddScene("SampleScene", [this](engine::Scene& scene) -> core::Status {
+  base::Status Load() {
+    harness.AddScene("SampleScene", [this](engine::Scene& scene) -> base::Status {
       auto& prefs = scene.AddNode("PlayerPrefsManager")
                         .AddBehaviour<core::PlayerPrefsManager>(store, reporter);
       prefs.questInfo.emplace_back();
@@ -58,9 +58,9 @@ class GroggyScene {
       auto built = BuildBodyScene(canvas, &ads, &prefs);
       if (!built) return built.error();
       body = *built;
-      return core::Ok();
+      return base::Ok();
     });
-    core::Status loaded = harness.Load("SampleScene");
+    base::Status loaded = harness.Load("SampleScene");
     if (loaded) harness.Step();
     return loaded;
   }
@@ -220,7 +220,7 @@ TEST_F(GroggyTest, ToughnessGaugeNeedsMoreHitsForMoreToughness) {
 TEST_F(GroggyTest, BarInitReportsACorruptMaximumAndKeepsTheBar) {
   scene.store.SetString("Mat_MaxHP", "12x4");
   scene.body.hpBar->GetComponent<engine::Image>()->fillAmount = 0.4f;
-  const core::Status status = scene.groggy().HP_barInit();
+  const base::Status status = scene.groggy().HP_barInit();
   ASSERT_FALSE(status);
   EXPECT_NE(status.error().message.find("12x4"), std::string::npos);
   EXPECT_EQ(scene.Fill(scene.body.hpBar), 0.4f);

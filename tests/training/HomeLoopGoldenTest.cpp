@@ -48,7 +48,7 @@ Session PlayTenMinutes() {
   run.store.SetString("RawAttackDamage", "20");
   run.store.SetString("Mat_MaxHP", "1000");
   Session session;
-  if (core::Status started = run.Start(); !started) {
+  if (base::Status started = run.Start(); !started) {
     ADD_FAILURE() << started.error().message;
     return session;
   }

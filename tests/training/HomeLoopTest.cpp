@@ -308,19 +308,19 @@ TEST(HomeLoopBuilder, RefusesAMissingSaveGatewayOrItemArtAndBuildsNothing) {
     services.resources = &resources;
     engine::testing::GameHarness harness;
     std::string problem = "<built>";
-    harness.AddScene("Bare", [&](engine::Scene& scene) -> core::Status {
+    harness.AddScene("Bare", [&](engine::Scene& scene) -> base::Status {
       if (c.withPrefs) {
         scene.AddNode("PlayerPrefsManager").AddBehaviour<core::PlayerPrefsManager>(store, ranking);
       }
       engine::Node& canvas = scene.AddNode("Canvas");
       auto& start = scene.AddNode("GameStartManager").AddBehaviour<flow::GameStart>();
       start.isDebugMode = true;
-      core::Expected<TrainingLoop> loop = BuildTrainingLoop(scene, canvas, services, start);
+      base::Expected<TrainingLoop> loop = BuildTrainingLoop(scene, canvas, services, start);
       if (!loop) problem = loop.error().message;
       EXPECT_EQ(canvas.childCount(), 0u) << "nothing is built when something is missing";
       EXPECT_EQ(start.tapToSpawnLimit, nullptr);
       EXPECT_EQ(start.groggyManager, nullptr);
-      return core::Ok();
+      return base::Ok();
     });
     ASSERT_TRUE(harness.Load("Bare"));
     EXPECT_NE(problem.find(c.expected), std::string::npos) << problem;
@@ -331,7 +331,7 @@ TEST(HomeLoopBuilder, FindsTheItemArtWhenTheTablesAreNoFolder) {
   platform::MemoryTextResources resources;
   platform::Services services;
   services.resources = &resources;
-  core::Expected<std::filesystem::path> folder = ItemArtFolder(services);
+  base::Expected<std::filesystem::path> folder = ItemArtFolder(services);
   ASSERT_TRUE(folder) << folder.error().message;
   EXPECT_TRUE(LoadItemArt(*folder)) << folder->string();
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "core/PlayerPrefsManager.h"
 #include "engine/Components.h"
 #include "engine/GameContext.h"
@@ -46,28 +46,28 @@ class HomeLoopRun {
     store.SetInt("isFristGameStart", 1);
     // The stat panel writes the recovery stat; a returning player has one.
     store.SetString("Stat_Recov", "1");
-    harness.AddScene("SampleScene", [this](engine::Scene& scene) -> core::Status {
-      if (core::Status built = flow::BuildMainScene(scene, services); !built) return built;
+    harness.AddScene("SampleScene", [this](engine::Scene& scene) -> base::Status {
+      if (base::Status built = flow::BuildMainScene(scene, services); !built) return built;
       auto* start = scene.FindBehaviour<flow::GameStart>();
       engine::Node* home = scene.Find("HomeArea");
       if (!home) home = scene.Find("Canvas");
-      if (!start || !home) return core::Error{"the main scene has no GameStart or home area"};
+      if (!start || !home) return base::Error{"the main scene has no GameStart or home area"};
       start->isDebugMode = true;  // keeps the log on, so the tests can read it
-      if (scene.Find("TapToSpawnLimit")) return core::Ok();  // the main scene built the loop
-      core::Expected<TrainingLoop> loop = BuildTrainingLoop(scene, *home, services, *start);
+      if (scene.Find("TapToSpawnLimit")) return base::Ok();  // the main scene built the loop
+      base::Expected<TrainingLoop> loop = BuildTrainingLoop(scene, *home, services, *start);
       if (!loop) return loop.error();
-      return core::Ok();
+      return base::Ok();
     });
   }
 
   // Loads the scene and runs frames until the start-up has handed over to the last manager.
-  core::Status Start() {
-    if (core::Status loaded = harness.Load("SampleScene"); !loaded) return loaded;
+  base::Status Start() {
+    if (base::Status loaded = harness.Load("SampleScene"); !loaded) return loaded;
     for (int frame = 0; frame < 30; ++frame) {
       harness.Step();
-      if (start().isStartUpDone()) return core::Ok();
+      if (start().isStartUpDone()) return base::Ok();
     }
-    return core::Error{"the start-up never finished"};
+    return base::Error{"the start-up never finished"};
   }
 
   // The stat panel is not part of this loop: the start-up's placeholder percents are zeroed
@@ -89,7 +89,7 @@ class HomeLoopRun {
   // One frame with a tap on the home area before it; true when the tap threw.
   bool TapFrame() {
     const bool side = tap().isPunchSwitch;
-    const core::Status clicked = harness.Click("SkyBox");
+    const base::Status clicked = harness.Click("SkyBox");
     EXPECT_TRUE(clicked) << clicked.error().message;
     const bool threw = tap().isPunchSwitch != side;
     harness.Step();

@@ -44,10 +44,10 @@ class ThrownItemsScene {
     store.SetFloat("LuckyProb", 0.0f);  // "LuckyProb" 0 drops no lucky box (default is 1 %)
   }
 
-  core::Status Load() {
+  base::Status Load() {
     auto art = LoadItemArt(std::string(TUGRA_SOURCE_DIR) + "/data/art");
     if (!art) return art.error();
-    h.AddScene("Main", [this, art = *art](engine::Scene& scene) -> core::Status {
+    h.AddScene("Main", [this, art = *art](engine::Scene& scene) -> base::Status {
       prefs = &scene.AddNode("PlayerPrefsManager")
                    .AddBehaviour<core::PlayerPrefsManager>(store, ranking);
       engine::Node& canvas = scene.AddNode("Canvas");
@@ -91,7 +91,7 @@ class ThrownItemsScene {
       tap = *built;
       return WireTapBars(*tap, hpBar, mattGauge, skillGauge, &bread, defenceBar, muganBar, bossBar);
     });
-    core::Status loaded = h.Load("Main");
+    base::Status loaded = h.Load("Main");
     if (!loaded) return loaded;
     // The mission lists hold the weapon-use counters; start-up creates their one record.
     prefs->questInfo.emplace_back();
@@ -100,7 +100,7 @@ class ThrownItemsScene {
     prefs->questInfo4.emplace_back();
     prefs->questInfo5.emplace_back();
     h.Step();
-    return core::Ok();
+    return base::Ok();
   }
 
   // Runs game code as the engine would, so GetInstance() finds this game's managers.

@@ -8,11 +8,11 @@
 namespace tugra_save {
 namespace {
 
-core::Error UsageError(std::string message) {
-  return core::Error{std::move(message) + " (run 'tugra-save help' for the commands)"};
+base::Error UsageError(std::string message) {
+  return base::Error{std::move(message) + " (run 'tugra-save help' for the commands)"};
 }
 
-core::Expected<std::int32_t> ParseVersion(std::string_view text) {
+base::Expected<std::int32_t> ParseVersion(std::string_view text) {
   std::int32_t value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc{} || end != text.data() + text.size() || value < 0) {
@@ -22,8 +22,8 @@ core::Expected<std::int32_t> ParseVersion(std::string_view text) {
   return value;
 }
 
-core::Status CheckKind(std::string_view kind) {
-  if (FindKind(kind) != nullptr) return core::Ok();
+base::Status CheckKind(std::string_view kind) {
+  if (FindKind(kind) != nullptr) return base::Ok();
   std::string known;
   for (std::string_view name : KindNames())
     known += (known.empty() ? "" : ", ") + std::string(name);
@@ -32,7 +32,7 @@ core::Status CheckKind(std::string_view kind) {
 
 }  // namespace
 
-core::Expected<Command> ParseCommand(std::span<const std::string_view> args) {
+base::Expected<Command> ParseCommand(std::span<const std::string_view> args) {
   if (args.empty()) return UsageError("no command given");
   const std::string_view verb = args[0];
   std::vector<std::string_view> operands;

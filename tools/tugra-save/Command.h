@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 
 namespace tugra_save {
 
@@ -33,7 +33,7 @@ inline constexpr int kExitFailed = 1;  // bad input, an unreadable or locked sav
 inline constexpr int kExitUsage = 2;   // the command line itself is wrong
 
 // `args` without the program name.
-core::Expected<Command> ParseCommand(std::span<const std::string_view> args);
+base::Expected<Command> ParseCommand(std::span<const std::string_view> args);
 
 std::string Usage();
 

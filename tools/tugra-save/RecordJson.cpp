@@ -21,8 +21,8 @@
 namespace tugra_save {
 namespace {
 
-using core::Error;
-using core::Expected;
+using base::Error;
+using base::Expected;
 using core::RecordKind;
 using core::nrbf::ListValue;
 using core::nrbf::Record;
@@ -428,7 +428,7 @@ Expected<std::string> EncodeListJson(const RecordKind& kind, std::string_view js
     ListValue one;
     one.className = list.className;
     one.items.push_back(list.items[i]);
-    if (core::Status fits = kind.check(one); !fits) {
+    if (base::Status fits = kind.check(one); !fits) {
       return Error{"record " + std::to_string(i) + ": " + fits.error().message};
     }
   }

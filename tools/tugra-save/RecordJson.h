@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "core/RecordLists.h"
 #include "core/nrbf/ListValue.h"
 
@@ -29,9 +29,9 @@ std::size_t ExpectedRecordCount(const core::RecordKind& kind);
 std::string FormatSingle(float value);
 std::string FormatDouble(double value);
 
-core::Expected<std::string> ListToJson(const core::nrbf::ListValue& list);
+base::Expected<std::string> ListToJson(const core::nrbf::ListValue& list);
 // Every object must hold exactly the class's fields (in any order), each of its type.
-core::Expected<core::nrbf::ListValue> JsonToList(const core::RecordKind& kind,
+base::Expected<core::nrbf::ListValue> JsonToList(const core::RecordKind& kind,
                                                  std::string_view json);
 
 struct DecodedList {
@@ -40,13 +40,13 @@ struct DecodedList {
   // library names, the number of item slots), for standard error.
   std::vector<std::string> notes;
 };
-core::Expected<DecodedList> DecodeListText(const core::RecordKind& kind, std::string_view text);
+base::Expected<DecodedList> DecodeListText(const core::RecordKind& kind, std::string_view text);
 
 struct EncodeOptions {
   std::optional<std::int32_t> version;  // empty: the number of records
   bool anyCount = false;
 };
-core::Expected<std::string> EncodeListJson(const core::RecordKind& kind, std::string_view json,
+base::Expected<std::string> EncodeListJson(const core::RecordKind& kind, std::string_view json,
                                            const EncodeOptions& options);
 
 }  // namespace tugra_save

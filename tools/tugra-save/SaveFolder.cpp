@@ -23,9 +23,9 @@
 namespace tugra_save {
 namespace {
 
-using core::Error;
-using core::Expected;
-using core::Status;
+using base::Error;
+using base::Expected;
+using base::Status;
 using platform::KeyValueStore;
 
 std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
@@ -40,7 +40,7 @@ Status WriteAllTo(int fd, std::string_view bytes, const std::filesystem::path& p
     return Error{"cannot write " + Quoted(path) + ": " + written.error().message};
   }
   if (::fsync(fd) != 0) return Error{SystemError("cannot make durable", path)};
-  return core::Ok();
+  return base::Ok();
 }
 
 // Writes a new file, refusing to replace one that exists.
@@ -54,7 +54,7 @@ Status CreateFileWith(const std::filesystem::path& path, std::string_view bytes)
     std::filesystem::remove(path, ignored);
     return written;
   }
-  return core::Ok();
+  return base::Ok();
 }
 
 std::string TypeName(KeyValueStore::Type type) {
@@ -288,7 +288,7 @@ Status WriteFileDurably(const std::filesystem::path& file, std::string_view byte
     return written;
   }
   platform::SyncFolder(folder);
-  return core::Ok();
+  return base::Ok();
 }
 
 }  // namespace tugra_save

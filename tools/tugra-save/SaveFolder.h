@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Expected.h"
+#include "base/Expected.h"
 #include "platform/KeyValueStore.h"
 #include "platform/SqliteKeyValueStore.h"
 
@@ -23,7 +23,7 @@ std::filesystem::path SaveFileIn(const std::filesystem::path& folder);
 
 // Opens DIR/save.db, holding its lock until the store is gone. The folder must exist; a
 // missing save is an error unless `mayCreate`. A save in use by a running game is an error.
-core::Expected<std::unique_ptr<platform::SqliteKeyValueStore>> OpenSave(
+base::Expected<std::unique_ptr<platform::SqliteKeyValueStore>> OpenSave(
     const std::filesystem::path& folder, bool mayCreate);
 
 // One line per key, tab-separated: key, type, value (texts quoted) and a note for keys the
@@ -32,7 +32,7 @@ std::string KeysReport(const platform::KeyValueStore& store);
 
 // The snapshot text of the store, as the game uploads it. A save whose list texts do not
 // load is refused: its snapshot could never be imported.
-core::Expected<std::string> ExportSnapshot(const platform::KeyValueStore& store);
+base::Expected<std::string> ExportSnapshot(const platform::KeyValueStore& store);
 
 struct ImportResult {
   // The copies of the save made before it was changed (the file and, when the save had
@@ -43,13 +43,13 @@ struct ImportResult {
 // Applies a snapshot text to DIR/save.db: checks the whole text first, then copies the save
 // to "save.db.backup-<time>" beside it (never over an earlier backup), then writes and
 // flushes. Whatever fails, the save stays as it was.
-core::Expected<ImportResult> ImportSnapshot(const std::filesystem::path& folder,
+base::Expected<ImportResult> ImportSnapshot(const std::filesystem::path& folder,
                                             std::string_view text);
 
 // Reads at most kMaxInputBytes; `what` names the input in errors.
-core::Expected<std::string> ReadAll(std::istream& in, std::string_view what);
-core::Expected<std::string> ReadFile(const std::filesystem::path& file);
+base::Expected<std::string> ReadAll(std::istream& in, std::string_view what);
+base::Expected<std::string> ReadFile(const std::filesystem::path& file);
 // Replaces `file` as a whole: written beside it, made durable, then renamed over it.
-core::Status WriteFileDurably(const std::filesystem::path& file, std::string_view bytes);
+base::Status WriteFileDurably(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace tugra_save

@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::string_view kStandardStream = "-";
 
-int Fail(std::ostream& err, std::string_view verb, const core::Error& error) {
+int Fail(std::ostream& err, std::string_view verb, const base::Error& error) {
   err << "tugra-save " << verb << ": " << error.message << "\n";
   return kExitFailed;
 }
@@ -52,7 +52,7 @@ int Export(const Command& command, std::ostream& out, std::ostream& err) {
     out << *text << "\n";
     return kExitOk;
   }
-  if (core::Status written = WriteFileDurably(command.file, *text); !written) {
+  if (base::Status written = WriteFileDurably(command.file, *text); !written) {
     return Fail(err, "export", written.error());
   }
   err << "tugra-save export: wrote the snapshot of " << SaveFileIn(command.folder).string()

@@ -62,7 +62,7 @@ class EntryRecorder : public engine::Behaviour {
 class Arena : public ::testing::Test {
  protected:
   void SetUp() override {
-    harness.AddScene("Arena", [](engine::Scene&) { return core::Ok(); });
+    harness.AddScene("Arena", [](engine::Scene&) { return base::Ok(); });
     ASSERT_TRUE(harness.Load("Arena"));
     auto installed = engine::physics::PhysicsWorld::Install(harness.game());
     ASSERT_TRUE(installed) << installed.error().message;

@@ -31,7 +31,7 @@ void PrintTo(const CorruptCase& c, std::ostream* out) { *out << c.name; }
 
 class CorruptBody : public Arena, public ::testing::WithParamInterface<CorruptCase> {
  protected:
-  std::vector<core::Error> StepDirectly() { return world->Step(game(), engine::kFixedStepMicros); }
+  std::vector<base::Error> StepDirectly() { return world->Step(game(), engine::kFixedStepMicros); }
 };
 
 TEST_P(CorruptBody, IsNamedAndKeepsItsLastGoodState) {
@@ -43,7 +43,7 @@ TEST_P(CorruptBody, IsNamedAndKeepsItsLastGoodState) {
 
   int steps = 1;
   for (int refused = 0; refused < 2; ++refused) {
-    const std::vector<core::Error> problems = StepDirectly();
+    const std::vector<base::Error> problems = StepDirectly();
     ++steps;
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].message.find("\"Punch\""), std::string::npos) << problems[0].message;
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Arena, ANewNodeWithCorruptDataGetsNoBodyUntilFixed) {
   Node& punch = Thrown("Punch", {kNaN, 0.0f}, {100.0f, 0.0f});
-  const std::vector<core::Error> problems = world->Step(game(), engine::kFixedStepMicros);
+  const std::vector<base::Error> problems = world->Step(game(), engine::kFixedStepMicros);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_FALSE(world->HasBody(punch));
   punch.SetWorldPosition({0.0f, 0.0f, 0.0f});
@@ -123,7 +123,7 @@ TEST_F(Arena, ANewNodeWithCorruptDataGetsNoBodyUntilFixed) {
 
 TEST_F(Arena, RefusesBadSettingsAndSteps) {
   for (const engine::Vec2 gravity : {Vec2{kNaN, 0.0f}, Vec2{0.0f, -kInf}, Vec2{0.0f, 1.0e7f}}) {
-    core::Expected<std::unique_ptr<PhysicsWorld>> created = PhysicsWorld::Create({gravity});
+    base::Expected<std::unique_ptr<PhysicsWorld>> created = PhysicsWorld::Create({gravity});
     ASSERT_FALSE(created);
     EXPECT_NE(created.error().message.find("gravity"), std::string::npos);
     EXPECT_FALSE(world->SetGravity(gravity));
@@ -134,7 +134,7 @@ TEST_F(Arena, RefusesBadSettingsAndSteps) {
 
   Node& coin = Body("Coin", {0.0f, 0.0f}, {100.0f, 0.0f});
   for (const engine::Micros step : {engine::Micros{0}, engine::Micros{-20'000}}) {
-    const std::vector<core::Error> problems = world->Step(game(), step);
+    const std::vector<base::Error> problems = world->Step(game(), step);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].message.find("not positive"), std::string::npos);
   }
@@ -142,7 +142,7 @@ TEST_F(Arena, RefusesBadSettingsAndSteps) {
 
   ASSERT_TRUE(world->Step(game(), engine::kFixedStepMicros).empty());
   engine::testing::GameHarness stranger;
-  const std::vector<core::Error> problems = world->Step(stranger.game(), engine::kFixedStepMicros);
+  const std::vector<base::Error> problems = world->Step(stranger.game(), engine::kFixedStepMicros);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].message.find("another game"), std::string::npos);
   EXPECT_TRUE(world->HasBody(coin));

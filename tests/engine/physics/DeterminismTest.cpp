@@ -55,7 +55,7 @@ class Drop : public engine::Behaviour {
     ++*hits_;
     stuckFor_ = 0;
     node().GetComponent<PhysicsBody>()->kinematic = true;
-    core::Expected<Node*> coin = game().pool()->Take("Coin", node().WorldPosition());
+    base::Expected<Node*> coin = game().pool()->Take("Coin", node().WorldPosition());
     if (!coin) return;
     auto& body = *(*coin)->GetComponent<PhysicsBody>();
     body.velocity = {};
@@ -78,7 +78,7 @@ class Thrower : public engine::Behaviour {
   void FixedUpdate() override {
     if (++steps_ % kStepsBetweenThrows != 1) return;
     const bool left = thrown % 2 == 0;
-    core::Expected<Node*> taken =
+    base::Expected<Node*> taken =
         game().pool()->Take("Punch", {left ? -600.0f : 600.0f, -200.0f, 0.0f});
     if (!taken) return;
     Node& punch = **taken;
@@ -114,13 +114,13 @@ Session RunSession(float nudge) {
     volume.radius = 15.0f;
     volume.height = 60.0f;
     copy.AddBehaviour<Drop>(true, hits);
-    return core::Ok();
+    return base::Ok();
   });
   harness.AddTemplate("Coin", [hits](Node& copy) {
     copy.AddComponent<PhysicsBody>();
     copy.AddComponent<TriggerVolume>().radius = 12.0f;
     copy.AddBehaviour<Drop>(false, hits);
-    return core::Ok();
+    return base::Ok();
   });
   harness.AddScene("Training", [nudge](engine::Scene& scene) {
     auto& player = scene.AddNode("Player").AddComponent<TriggerVolume>();
@@ -128,7 +128,7 @@ Session RunSession(float nudge) {
     player.height = 500.0f;
     player.tag = "Player";
     scene.AddNode("Thrower").AddBehaviour<Thrower>(nudge);
-    return core::Ok();
+    return base::Ok();
   });
   Session session;
   if (!harness.Load("Training")) return session;

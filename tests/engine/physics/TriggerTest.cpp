@@ -155,11 +155,11 @@ TEST_F(Arena, PooledPunchGetsAFreshBodyEachTimeItIsTaken) {
     volume.radius = 10.0f;
     volume.height = 20.0f;
     copy.AddBehaviour<EntryRecorder>(entries);
-    return core::Ok();
+    return base::Ok();
   });
   engine::ObjectPool& pool = *game().pool();
   const auto throwOne = [&]() -> Node* {
-    core::Expected<Node*> taken = pool.Take("Punch", {kLaunch.x, kLaunch.y, 0.0f});
+    base::Expected<Node*> taken = pool.Take("Punch", {kLaunch.x, kLaunch.y, 0.0f});
     if (!taken) return nullptr;
     (*taken)->GetComponent<PhysicsBody>()->velocity = kThrow;
     return *taken;

@@ -5,7 +5,7 @@
 #include <utility>
 #include <variant>
 
-namespace core {
+namespace base {
 
 // A failure the caller must handle: what went wrong, in words a log or a player-support
 // person can read.
@@ -58,4 +58,4 @@ struct Done {};
 using Status = Expected<Done>;
 inline Status Ok() { return Done{}; }
 
-}  // namespace core
+}  // namespace base
