@@ -41,9 +41,12 @@ class KeyValueStore {
   virtual void DeleteKey(std::string_view key) = 0;
   virtual void DeleteAll() = 0;
 
-  // Makes every write so far durable as one step. A failure leaves the last flushed
-  // state on disk and the unflushed writes still pending in memory.
+  // Commits every write so far as one step that a killed process cannot tear or lose. A
+  // failure leaves the last committed state on disk and the writes still pending in memory.
   virtual base::Status Flush() = 0;
+  // As Flush(), and the commit also survives a power cut: for what must never be lost
+  // (a purchase) and for pause and quit.
+  virtual base::Status FlushDurable() { return Flush(); }
 
   // Every key with its type and value, sorted by key (for tools and bug reports).
   virtual std::vector<Entry> Entries() const = 0;
