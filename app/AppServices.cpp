@@ -139,6 +139,7 @@ base::Expected<std::unique_ptr<AppServices>> AppServices::Open(Config config) {
   if (resources) {
     o.resources = std::make_unique<platform::FolderTextResources>(std::move(resources).value());
     s.resources = o.resources.get();
+    s.artFolder = o.resources->folder() / "art";
   } else {
     log("no game tables: " + resources.error().message);
   }

@@ -15,7 +15,6 @@
 #include "engine/Game.h"
 #include "engine/GameContext.h"
 #include "engine/Log.h"
-#include "flow/Scenes.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
 
@@ -329,7 +328,7 @@ base::Status PlayerPrefsManager::InitAllGameData() {
   // game's scene (a save tool's) has no scene to reload.
   engine::Game* game = engine::CurrentGame();
   if (game == nullptr || GetInstance() != this) return base::Ok();
-  if (base::Status reloaded = game->LoadScene(flow::kMainScene); !reloaded) {
+  if (base::Status reloaded = game->ReloadActiveScene(); !reloaded) {
     return base::Error{
         "InitAllGameData: the snapshot was restored but the main scene did not reload: " +
         reloaded.error().message};

@@ -15,12 +15,9 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
-#include "shell/PopUpObjectManager.h"
 
 namespace core {
 namespace {
-
-constexpr std::string_view kMainScene = "SampleScene";
 
 void SetLabel(engine::TextLabel* label, std::string text) {
   if (label) label->text = std::move(text);
@@ -82,7 +79,8 @@ void CountUp(Int& counter) {
 
 }  // namespace
 
-UserWallet::UserWallet(platform::AdsKit* ads) : ads_(ads) {}
+UserWallet::UserWallet(platform::AdsKit* ads, PlayerMessages* messages)
+    : ads_(ads), messages_(messages) {}
 
 UserWallet::~UserWallet() {
   // The kit must not call back into a wallet that is gone.
@@ -96,10 +94,10 @@ PlayerPrefsManager* UserWallet::Prefs() const {
 }
 
 void UserWallet::ShowMessage(std::string_view text) const {
-  if (shell::PopUpObjectManager* popUps = shell::PopUpObjectManager::GetInstance()) {
-    popUps->ShowWarnnigProcess(text);
+  if (messages_) {
+    messages_->ShowWarnnigProcess(text);
   } else {
-    engine::LogWarning("UserWallet: no PopUpObjectManager for \"" + std::string(text) + "\"");
+    engine::LogWarning("UserWallet: no message box for \"" + std::string(text) + "\"");
   }
 }
 
@@ -350,9 +348,7 @@ base::Status UserWallet::ClaimDrawnBox(int times) {
 
     prefs->set_gold(*paid);
     hasUnclaimedBox_ = false;
-    if (shell::PopUpObjectManager* popUps = shell::PopUpObjectManager::GetInstance()) {
-      popUps->GettingGoldMessage(*value);
-    }
+    if (messages_) messages_->GettingGoldMessage(*value);
     ShowMessage(SeetheNatural(*value) + " 골드를 획득하셨습니다.");
     SetLabel(Gold_5_Text, SeetheNatural(*value));
   } else {
@@ -470,7 +466,7 @@ base::Status UserWallet::RestartGame() {
   // manager keeps running on the emptied store.
   if (!flushed) flushed = Failed("RestartGame", flushed.error());
   // Last: loading from outside the game's code replaces the scene, and this wallet, at once.
-  const base::Status loaded = game().LoadScene(kMainScene);
+  const base::Status loaded = game().ReloadActiveScene();
   if (!loaded) {
     engine::LogError("UserWallet.RestartGame: " + loaded.error().message);
     return loaded;
@@ -480,11 +476,12 @@ base::Status UserWallet::RestartGame() {
 
 // --- scene ----------------------------------------------------------------------------------
 
-base::Expected<UserWallet*> BuildUserWallet(engine::Node& parent, platform::AdsKit* ads) {
+base::Expected<UserWallet*> BuildUserWallet(engine::Node& parent, platform::AdsKit* ads,
+                                            PlayerMessages* messages) {
   auto label = [](engine::Node& under, std::string name) {
     return &under.AddChild(std::move(name)).AddComponent<engine::TextLabel>();
   };
-  auto& wallet = parent.AddChild("UserWallet").AddBehaviour<UserWallet>(ads);
+  auto& wallet = parent.AddChild("UserWallet").AddBehaviour<UserWallet>(ads, messages);
 
   engine::Node& header = parent.AddChild("WalletHeader");
   wallet.HP_Text = label(header, "HP_Text");

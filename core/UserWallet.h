@@ -6,6 +6,7 @@
 
 #include "base/Expected.h"
 #include "core/DoubleToStringNum.h"
+#include "core/PlayerMessages.h"
 #include "engine/SceneSingleton.h"
 #include "platform/AdsKit.h"
 
@@ -40,7 +41,8 @@ class UserWallet : public engine::SceneSingleton<UserWallet> {
   static constexpr std::int64_t kAllAbsMax = 1000;
 
   // ads may be null: a build without ads then answers every ad button with kAdNotReady.
-  explicit UserWallet(platform::AdsKit* ads);
+  // messages may be null: the wallet's messages are then only logged.
+  UserWallet(platform::AdsKit* ads, PlayerMessages* messages);
   ~UserWallet() override;
 
   engine::TextLabel* HP_Text = nullptr;
@@ -114,7 +116,7 @@ class UserWallet : public engine::SceneSingleton<UserWallet> {
   // Diamonds paid for the watched ad for a draw r in 0 ... 99.
   static int DiamondReward(int r);
 
-  // Deletes the whole save, flushes it and reloads "SampleScene".
+  // Deletes the whole save, flushes it and reloads the main scene.
   base::Status RestartGame();
 
  private:
@@ -124,6 +126,7 @@ class UserWallet : public engine::SceneSingleton<UserWallet> {
   PlayerPrefsManager* Prefs() const;
 
   platform::AdsKit* ads_;
+  PlayerMessages* messages_;
   platform::AdsKit::Ticket adTicket_ = 0;
   // From the ad request until its reward is paid or it was skipped: further taps on the
   // button are ignored, so one ad can never pay twice.
@@ -137,6 +140,7 @@ class UserWallet : public engine::SceneSingleton<UserWallet> {
 // pop-up ("LuckyBoxPopUP", hidden: Desc_Text, Gold_5_Text, GoldIcon, GupIcon, SalIcon and the
 // take button "LuckyBoxTakeBtn") and the free-diamond panel ("FreeDiamondAd": DailyText and
 // the button "FreeDiamondAdBtn"), and wires them.
-base::Expected<UserWallet*> BuildUserWallet(engine::Node& parent, platform::AdsKit* ads);
+base::Expected<UserWallet*> BuildUserWallet(engine::Node& parent, platform::AdsKit* ads,
+                                            PlayerMessages* messages = nullptr);
 
 }  // namespace core

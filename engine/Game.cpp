@@ -87,6 +87,11 @@ base::Status Game::LoadScene(std::string_view name) {
   return AfterOutermostCall();
 }
 
+base::Status Game::ReloadActiveScene() {
+  if (!activeScene_) return base::Error{"no scene is active, so none can be reloaded"};
+  return LoadScene(activeScene_->name());
+}
+
 base::Expected<std::shared_ptr<SceneLoad>> Game::LoadSceneAsync(std::string_view name) {
   if (!HasScene(name)) return base::Error{"no scene named \"" + std::string(name) + "\""};
   if (asyncLoad_) {

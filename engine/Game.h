@@ -77,6 +77,9 @@ class Game {
   // the tick during a tick). Unknown names and failed builds are errors; the old scene
   // then stays.
   base::Status LoadScene(std::string_view name);
+  // LoadScene of the active scene by its own name, so that everything in it starts again
+  // (a restored or reset save). An error when no scene is active.
+  base::Status ReloadActiveScene();
   base::Expected<std::shared_ptr<SceneLoad>> LoadSceneAsync(std::string_view name);
   // Frames a background load takes to build (default 3), so loading screens see progress.
   void SetAsyncLoadFrames(int frames) { asyncLoadFrames_ = frames < 1 ? 1 : frames; }

@@ -329,10 +329,12 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
 
   engine::Node& canvas = cameraNode.AddChild("Canvas");
   canvas.transform.localPosition.z = kCanvasZ;
-  if (auto popUps = shell::BuildPopUpObjectManager(canvas, services.ads); !popUps) {
-    return popUps.error();
+  base::Expected<shell::PopUpObjectManager*> popUps =
+      shell::BuildPopUpObjectManager(canvas, services.ads);
+  if (!popUps) return popUps.error();
+  if (auto wallet = core::BuildUserWallet(canvas, services.ads, *popUps); !wallet) {
+    return wallet.error();
   }
-  if (auto wallet = core::BuildUserWallet(canvas, services.ads); !wallet) return wallet.error();
   LayOutWalletHeader(canvas);
   LayOutFreeDiamond(canvas);
   AddRedDots(canvas);
@@ -340,9 +342,11 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
 
   // The training loop: the body, the thrown items with their pools and launch points, the
   // tap area and the physics world, wired into GameStart's fields.
-  if (auto loop = training::BuildTrainingLoop(scene, homeArea, services, start); !loop) {
-    return loop.error();
-  }
+  base::Expected<training::TrainingLoop> loop =
+      training::BuildTrainingLoop(scene, homeArea, services);
+  if (!loop) return loop.error();
+  start.tapToSpawnLimit = loop->tap;
+  start.groggyManager = loop->body.groggy;
 
   AddPageSwitching(scene, prefs);
 

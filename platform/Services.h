@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 namespace platform {
 
 class KeyValueStore;
@@ -39,6 +41,9 @@ struct Services {
   Analytics* analytics = nullptr;
   Messaging* messaging = nullptr;  // push messages
   ChatClient* chat = nullptr;
+  // The game's pictures and the lists that name them (items.csv); empty: the art folder of
+  // the data folder the game finds for itself.
+  std::filesystem::path artFolder;
 };
 
 }  // namespace platform

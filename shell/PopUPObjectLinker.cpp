@@ -6,7 +6,6 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "shell/PopUpObjectManager.h"
-#include "training/CoinManager.h"
 
 namespace shell {
 namespace {
@@ -51,13 +50,11 @@ base::Status PopUPObjectLinker::BoxClick() {
   popupManager = manager;
   popupManager->ShowLuckyBoxProcess();
 
-  for (engine::Node* at = &node(); at; at = at->parent()) {
-    if (auto* drop = at->GetBehaviour<training::CoinManager>()) {
-      drop->BoxDelete();
-      return base::Ok();
-    }
+  if (onOpened) {
+    onOpened();
+  } else {
+    engine::LogError("PopUPObjectLinker: \"" + node().Path() + "\" cannot leave the field");
   }
-  engine::LogError("PopUPObjectLinker: no drop manager above \"" + node().Path() + "\"");
   return base::Ok();
 }
 

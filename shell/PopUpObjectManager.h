@@ -8,6 +8,7 @@
 
 #include "base/Expected.h"
 #include "core/DoubleToStringNum.h"
+#include "core/PlayerMessages.h"
 #include "engine/SceneSingleton.h"
 #include "platform/AdsKit.h"
 
@@ -31,7 +32,8 @@ namespace shell {
 // is flushed with it.
 //
 // The single instance is reached through GetInstance() (the scene's registry, not a static).
-class PopUpObjectManager : public engine::SceneSingleton<PopUpObjectManager> {
+class PopUpObjectManager : public engine::SceneSingleton<PopUpObjectManager>,
+                           public core::PlayerMessages {
  public:
   static constexpr std::string_view kAdNotReady = "광고를 준비중입니다. 잠시 후에 시도해주세요.";
   static constexpr std::string_view kOpenClip = "Roll_Incre";
@@ -140,10 +142,10 @@ class PopUpObjectManager : public engine::SceneSingleton<PopUpObjectManager> {
   // Messages and small displays --------------------------------------------------------------
   // Shows the text for one second. A new message replaces the one on screen and gets its
   // own full second.
-  void ShowWarnnigProcess(std::string_view text);
+  void ShowWarnnigProcess(std::string_view text) override;
   void HIdeWarnnigProcess();
   // " + 1.234A" over the gold counter for one second.
-  void GettingGoldMessage(double getGold);
+  void GettingGoldMessage(double getGold) override;
   void HIdeGoldProcess();
   // found: fills and shows the cloud-data check 0.25 s later; else a message.
   void ShowDataCheackPop(bool found);

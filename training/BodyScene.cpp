@@ -86,11 +86,14 @@ base::Status BuildDrop(engine::Node& root, std::string sprite, bool luckyBox) {
     marker.SetActive(false);
     // Tapped by the player; the pop-ups' linker opens the prize.
     root.AddComponent<engine::Button>();
-    root.AddBehaviour<shell::PopUPObjectLinker>();
-  } else {
-    AddImage(root, "CoinView", std::move(sprite));
-    AddImage(root, "CoinShine", "fx_hit", {0.0f, 0.0f, -0.1f}).SetActive(false);
+    auto& linker = root.AddBehaviour<shell::PopUPObjectLinker>();
+    CoinManager& drop = root.AddBehaviour<CoinManager>();
+    // An opened box leaves the field at once.
+    linker.onOpened = [&drop] { drop.BoxDelete(); };
+    return base::Ok();
   }
+  AddImage(root, "CoinView", std::move(sprite));
+  AddImage(root, "CoinShine", "fx_hit", {0.0f, 0.0f, -0.1f}).SetActive(false);
   root.AddBehaviour<CoinManager>();
   return base::Ok();
 }

@@ -10,7 +10,6 @@
 #include "engine/ObjectPool.h"
 #include "engine/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "flow/GameStart.h"
 #include "platform/FolderTextResources.h"
 #include "platform/Services.h"
 #include "training/TapToSpawnLimit.h"
@@ -54,17 +53,14 @@ base::Status WarmDrops(engine::Scene& scene) {
 }  // namespace
 
 base::Expected<std::filesystem::path> ItemArtFolder(const platform::Services& services) {
-  if (const auto* folder = dynamic_cast<const platform::FolderTextResources*>(services.resources)) {
-    return folder->folder() / "art";
-  }
+  if (!services.artFolder.empty()) return services.artFolder;
   base::Expected<platform::FolderTextResources> located = platform::FolderTextResources::Locate();
   if (!located) return located.error();
   return located->folder() / "art";
 }
 
 base::Expected<TrainingLoop> BuildTrainingLoop(engine::Scene& scene, engine::Node& home,
-                                               platform::Services& services,
-                                               flow::GameStart& start) {
+                                               platform::Services& services) {
   if (home.scene() != &scene) return Problem("the home area is not a node of this scene");
   auto* prefs = scene.FindBehaviour<core::PlayerPrefsManager>();
   if (!prefs) return Problem("the scene has no PlayerPrefsManager yet");
@@ -98,8 +94,6 @@ base::Expected<TrainingLoop> BuildTrainingLoop(engine::Scene& scene, engine::Nod
     return Problem("warming the drops: " + warmed.error().message);
   }
 
-  start.tapToSpawnLimit = loop.tap;
-  start.groggyManager = loop.body.groggy;
   return loop;
 }
 

@@ -17,9 +17,6 @@ class PhysicsWorld;
 namespace platform {
 struct Services;
 }
-namespace flow {
-class GameStart;
-}
 
 namespace training {
 
@@ -45,19 +42,18 @@ struct TrainingLoop {
   std::shared_ptr<engine::physics::PhysicsWorld> physics;
 };
 
-// The art folder whose items.csv names the thrown items' pictures: the "art" folder of the
-// services' data folder when the text resources are a folder, else of the data folder the
-// game finds for itself (TUGRA_GAME_DATA, beside the program, the source tree).
+// The art folder whose items.csv names the thrown items' pictures: the services' art folder
+// when they name one, else that of the data folder the game finds for itself
+// (TUGRA_GAME_DATA, beside the program, the source tree).
 base::Expected<std::filesystem::path> ItemArtFolder(const platform::Services& services);
 
 // Builds the home training loop into the main scene, under home (the scene's home area), after
 // the save gateway, the pop-ups and the wallet: the body with its bars, knock-out panel and drops,
 // the thrown items with the launch points and the home tap area "SkyBox"; hands the tap input the
 // body's bars; makes a physics world the game's; warms the drop pools so hits build
-// nothing; and wires GameStart's tapToSpawnLimit and groggyManager for the start-up. An
-// error names what is missing (the save gateway, the item pictures) and builds no loop.
+// nothing. The caller hands the start-up what it needs of the loop. An error names what is
+// missing (the save gateway, the item pictures) and builds no loop.
 base::Expected<TrainingLoop> BuildTrainingLoop(engine::Scene& scene, engine::Node& home,
-                                               platform::Services& services,
-                                               flow::GameStart& start);
+                                               platform::Services& services);
 
 }  // namespace training

@@ -39,8 +39,9 @@ class WalletScene {
       prefs.IN_APP = &scene.AddNode("IN_APP");
       prefs.IN_APP->SetActive(false);
       engine::Node& canvas = scene.AddNode("Canvas");
-      if (auto popUps = shell::BuildPopUpObjectManager(canvas); !popUps) return popUps.error();
-      if (auto wallet = BuildUserWallet(canvas, ads); !wallet) return wallet.error();
+      auto popUps = shell::BuildPopUpObjectManager(canvas);
+      if (!popUps) return popUps.error();
+      if (auto wallet = BuildUserWallet(canvas, ads, *popUps); !wallet) return wallet.error();
       canvas.AddChild("ResetBtn").AddComponent<engine::Button>().onClick.AddListener([] {
         if (UserWallet* w = UserWallet::GetInstance()) (void)w->RestartGame();
       });

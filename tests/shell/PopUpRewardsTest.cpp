@@ -32,29 +32,25 @@ constexpr const char* kBoxTemplate = "TestLuckyBox";
 // the pop-ups, in the order the main scene builds them, and a lucky-box template that carries
 // the linker the way the field's boxes do.
 struct PopUpGame {
-  void Load(bool walletFirst = true) {
+  void Load() {
     harness.AddTemplate(kBoxTemplate, [](engine::Node& root) -> base::Status {
       root.AddComponent<engine::PhysicsBody>();
       root.AddComponent<engine::Button>();
       root.AddChild("BoxView").AddChild("Marker").SetActive(false);
-      root.AddBehaviour<training::CoinManager>();
-      root.AddBehaviour<PopUPObjectLinker>();
+      auto& drop = root.AddBehaviour<training::CoinManager>();
+      root.AddBehaviour<PopUPObjectLinker>().onOpened = [&drop] { drop.BoxDelete(); };
       return base::Ok();
     });
-    harness.AddScene("SampleScene", [this, walletFirst](engine::Scene& scene) -> base::Status {
+    harness.AddScene("SampleScene", [this](engine::Scene& scene) -> base::Status {
       auto& prefs = scene.AddNode("PlayerPrefsManager")
                         .AddBehaviour<core::PlayerPrefsManager>(store, reporter);
       prefs.questInfo.emplace_back();
       prefs.IN_APP = &scene.AddNode("IN_APP");
       prefs.IN_APP->SetActive(false);
       engine::Node& canvas = scene.AddNode("Canvas");
-      if (walletFirst) {
-        if (auto w = core::BuildUserWallet(canvas, &ads); !w) return w.error();
-      }
-      if (auto p = BuildPopUpScene(canvas, &ads); !p) return p.error();
-      if (!walletFirst) {
-        if (auto w = core::BuildUserWallet(canvas, &ads); !w) return w.error();
-      }
+      auto popUps = BuildPopUpScene(canvas, &ads);
+      if (!popUps) return popUps.error();
+      if (auto w = core::BuildUserWallet(canvas, &ads, *popUps); !w) return w.error();
       return base::Ok();
     });
     ASSERT_TRUE(harness.Load("SampleScene"));
@@ -451,7 +447,7 @@ TEST(PopUpLuckyBox, TheAdClosesThePopUpBeforeItPays) {
 TEST(PopUpLuckyBox, PopUpOfAWalletBuiltLaterIsLinked) {
   PopUpGame g;
   ArrangeLuckyBox(g);
-  g.Load(false);
+  g.Load();
   ASSERT_NE(g.popUps().LuckyBoxPopUP, nullptr);
   EXPECT_EQ(g.popUps().LuckyBoxPopUP, g.harness.Find("LuckyBoxPopUP"));
   EXPECT_FALSE(g.harness.IsActive("LuckyBoxPopUP"));

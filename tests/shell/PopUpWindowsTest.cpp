@@ -27,8 +27,9 @@ struct WindowsGame {
                         .AddBehaviour<core::PlayerPrefsManager>(store, reporter);
       prefs.questInfo.emplace_back();
       engine::Node& canvas = scene.AddNode("Canvas");
-      if (auto w = core::BuildUserWallet(canvas, nullptr); !w) return w.error();
-      if (auto p = BuildPopUpScene(canvas, nullptr); !p) return p.error();
+      auto popUps = BuildPopUpScene(canvas, nullptr);
+      if (!popUps) return popUps.error();
+      if (auto w = core::BuildUserWallet(canvas, nullptr, *popUps); !w) return w.error();
       return base::Ok();
     });
   }

@@ -306,6 +306,7 @@ TEST(HomeLoopBuilder, RefusesAMissingSaveGatewayOrItemArtAndBuildsNothing) {
     platform::Services services;
     services.store = &store;
     services.resources = &resources;
+    services.artFolder = std::filesystem::path(c.dataFolder) / "art";
     engine::testing::GameHarness harness;
     std::string problem = "<built>";
     harness.AddScene("Bare", [&](engine::Scene& scene) -> base::Status {
@@ -313,13 +314,9 @@ TEST(HomeLoopBuilder, RefusesAMissingSaveGatewayOrItemArtAndBuildsNothing) {
         scene.AddNode("PlayerPrefsManager").AddBehaviour<core::PlayerPrefsManager>(store, ranking);
       }
       engine::Node& canvas = scene.AddNode("Canvas");
-      auto& start = scene.AddNode("GameStartManager").AddBehaviour<flow::GameStart>();
-      start.isDebugMode = true;
-      base::Expected<TrainingLoop> loop = BuildTrainingLoop(scene, canvas, services, start);
+      base::Expected<TrainingLoop> loop = BuildTrainingLoop(scene, canvas, services);
       if (!loop) problem = loop.error().message;
       EXPECT_EQ(canvas.childCount(), 0u) << "nothing is built when something is missing";
-      EXPECT_EQ(start.tapToSpawnLimit, nullptr);
-      EXPECT_EQ(start.groggyManager, nullptr);
       return base::Ok();
     });
     ASSERT_TRUE(harness.Load("Bare"));
@@ -327,7 +324,7 @@ TEST(HomeLoopBuilder, RefusesAMissingSaveGatewayOrItemArtAndBuildsNothing) {
   }
 }
 
-TEST(HomeLoopBuilder, FindsTheItemArtWhenTheTablesAreNoFolder) {
+TEST(HomeLoopBuilder, FindsTheItemArtWhenTheServicesNameNoFolder) {
   platform::MemoryTextResources resources;
   platform::Services services;
   services.resources = &resources;
@@ -335,8 +332,7 @@ TEST(HomeLoopBuilder, FindsTheItemArtWhenTheTablesAreNoFolder) {
   ASSERT_TRUE(folder) << folder.error().message;
   EXPECT_TRUE(LoadItemArt(*folder)) << folder->string();
 
-  platform::FolderTextResources own{"/some/data"};
-  services.resources = &own;
+  services.artFolder = "/some/data/art";
   folder = ItemArtFolder(services);
   ASSERT_TRUE(folder);
   EXPECT_EQ(*folder, std::filesystem::path("/some/data/art"));

@@ -54,7 +54,7 @@ class HomeLoopRun {
       if (!start || !home) return base::Error{"the main scene has no GameStart or home area"};
       start->isDebugMode = true;  // keeps the log on, so the tests can read it
       if (scene.Find("TapToSpawnLimit")) return base::Ok();  // the main scene built the loop
-      base::Expected<TrainingLoop> loop = BuildTrainingLoop(scene, *home, services, *start);
+      base::Expected<TrainingLoop> loop = BuildTrainingLoop(scene, *home, services);
       if (!loop) return loop.error();
       return base::Ok();
     });
