@@ -16,7 +16,10 @@
 #include "engine/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "platform/MemoryKeyValueStore.h"
+#include "shell/PopUpObjectManager.h"
+#include "shell/PopUpScene.h"
 #include "training/BodyScene.h"
+#include "training/HomeField.h"
 #include "training/TapToSpawnLimit.h"
 #include "training/ThrownItems.h"
 
@@ -49,8 +52,17 @@ struct HomeSession {
       prefs = &scene.AddNode("PlayerPrefsManager")
                    .AddBehaviour<core::PlayerPrefsManager>(store, ranking);
       engine::Node& canvas = scene.AddNode("Canvas");
-      if (auto wallet = core::BuildUserWallet(canvas, nullptr); !wallet) return wallet.error();
-      auto body = training::BuildBodyScene(canvas, nullptr, prefs);
+      auto popUps = shell::BuildPopUpObjectManager(canvas, *prefs);
+      if (!popUps) return popUps.error();
+      auto wallet = core::BuildUserWallet(canvas, *prefs, nullptr, *popUps);
+      if (!wallet) return wallet.error();
+      if (auto linked = shell::LinkWallet(**popUps, **wallet); !linked) return linked;
+      engine::Node& overlay = canvas.AddChild("IN_APP");
+      overlay.SetActive(false);
+      auto& field = canvas.AddChild("HomeField")
+                        .AddBehaviour<training::HomeField>(training::HomeField::Neighbours{
+                            prefs, *wallet, *popUps, nullptr, &overlay});
+      auto body = training::BuildBodyScene(canvas, nullptr, field);
       if (!body) return body.error();
       auto built = training::BuildThrownItems(canvas, art);
       if (!built) return built.error();

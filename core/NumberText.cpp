@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 #include <system_error>
 
@@ -216,6 +218,12 @@ std::string FormatFloatGeneral(float value) {
   const double exact = value;  // every float is exactly a double
   if (!std::isfinite(exact)) return NonFinite(exact);
   return WriteGeneral(RoundSignificant(exact, kFloatDigits), kFloatDigits);
+}
+
+std::string GeneralTextOfFloat(float value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
+  return FormatGeneral(std::strtod(buffer, nullptr));
 }
 
 std::string FormatFloatF0(float value) { return FormatFloatFixed(value, 0); }

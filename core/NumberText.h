@@ -28,5 +28,8 @@ std::string FormatFloatFixed(float value, int decimals);
 // General text of a float: 7 significant digits, exponent form from 1E+07 (12345678 ->
 // "1.234568E+07"); smaller magnitudes written out in full as FormatGeneral does.
 std::string FormatFloatGeneral(float value);
+// A float rounded to 7 significant digits, then written as FormatGeneral writes a double
+// (12345678 -> "12345680"): the form of the diamond text copy.
+std::string GeneralTextOfFloat(float value);
 
 }  // namespace core

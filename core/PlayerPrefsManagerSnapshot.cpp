@@ -388,7 +388,7 @@ base::Status PlayerPrefsManager::ZZoGGoMiDataLoad(std::string_view text) {
                        std::to_string(kSummaryFields)};
   }
   for (std::size_t i = 0; i < kSummaryFields; ++i) store_.SetString(kSummaryKeys[i], fields[i]);
-  return store_.Flush();
+  return base::Ok();
 }
 
 }  // namespace core

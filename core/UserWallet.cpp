@@ -14,24 +14,18 @@
 #include "engine/GameContext.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/NodeEdits.h"
 #include "engine/Random.h"
+#include "engine/Report.h"
 
 namespace core {
 namespace {
 
-void SetLabel(engine::TextLabel* label, std::string text) {
-  if (label) label->text = std::move(text);
-}
+using engine::SetShown;
+using engine::SetText;
 
-void SetShown(engine::Node* node, bool shown) {
-  if (node) node->SetActive(shown);
-}
-
-// Logs the problem where it happened and hands it on with the operation's name.
 base::Error Failed(std::string_view where, const base::Error& error) {
-  std::string message = "UserWallet." + std::string(where) + ": " + error.message;
-  engine::LogError(message);
-  return base::Error{std::move(message)};
+  return engine::Reported("UserWallet." + std::string(where), error);
 }
 
 // A plain decimal ("12345.00") as the display formats write it.
@@ -43,13 +37,6 @@ base::Expected<double> ParsePlain(std::string_view text) {
     return base::Error{"\"" + std::string(text) + "\" is no plain number"};
   }
   return value;
-}
-
-// A float as it reads back: 7 significant digits, then the general form.
-std::string GeneralTextOfFloat(float value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
-  return FormatGeneral(std::strtod(buffer, nullptr));
 }
 
 std::string FloatText(float value) {
@@ -79,18 +66,41 @@ void CountUp(Int& counter) {
 
 }  // namespace
 
-UserWallet::UserWallet(platform::AdsKit* ads, PlayerMessages* messages)
-    : ads_(ads), messages_(messages) {}
+UserWallet::UserWallet(PlayerPrefsManager& prefs, platform::AdsKit* ads, PlayerMessages* messages)
+    : prefs_(prefs), ads_(ads), messages_(messages) {}
 
 UserWallet::~UserWallet() {
   // The kit must not call back into a wallet that is gone.
   if (ads_ && adTicket_ != 0) ads_->CancelRewardedAd(adTicket_);
+  if (purseListener_ != 0) prefs_.purse().Unlisten(purseListener_);
 }
 
-PlayerPrefsManager* UserWallet::Prefs() const {
-  PlayerPrefsManager* prefs = PlayerPrefsManager::GetInstance();
-  if (!prefs) engine::LogError("UserWallet: no PlayerPrefsManager in the scene");
-  return prefs;
+void UserWallet::Awake() {
+  purseListener_ = prefs_.purse().Listen(
+      [this](Currency currency, double balance) { ShowBalance(currency, balance); });
+}
+
+// A changed balance shows at once, from the value the payment wrote.
+void UserWallet::ShowBalance(Currency currency, double balance) {
+  switch (currency) {
+    case Currency::Gold:
+      SetText(GoldText, dts.fDoubleToStringNumber(balance));
+      break;
+    case Currency::Diamond:
+      SetText(DiaText, SeetheNatural(balance));
+      break;
+    case Currency::Gupbap:
+      SetText(MilkText, SeetheNatural(balance));
+      break;
+    case Currency::Ssalbap:
+      SetText(SSalText, SeetheNatural(balance));
+      break;
+    case Currency::Key:
+      SetText(KeyText, std::to_string(static_cast<std::int64_t>(balance)) + "/20");
+      break;
+    case Currency::Ticket:
+      break;
+  }
 }
 
 void UserWallet::ShowMessage(std::string_view text) const {
@@ -99,10 +109,6 @@ void UserWallet::ShowMessage(std::string_view text) const {
   } else {
     engine::LogWarning("UserWallet: no message box for \"" + std::string(text) + "\"");
   }
-}
-
-void UserWallet::HideWaitOverlay() const {
-  if (PlayerPrefsManager* prefs = PlayerPrefsManager::GetInstance()) SetShown(prefs->IN_APP, false);
 }
 
 // --- formats --------------------------------------------------------------------------------
@@ -126,106 +132,81 @@ std::string UserWallet::GetMattzipForCul(std::string_view text) const {
 // --- displays -------------------------------------------------------------------------------
 
 base::Status UserWallet::ShowUserGold() {
-  PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return base::Error{"UserWallet.ShowUserGold: no PlayerPrefsManager"};
-  const base::Expected<std::string> gold = prefs->gold();
+  const base::Expected<std::string> gold = prefs_.gold();
   if (!gold) return Failed("ShowUserGold", gold.error());
   const base::Expected<std::string> shown = dts.fDoubleToGoldOutPut(*gold);
   if (!shown) return Failed("ShowUserGold", shown.error());
-  SetLabel(GoldText, *shown);
+  SetText(GoldText, *shown);
   return base::Ok();
 }
 
 base::Status UserWallet::ShowUserDia() {
-  PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return base::Error{"UserWallet.ShowUserDia: no PlayerPrefsManager"};
-  const float diamonds = prefs->dDiamond();
-  prefs->set_diamond(GeneralTextOfFloat(diamonds));
-  SetLabel(DiaText, SeetheNatural(diamonds));
+  SetText(DiaText, SeetheNatural(prefs_.dDiamond()));
   return base::Ok();
 }
 
 base::Status UserWallet::ShowUserMilk() {
-  PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return base::Error{"UserWallet.ShowUserMilk: no PlayerPrefsManager"};
-  const base::Expected<std::string> gupbap = prefs->gupbap();
+  const base::Expected<std::string> gupbap = prefs_.gupbap();
   if (!gupbap) return Failed("ShowUserMilk", gupbap.error());
   const base::Expected<double> value = dts.PanByulGi(*gupbap);
   if (!value) return Failed("ShowUserMilk", value.error());
-  SetLabel(MilkText, SeetheNatural(*value));
+  SetText(MilkText, SeetheNatural(*value));
   return base::Ok();
 }
 
 base::Status UserWallet::ShowUserSSalbap() {
-  PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return base::Error{"UserWallet.ShowUserSSalbap: no PlayerPrefsManager"};
-  const base::Expected<std::string> ssalbap = prefs->ssalbap();
+  const base::Expected<std::string> ssalbap = prefs_.ssalbap();
   if (!ssalbap) return Failed("ShowUserSSalbap", ssalbap.error());
   const base::Expected<double> value = dts.PanByulGi(*ssalbap);
   if (!value) return Failed("ShowUserSSalbap", value.error());
-  SetLabel(SSalText, SeetheNatural(*value));
+  SetText(SSalText, SeetheNatural(*value));
   return base::Ok();
 }
 
 base::Status UserWallet::ShowUserKey() {
-  PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return base::Error{"UserWallet.ShowUserKey: no PlayerPrefsManager"};
-  SetLabel(KeyText, std::to_string(prefs->key()) + "/20");
+  SetText(KeyText, std::to_string(prefs_.key()) + "/20");
   return base::Ok();
 }
 
 base::Status UserWallet::ShowUserMatZip() {
-  PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return base::Error{"UserWallet.ShowUserMatZip: no PlayerPrefsManager"};
-  const base::Expected<double> value = ParsePlain(SeetheTruth(prefs->Mat_Mattzip()));
+  const base::Expected<double> value = ParsePlain(SeetheTruth(prefs_.Mat_Mattzip()));
   if (!value) return Failed("ShowUserMatZip", value.error());
   const std::string shown = SeetheTruth(*value);
-  SetLabel(MattText, shown);
-  SetLabel(MattzipText, shown);
-  SetLabel(DefendMattzip_text, shown);
-  if (base::Status flushed = prefs->Store().Flush(); !flushed) {
-    return Failed("ShowUserMatZip", flushed.error());
-  }
+  SetText(MattText, shown);
+  SetText(MattzipText, shown);
+  SetText(DefendMattzip_text, shown);
   return base::Ok();
 }
 
 base::Status UserWallet::ShowUserHP() {
-  PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return base::Error{"UserWallet.ShowUserHP: no PlayerPrefsManager"};
-  const base::Expected<std::string> maxHp = prefs->Mat_MaxHP();
+  const base::Expected<std::string> maxHp = prefs_.Mat_MaxHP();
   if (!maxHp) return Failed("ShowUserHP", maxHp.error());
-  SetLabel(HP_Text, SeetheTruth(std::string_view(*maxHp)));
+  SetText(HP_Text, SeetheTruth(std::string_view(*maxHp)));
   return base::Ok();
 }
 
 base::Status UserWallet::ShowUserATK() {
-  PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return base::Error{"UserWallet.ShowUserATK: no PlayerPrefsManager"};
-  const base::Expected<std::string> attack = prefs->PlayerDPS();
+  const base::Expected<std::string> attack = prefs_.PlayerDPS();
   if (!attack) return Failed("ShowUserATK", attack.error());
   const base::Expected<double> value = ParsePlain(SeetheTruth(std::string_view(*attack)));
   if (!value) return Failed("ShowUserATK", value.error());
-  SetLabel(ATK_Text, SeetheTruth(*value));
+  SetText(ATK_Text, SeetheTruth(*value));
   return base::Ok();
 }
 
 base::Status UserWallet::ShowUserCritical_2_() {
-  PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return base::Error{"UserWallet.ShowUserCritical_2_: no PlayerPrefsManager"};
-  const base::Expected<std::string> critical = prefs->CriticalDPS();
+  const base::Expected<std::string> critical = prefs_.CriticalDPS();
   if (!critical) return Failed("ShowUserCritical_2_", critical.error());
   const base::Expected<double> value = ParsePlain(SeetheTruth(std::string_view(*critical)));
   if (!value) return Failed("ShowUserCritical_2_", value.error());
-  const base::Expected<std::string> chance = prefs->Critical_Per();
+  const base::Expected<std::string> chance = prefs_.Critical_Per();
   if (!chance) return Failed("ShowUserCritical_2_", chance.error());
-  SetLabel(CRD_Text, SeetheTruth(*value));
-  SetLabel(CRC_Text, *chance + "%");
+  SetText(CRD_Text, SeetheTruth(*value));
+  SetText(CRC_Text, *chance + "%");
   return base::Ok();
 }
 
 base::Status UserWallet::ShowAllMoney() {
-  PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return base::Error{"UserWallet.ShowAllMoney: no PlayerPrefsManager"};
   // In this order (a braced list runs left to right): attack before critical damage, since
   // CriticalDPS reads what PlayerDPS left.
   base::Status first = base::Ok();
@@ -234,9 +215,6 @@ base::Status UserWallet::ShowAllMoney() {
         ShowUserHP(), ShowUserATK(), ShowUserSSalbap(), ShowUserCritical_2_()}) {
     if (!shown && first) first = shown;
   }
-  // A display that failed must not keep a payment from reaching the disk.
-  if (base::Status flushed = prefs->Store().Flush(); !flushed)
-    return Failed("ShowAllMoney", flushed.error());
   return first;
 }
 
@@ -284,8 +262,6 @@ std::string BowlBoxAmount(const PlayerPrefsManager& prefs, std::int32_t target, 
 }  // namespace
 
 base::Status UserWallet::Get_5_Gold(const LuckyBoxDraw& draw) {
-  PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return base::Error{"UserWallet.Get_5_Gold: no PlayerPrefsManager"};
   SetShown(GoldIcon, false);
   SetShown(GupIcon, false);
   SetShown(SalIcon, false);
@@ -296,24 +272,24 @@ base::Status UserWallet::Get_5_Gold(const LuckyBoxDraw& draw) {
   switch (KindOf(Gatcha)) {
     case BoxKind::Gold: {
       SetShown(GoldIcon, true);
-      SetLabel(Desc_Text, "골드 상자를 획득했다!");
-      const base::Expected<std::string> amount = GoldBoxAmount(*prefs, dts, 1);
+      SetText(Desc_Text, "골드 상자를 획득했다!");
+      const base::Expected<std::string> amount = GoldBoxAmount(prefs_, dts, 1);
       if (!amount) return Failed("Get_5_Gold", amount.error());
       const base::Expected<double> value = dts.PanByulGi(*amount);
       if (!value) return Failed("Get_5_Gold", value.error());
-      SetLabel(Gold_5_Text, SeetheNatural(*value));
+      SetText(Gold_5_Text, SeetheNatural(*value));
       break;
     }
     case BoxKind::Gupbap:
       SetShown(GupIcon, true);
-      SetLabel(Desc_Text, "국밥 상자를 획득했다!");
-      SetLabel(Gold_5_Text, BowlBoxAmount(*prefs, target, 1));
+      SetText(Desc_Text, "국밥 상자를 획득했다!");
+      SetText(Gold_5_Text, BowlBoxAmount(prefs_, target, 1));
       engine::LogError("국밥 Gatcha : " + FloatText(Gatcha));
       break;
     case BoxKind::Ssalbap:
       SetShown(SalIcon, true);
-      SetLabel(Desc_Text, "쌀밥 상자를 획득했다!");
-      SetLabel(Gold_5_Text, BowlBoxAmount(*prefs, target, 1));
+      SetText(Desc_Text, "쌀밥 상자를 획득했다!");
+      SetText(Gold_5_Text, BowlBoxAmount(prefs_, target, 1));
       engine::LogError("국밥 Gatcha : " + FloatText(Gatcha));
       break;
   }
@@ -330,45 +306,33 @@ base::Status UserWallet::ClaimDrawnBox(int times) {
     return base::Error{"UserWallet.ClaimDrawnBox: no unclaimed lucky box"};
   }
   if (times < 1) return base::Error{"UserWallet.ClaimDrawnBox: a box pays at least once"};
-  PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return base::Error{"UserWallet.ClaimDrawnBox: no PlayerPrefsManager"};
   engine::Log("Gatcha : " + FloatText(Gatcha));
 
   const BoxKind kind = KindOf(Gatcha);
   if (kind == BoxKind::Gold) {
     // Priced again: the attack power may have grown since the draw.
-    const base::Expected<std::string> amount = GoldBoxAmount(*prefs, dts, times);
+    const base::Expected<std::string> amount = GoldBoxAmount(prefs_, dts, times);
     if (!amount) return Failed("RewordGold5", amount.error());
     const base::Expected<double> value = dts.PanByulGi(*amount);
     if (!value) return Failed("RewordGold5", value.error());
-    const base::Expected<std::string> gold = prefs->gold();
-    if (!gold) return Failed("RewordGold5", gold.error());
-    const base::Expected<std::string> paid = dts.AddStringDouble(*gold, *amount);
+    const base::Expected<Purse::Payment> paid = prefs_.purse().Pay(Currency::Gold, *value);
     if (!paid) return Failed("RewordGold5", paid.error());
-
-    prefs->set_gold(*paid);
     hasUnclaimedBox_ = false;
     if (messages_) messages_->GettingGoldMessage(*value);
     ShowMessage(SeetheNatural(*value) + " 골드를 획득하셨습니다.");
-    SetLabel(Gold_5_Text, SeetheNatural(*value));
+    SetText(Gold_5_Text, SeetheNatural(*value));
   } else {
     const bool gupbap = kind == BoxKind::Gupbap;
-    const std::string amount = BowlBoxAmount(*prefs, target, times);
-    const base::Expected<std::string> bowls = gupbap ? prefs->gupbap() : prefs->ssalbap();
-    if (!bowls) return Failed("RewordGold5", bowls.error());
-    const base::Expected<std::string> paid = dts.AddStringDouble(*bowls, amount);
+    const std::string amount = BowlBoxAmount(prefs_, target, times);
+    const base::Expected<double> value = dts.PanByulGi(amount);
+    if (!value) return Failed("RewordGold5", value.error());
+    const base::Expected<Purse::Payment> paid =
+        prefs_.purse().Pay(gupbap ? Currency::Gupbap : Currency::Ssalbap, *value);
     if (!paid) return Failed("RewordGold5", paid.error());
-
-    if (gupbap) {
-      prefs->set_gupbap(*paid);
-    } else {
-      prefs->set_ssalbap(*paid);
-    }
     hasUnclaimedBox_ = false;
     ShowMessage((gupbap ? "국밥 " : "쌀밥 ") + amount + " 그릇을 획득하셨습니다.");
   }
-  // Paid: a display or a flush that fails now is logged there, and a failed flush keeps the
-  // payment pending for the next one.
+  // The stats shown beside the balances may have moved with them.
   (void)ShowAllMoney();
   return base::Ok();
 }
@@ -388,28 +352,26 @@ void UserWallet::DiamondForFreeAB() {
     engine::Log("UserWallet: the free-diamond ad is still running");
     return;
   }
-  PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return;
-  if (prefs->questInfo.empty()) {
+  if (prefs_.questInfo.empty()) {
     engine::LogError("UserWallet.DiamondForFreeAB: mission list 1 is not loaded");
     ShowMessage(kAdNotReady);
-    HideWaitOverlay();
+    SetShown(IN_APP, false);
     return;
   }
-  if (prefs->questInfo[0].daily_LMITABS > kDailyAdMax - 1) {
+  if (prefs_.questInfo[0].daily_LMITABS > kDailyAdMax - 1) {
     ShowMessage(kDailyAdLimit);
-    HideWaitOverlay();
+    SetShown(IN_APP, false);
     return;
   }
   constexpr auto kNetwork = platform::AdsKit::AdNetwork::AdMob;
   if (!ads_ || !ads_->IsRewardedAdReady(kNetwork, platform::AdsKit::kDefaultPlacement)) {
     ShowMessage(kAdNotReady);
-    HideWaitOverlay();
+    SetShown(IN_APP, false);
     return;
   }
 
   adInFlight_ = true;
-  SetShown(prefs->IN_APP, true);
+  SetShown(IN_APP, true);
   platform::AdsKit::RewardedAdHandlers handlers;
   // The kit answers from the app's loop, outside the game's code: make this game current.
   handlers.completed = [this] {
@@ -421,7 +383,7 @@ void UserWallet::DiamondForFreeAB() {
     engine::GameScope scope(game());
     adTicket_ = 0;
     adInFlight_ = false;
-    HideWaitOverlay();
+    SetShown(IN_APP, false);
   };
   adTicket_ =
       ads_->ShowRewardedAd(kNetwork, platform::AdsKit::kDefaultPlacement, std::move(handlers));
@@ -429,59 +391,55 @@ void UserWallet::DiamondForFreeAB() {
 
 void UserWallet::BoosterAds() {
   adInFlight_ = false;
-  HideWaitOverlay();
-  PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return;
+  SetShown(IN_APP, false);
 
   const int reward = DiamondReward(game().random().Range(0, 100));
-  prefs->set_dDiamond(prefs->dDiamond() + static_cast<float>(reward));
-  (void)ShowUserDia();
+  if (const auto paid = prefs_.purse().Pay(Currency::Diamond, reward); !paid) {
+    (void)Failed("BoosterAds", paid.error());
+    return;
+  }
   ShowMessage(std::to_string(reward) + " 다이아를 획득하셨습니다.");
 
-  if (prefs->questInfo.empty()) {
+  // The diamonds and the ad's count against the daily limit are written in the same tick, so
+  // they reach the disk in one commit: a restart can neither lose the diamonds nor forget
+  // the ad.
+  if (prefs_.questInfo.empty()) {
     engine::LogError("UserWallet.BoosterAds: mission list 1 is not loaded; the ad is not counted");
-  } else {
-    QuestEntry& quest = prefs->questInfo[0];
-    CountUp(quest.daily_Abs);
-    if (quest.All_Abs < kAllAbsMax) ++quest.All_Abs;
-    CountUp(quest.daily_LMITABS);
-    SetLabel(DailyText, "일일 제한 10회 ( " + std::to_string(quest.daily_LMITABS) + " / 10 )");
+    return;
   }
-  // The diamonds are paid and the ad is counted: both go to disk in one flush, so a restart
-  // can neither lose the diamonds nor forget the ad against the daily limit.
-  const base::Status saved =
-      prefs->questInfo.empty() ? prefs->Store().Flush() : prefs->SavequestInfo();
-  if (!saved) (void)Failed("BoosterAds", saved.error());
+  QuestEntry& quest = prefs_.questInfo[0];
+  CountUp(quest.daily_Abs);
+  if (quest.All_Abs < kAllAbsMax) ++quest.All_Abs;
+  CountUp(quest.daily_LMITABS);
+  SetText(DailyText, "일일 제한 10회 ( " + std::to_string(quest.daily_LMITABS) + " / 10 )");
+  if (const base::Status saved = prefs_.SavequestInfo(); !saved)
+    (void)Failed("BoosterAds", saved.error());
 }
 
 // --- reset ----------------------------------------------------------------------------------
 
 base::Status UserWallet::RestartGame() {
-  PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return base::Error{"UserWallet.RestartGame: no PlayerPrefsManager"};
-  platform::KeyValueStore& store = prefs->Store();
+  platform::KeyValueStore& store = prefs_.Store();
   store.DeleteAll();
-  base::Status flushed = store.Flush();
-  // A failed flush keeps the deletion pending for the next one; the reload goes ahead so no
+  // Durable at once: the reload below replaces this scene, and the save with it.
+  base::Status flushed = store.FlushDurable();
+  // A failed commit keeps the deletion pending for the next one; the reload goes ahead so no
   // manager keeps running on the emptied store.
   if (!flushed) flushed = Failed("RestartGame", flushed.error());
   // Last: loading from outside the game's code replaces the scene, and this wallet, at once.
   const base::Status loaded = game().ReloadActiveScene();
-  if (!loaded) {
-    engine::LogError("UserWallet.RestartGame: " + loaded.error().message);
-    return loaded;
-  }
+  if (!loaded) return Failed("RestartGame", loaded.error());
   return flushed;
 }
 
 // --- scene ----------------------------------------------------------------------------------
 
-base::Expected<UserWallet*> BuildUserWallet(engine::Node& parent, platform::AdsKit* ads,
-                                            PlayerMessages* messages) {
+base::Expected<UserWallet*> BuildUserWallet(engine::Node& parent, PlayerPrefsManager& prefs,
+                                            platform::AdsKit* ads, PlayerMessages* messages) {
   auto label = [](engine::Node& under, std::string name) {
     return &under.AddChild(std::move(name)).AddComponent<engine::TextLabel>();
   };
-  auto& wallet = parent.AddChild("UserWallet").AddBehaviour<UserWallet>(ads, messages);
+  auto& wallet = parent.AddChild("UserWallet").AddBehaviour<UserWallet>(prefs, ads, messages);
 
   engine::Node& header = parent.AddChild("WalletHeader");
   wallet.HP_Text = label(header, "HP_Text");
@@ -511,6 +469,7 @@ base::Expected<UserWallet*> BuildUserWallet(engine::Node& parent, platform::AdsK
   constexpr engine::Colour kAmountInk{0.68f, 0.33f, 0.05f, 1.0f};
   engine::Node& luckyBox = parent.AddChild("LuckyBoxPopUP");
   luckyBox.transform.localPosition.z = kPopUpZ;
+  wallet.LuckyBoxPopUP = &luckyBox;
   {
     // An opaque background tinted black dims the whole screen behind the window.
     auto& backdrop = luckyBox.AddComponent<engine::Image>();
@@ -550,9 +509,8 @@ base::Expected<UserWallet*> BuildUserWallet(engine::Node& parent, platform::AdsK
     auto& caption = take.AddComponent<engine::TextLabel>();
     caption.text = "받기";
     text(&caption, 32.0f, kInk);
-    take.AddComponent<engine::Button>().onClick.AddListener([] {
-      if (UserWallet* w = UserWallet::GetInstance()) (void)w->RewordGold5();
-    });
+    take.AddComponent<engine::Button>().onClick.AddListener(
+        [w = &wallet] { (void)w->RewordGold5(); });
   }
   {
     // The window art is 640x900 with its header band 63 pixels below the top, at scale 1.
@@ -569,9 +527,9 @@ base::Expected<UserWallet*> BuildUserWallet(engine::Node& parent, platform::AdsK
 
   engine::Node& freeDiamond = parent.AddChild("FreeDiamondAd");
   wallet.DailyText = label(freeDiamond, "DailyText");
-  freeDiamond.AddChild("FreeDiamondAdBtn").AddComponent<engine::Button>().onClick.AddListener([] {
-    if (UserWallet* w = UserWallet::GetInstance()) w->DiamondForFreeAB();
-  });
+  freeDiamond.AddChild("FreeDiamondAdBtn")
+      .AddComponent<engine::Button>()
+      .onClick.AddListener([w = &wallet] { w->DiamondForFreeAB(); });
   return &wallet;
 }
 

@@ -7,6 +7,7 @@
 #include "base/Expected.h"
 #include "core/DoubleToStringNum.h"
 #include "core/PlayerMessages.h"
+#include "core/Purse.h"
 #include "engine/SceneSingleton.h"
 #include "platform/AdsKit.h"
 
@@ -40,10 +41,13 @@ class UserWallet : public engine::SceneSingleton<UserWallet> {
   static constexpr int kDailyAdMax = 10;
   static constexpr std::int64_t kAllAbsMax = 1000;
 
-  // ads may be null: a build without ads then answers every ad button with kAdNotReady.
-  // messages may be null: the wallet's messages are then only logged.
-  UserWallet(platform::AdsKit* ads, PlayerMessages* messages);
+  // The save must outlive the wallet. ads may be null: a build without ads then answers every
+  // ad button with kAdNotReady. messages may be null: the wallet's messages are then only
+  // logged.
+  UserWallet(PlayerPrefsManager& prefs, platform::AdsKit* ads, PlayerMessages* messages);
   ~UserWallet() override;
+  UserWallet(const UserWallet&) = delete;
+  UserWallet& operator=(const UserWallet&) = delete;
 
   engine::TextLabel* HP_Text = nullptr;
   engine::TextLabel* ATK_Text = nullptr;
@@ -69,6 +73,11 @@ class UserWallet : public engine::SceneSingleton<UserWallet> {
   float Gatcha = 0.0f;
   std::int32_t target = 0;
   engine::TextLabel* DailyText = nullptr;
+  engine::Node* IN_APP = nullptr;  // the wait overlay while an ad runs
+  engine::Node* LuckyBoxPopUP = nullptr;
+
+  // The header follows every change of a balance from here on.
+  void Awake() override;
 
   // Display ----------------------------------------------------------------------------------
   base::Status ShowUserGold();
@@ -77,13 +86,12 @@ class UserWallet : public engine::SceneSingleton<UserWallet> {
   base::Status ShowUserMilk();
   base::Status ShowUserSSalbap();
   base::Status ShowUserKey();
-  // Toughness in the header, the stat panel and Defence; flushes the store.
+  // Toughness in the header, the stat panel and Defence.
   base::Status ShowUserMatZip();
   base::Status ShowUserHP();
   base::Status ShowUserATK();
   base::Status ShowUserCritical_2_();
-  // Every display above, then a flush: the call that makes a payment durable. The flush
-  // happens even when a display failed; the first problem is returned.
+  // Every display above; the first problem is returned.
   base::Status ShowAllMoney();
 
   // Formats ----------------------------------------------------------------------------------
@@ -104,8 +112,8 @@ class UserWallet : public engine::SceneSingleton<UserWallet> {
   static LuckyBoxDraw DrawLuckyBox(engine::Random& random);
   // The claim button: pays the box of the last draw, once.
   base::Status RewordGold5();
-  // Pays the box of the last draw `times` over, refreshes every display and flushes the
-  // payment. An error when there is no unclaimed box (a second tap, or no box drawn) or a
+  // Pays the box of the last draw `times` over and refreshes every display. An error when
+  // there is no unclaimed box (a second tap, or no box drawn) or a
   // balance is no number: then nothing is paid and the box stays as it was. The take button
   // pays once; an ad-paid claim passes its multiple.
   base::Status ClaimDrawnBox(int times);
@@ -116,15 +124,15 @@ class UserWallet : public engine::SceneSingleton<UserWallet> {
   // Diamonds paid for the watched ad for a draw r in 0 ... 99.
   static int DiamondReward(int r);
 
-  // Deletes the whole save, flushes it and reloads the main scene.
+  // Deletes the whole save, commits that durably and reloads the main scene.
   base::Status RestartGame();
 
  private:
   void BoosterAds();
   void ShowMessage(std::string_view text) const;
-  void HideWaitOverlay() const;
-  PlayerPrefsManager* Prefs() const;
+  void ShowBalance(Currency currency, double balance);
 
+  PlayerPrefsManager& prefs_;
   platform::AdsKit* ads_;
   PlayerMessages* messages_;
   platform::AdsKit::Ticket adTicket_ = 0;
@@ -132,6 +140,7 @@ class UserWallet : public engine::SceneSingleton<UserWallet> {
   // button are ignored, so one ad can never pay twice.
   bool adInFlight_ = false;
   bool hasUnclaimedBox_ = false;
+  std::size_t purseListener_ = 0;
 };
 
 // Builds the wallet's node "UserWallet" and its labels under parent: the header
@@ -140,7 +149,8 @@ class UserWallet : public engine::SceneSingleton<UserWallet> {
 // pop-up ("LuckyBoxPopUP", hidden: Desc_Text, Gold_5_Text, GoldIcon, GupIcon, SalIcon and the
 // take button "LuckyBoxTakeBtn") and the free-diamond panel ("FreeDiamondAd": DailyText and
 // the button "FreeDiamondAdBtn"), and wires them.
-base::Expected<UserWallet*> BuildUserWallet(engine::Node& parent, platform::AdsKit* ads,
+base::Expected<UserWallet*> BuildUserWallet(engine::Node& parent, PlayerPrefsManager& prefs,
+                                            platform::AdsKit* ads,
                                             PlayerMessages* messages = nullptr);
 
 }  // namespace core

@@ -458,6 +458,28 @@ void Game::Tick(Micros realDelta) {
   ProgressAsyncLoad();
   inTick_ = false;
   (void)AfterOutermostCall();
+  RunTickEndHooks();
+}
+
+std::size_t Game::AddTickEndHook(std::function<void()> hook) {
+  const std::size_t id = ++lastTickEndHook_;
+  tickEndHooks_.emplace_back(id, std::move(hook));
+  return id;
+}
+
+void Game::RemoveTickEndHook(std::size_t id) {
+  std::erase_if(tickEndHooks_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void Game::RunTickEndHooks() {
+  if (tickEndHooks_.empty()) return;
+  {
+    CallScope scope(*this);
+    // A copy: a hook may add or remove hooks.
+    const auto hooks = tickEndHooks_;
+    for (const auto& [id, hook] : hooks) hook();
+  }
+  (void)AfterOutermostCall();
 }
 
 void Game::RunFixedStep() {

@@ -112,6 +112,11 @@ class Game {
   void Step();
   // Frames until the virtual clock has moved on by at least seconds.
   void Advance(double seconds);
+  // Called at the very end of every tick, after the scene switches, in the order added: where
+  // the save commits what the tick wrote, before anything of the tick is drawn. The id
+  // returned removes the hook.
+  std::size_t AddTickEndHook(std::function<void()> hook);
+  void RemoveTickEndHook(std::size_t id);
 
   const Clocks& clocks() const { return clocks_; }
   double time() const { return MicrosToSeconds(clocks_.time); }
@@ -207,6 +212,7 @@ class Game {
   std::optional<base::Error> Apply(const InputEvent& event);
 
   void RunFixedStep();
+  void RunTickEndHooks();
   void CollectBehaviours(Node& top, std::vector<Behaviour*>& out);
   void CollectActive(std::vector<Behaviour*>& out);
   void CollectAnimators(Node& top);
@@ -239,6 +245,9 @@ class Game {
   HitTest hitTest_;
   NodeId pointerPressed_ = 0;
   bool backKeyDown_ = false;
+
+  std::vector<std::pair<std::size_t, std::function<void()>>> tickEndHooks_;
+  std::size_t lastTickEndHook_ = 0;
 
   PhysicsStep physicsStep_;
   std::vector<std::pair<NodeId, NodeId>> triggers_;

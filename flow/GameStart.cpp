@@ -310,8 +310,6 @@ void GameStart::LoadRecordLists(PlayerPrefsManager& prefs) {
     if (!recovered) {
       engine::LogError("GameStart: " + loaded.error().message +
                        "; it could not be put aside: " + recovered.error().message);
-    } else if (recovered->flushError) {
-      LogProblem("saving the put-aside \"" + std::string(list.key) + "\"", *recovered->flushError);
     }
   }
 }

@@ -23,6 +23,7 @@
 #include "shell/MobileKitInitializer.h"
 #include "shell/NamePickGui.h"
 #include "shell/PopUpObjectManager.h"
+#include "shell/PopUpScene.h"
 #include "shell/PowerUPManager.h"
 #include "shell/RedDotManager.h"
 #include "training/TrainingScene.h"
@@ -76,6 +77,18 @@ engine::Node& AddBand(engine::Node& parent, std::string name, float height, floa
   band.GetComponent<engine::Image>()->colour = colour;
   band.transform.localScale = {1.0f, height / kBackgroundHeight};
   return band;
+}
+
+// Covers the screen while an ad, a purchase or an online request runs; on top of the rest.
+engine::Node& AddWaitOverlay(engine::Node& canvas) {
+  engine::Node& overlay = canvas.AddChild("IN_APP");
+  auto& cover = overlay.AddComponent<engine::Image>();
+  cover.sprite = kPlainSprite;
+  cover.colour = {0.0f, 0.0f, 0.0f, 0.5f};
+  overlay.AddComponent<engine::Button>();  // swallows taps meant for what lies below
+  overlay.transform.localPosition.z = 100.0f;
+  overlay.SetActive(false);
+  return overlay;
 }
 
 // Sound: "AudioManager", which GameStart starts up.
@@ -297,11 +310,8 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   // First in the tree: the engine wakes objects in tree order, and every other manager
   // reaches the save through this one from its own creation on.
   engine::Node& prefsNode = scene.AddNode("PlayerPrefsManager");
-  core::PlayerPrefsManager& prefs =
-      services.resources
-          ? prefsNode.AddBehaviour<core::PlayerPrefsManager>(*services.store, ranking,
-                                                             *services.resources)
-          : prefsNode.AddBehaviour<core::PlayerPrefsManager>(*services.store, ranking);
+  core::PlayerPrefsManager& prefs = prefsNode.AddBehaviour<core::PlayerPrefsManager>(
+      *services.store, ranking, services.resources);
 
   engine::Node& startNode = scene.AddNode(std::string(GameStart::kObjectName));
   GameStart& start = startNode.AddBehaviour<GameStart>();
@@ -330,11 +340,15 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   engine::Node& canvas = cameraNode.AddChild("Canvas");
   canvas.transform.localPosition.z = kCanvasZ;
   base::Expected<shell::PopUpObjectManager*> popUps =
-      shell::BuildPopUpObjectManager(canvas, services.ads);
+      shell::BuildPopUpObjectManager(canvas, prefs, services.ads);
   if (!popUps) return popUps.error();
-  if (auto wallet = core::BuildUserWallet(canvas, services.ads, *popUps); !wallet) {
-    return wallet.error();
-  }
+  base::Expected<core::UserWallet*> wallet =
+      core::BuildUserWallet(canvas, prefs, services.ads, *popUps);
+  if (!wallet) return wallet.error();
+  if (base::Status linked = shell::LinkWallet(**popUps, **wallet); !linked) return linked;
+  engine::Node& overlay = AddWaitOverlay(canvas);
+  (*popUps)->IN_APP = &overlay;
+  (*wallet)->IN_APP = &overlay;
   LayOutWalletHeader(canvas);
   LayOutFreeDiamond(canvas);
   AddRedDots(canvas);
@@ -342,23 +356,13 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
 
   // The training loop: the body, the thrown items with their pools and launch points, the
   // tap area and the physics world, wired into GameStart's fields.
-  base::Expected<training::TrainingLoop> loop =
-      training::BuildTrainingLoop(scene, homeArea, services);
+  base::Expected<training::TrainingLoop> loop = training::BuildTrainingLoop(
+      scene, homeArea, services, {&prefs, *wallet, *popUps, start.audioManager, &overlay});
   if (!loop) return loop.error();
   start.tapToSpawnLimit = loop->tap;
   start.groggyManager = loop->body.groggy;
 
   AddPageSwitching(scene, prefs);
-
-  // Covers the screen while an ad, a purchase or an online request runs; on top of the rest.
-  engine::Node& overlay = canvas.AddChild("IN_APP");
-  auto& cover = overlay.AddComponent<engine::Image>();
-  cover.sprite = kPlainSprite;
-  cover.colour = {0.0f, 0.0f, 0.0f, 0.5f};
-  overlay.AddComponent<engine::Button>();  // swallows taps meant for what lies below
-  overlay.transform.localPosition.z = 100.0f;
-  overlay.SetActive(false);
-  prefs.IN_APP = &overlay;
   return base::Ok();
 }
 

@@ -15,6 +15,8 @@
 #include "engine/GameContext.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/NodeEdits.h"
+#include "engine/Report.h"
 #include "shell/PopUpScene.h"
 
 namespace shell {
@@ -29,9 +31,7 @@ using core::VipHasGoldBuff;
 using core::VipHasNoAds;
 using core::VipHasToughnessBuff;
 
-void SetShown(engine::Node* node, bool shown) {
-  if (node) node->SetActive(shown);
-}
+using engine::SetShown;
 
 engine::Node* ChildOf(engine::Node* node, std::size_t index) {
   return node ? node->GetChild(index) : nullptr;
@@ -53,23 +53,9 @@ void ShowChild(engine::Node* node, int index, std::string_view where) {
   child->SetActive(true);
 }
 
-void SetLabel(engine::Node* node, std::string text) {
-  if (!node) return;
-  if (auto* label = node->GetComponent<engine::TextLabel>()) label->text = std::move(text);
-}
-
 Error Failed(std::string_view where, const Error& error) {
-  std::string message = "PopUpObjectManager." + std::string(where) + ": " + error.message;
-  engine::LogError(message);
-  return Error{std::move(message)};
+  return engine::Reported("PopUpObjectManager." + std::string(where), error);
 }
-
-// A flush that fails keeps the payment pending in the store for the next one.
-void FlushPayment(core::PlayerPrefsManager& prefs, std::string_view where) {
-  if (Status flushed = prefs.Store().Flush(); !flushed) (void)Failed(where, flushed.error());
-}
-
-core::UserWallet* Wallet() { return core::UserWallet::GetInstance(); }
 
 template <class Int>
 void CountUp(Int& counter) {
@@ -87,36 +73,17 @@ Expected<std::string> RewardText(double amount, std::string_view where) {
 
 }  // namespace
 
-PopUpObjectManager::PopUpObjectManager(platform::AdsKit* ads) : ads_(ads) {}
+PopUpObjectManager::PopUpObjectManager(core::PlayerPrefsManager& prefs, platform::AdsKit* ads)
+    : prefs_(prefs), ads_(ads) {}
 
 PopUpObjectManager::~PopUpObjectManager() {
   // The kit must not call back into a manager that is gone.
   if (ads_ && adTicket_ != 0) ads_->CancelRewardedAd(adTicket_);
 }
 
-core::PlayerPrefsManager* PopUpObjectManager::Prefs() const {
-  core::PlayerPrefsManager* prefs = core::PlayerPrefsManager::GetInstance();
-  if (!prefs) engine::LogError("PopUpObjectManager: no PlayerPrefsManager in the scene");
-  return prefs;
-}
-
-void PopUpObjectManager::HideOverlay() const {
-  if (core::PlayerPrefsManager* prefs = core::PlayerPrefsManager::GetInstance()) {
-    SetShown(prefs->IN_APP, false);
-  }
-}
+void PopUpObjectManager::HideOverlay() const { SetShown(IN_APP, false); }
 
 void PopUpObjectManager::Awake() {
-  if (!LuckyBoxPopUP) {
-    // The wallet builds the lucky-box pop-up; it may sit after this manager in the scene.
-    if (engine::Node* luckyBox = game().Find("LuckyBoxPopUP")) {
-      if (Status linked = AttachLuckyBoxPopUp(*this, *luckyBox); !linked) {
-        (void)Failed("Awake", linked.error());
-      }
-    } else {
-      engine::LogError("PopUpObjectManager: no \"LuckyBoxPopUP\" in the scene");
-    }
-  }
   SetShown(RoulettePopUp, false);
   SetShown(ShopPopUP, false);
   SetShown(LuckyBoxPopUP, false);
@@ -172,9 +139,7 @@ void PopUpObjectManager::HidePVP() { (void)CloseGuarded(PVP_EnterPop); }
 
 void PopUpObjectManager::EnterTheMiniGame() {
   if (!OpenGuarded(MINIMINIGAME)) return;
-  if (core::PlayerPrefsManager* prefs = Prefs()) {
-    SetShown(MINIMINIGAME->Find("MiniGameNewMark"), prefs->MaxGet_MiniGame() == 0);
-  }
+  SetShown(MINIMINIGAME->Find("MiniGameNewMark"), prefs_.MaxGet_MiniGame() == 0);
   PlayOpenClips(MINIMINIGAME, false);
 }
 void PopUpObjectManager::HideMiniGame() { (void)CloseGuarded(MINIMINIGAME); }
@@ -194,10 +159,7 @@ void PopUpObjectManager::ShowGoSoProcess() {
 }
 void PopUpObjectManager::HIdeGoSoProcess() {
   if (isHideAnim) return;
-  if (core::PlayerPrefsManager* prefs = Prefs()) {
-    prefs->set_isGoingGOSO(false);
-    FlushPayment(*prefs, "HIdeGoSoProcess");
-  }
+  prefs_.set_isGoingGOSO(false);
   (void)CloseGuarded(GOSOPopUP);
 }
 
@@ -212,9 +174,8 @@ void PopUpObjectManager::ShopIAPInit() {
 void PopUpObjectManager::ShowShopProcess(int index) {
   if (!OpenGuarded(ShopPopUP)) return;
   ShopIAPInit();
-  core::PlayerPrefsManager* prefs = Prefs();
   // The auto-attack package is owned: its offer stays closed.
-  if (index == 6 && prefs && prefs->VIP() == 646) return;
+  if (index == 6 && prefs_.VIP() == 646) return;
   ShowChild(ShopIcon, index, "ShowShopProcess");
   ShowChild(BuyBtn, index, "ShowShopProcess");
   PlayOpenClips(ShopPopUP, false);
@@ -224,8 +185,7 @@ void PopUpObjectManager::HIdeShopProcess() { (void)CloseGuarded(ShopPopUP); }
 void PopUpObjectManager::ShowBuffProcess(int index) {
   BuffKind = index;
   if (!OpenGuarded(Buff_PopUP)) return;
-  core::PlayerPrefsManager* prefs = Prefs();
-  const std::int32_t vip = prefs ? prefs->VIP() : 0;
+  const std::int32_t vip = prefs_.VIP();
   std::string text;
   switch (index) {
     case 2:
@@ -237,7 +197,7 @@ void PopUpObjectManager::ShowBuffProcess(int index) {
       text = "300초동안 골드 획득 3배";
       break;
     case 0:
-      if (VipHasAutoAttack(vip) || (prefs && prefs->isAutoAbsOn)) return;
+      if (VipHasAutoAttack(vip) || prefs_.isAutoAbsOn) return;
       text = "600초동안 자동공격";
       break;
     default:
@@ -254,10 +214,7 @@ void PopUpObjectManager::ShowBuffProcess(int index) {
 void PopUpObjectManager::HIdeBuffProcess() { (void)CloseGuarded(Buff_PopUP); }
 
 base::Status PopUpObjectManager::ShowInfiProcess() {
-  core::PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return Error{"PopUpObjectManager.ShowInfiProcess: no PlayerPrefsManager"};
-  core::UserWallet* wallet = Wallet();
-  const std::string toughness = prefs->Mat_Mattzip();
+  const std::string toughness = prefs_.Mat_Mattzip();
   const std::string whole =
       wallet ? wallet->GetMattzipForCul(toughness) : toughness.substr(0, toughness.find('.'));
   // Stage i opens at 10^(i+2) toughness; everything is computed before a lock changes.
@@ -275,11 +232,10 @@ base::Status PopUpObjectManager::ShowInfiProcess() {
     }
   }
   // Keeps the records up to the last '*' and drops anything after it.
-  const std::string records = prefs->InfiPersonalRecord();
+  const std::string records = prefs_.InfiPersonalRecord();
   const std::size_t last = records.rfind('*');
-  prefs->set_InfiPersonalRecord(last == std::string::npos ? std::string()
+  prefs_.set_InfiPersonalRecord(last == std::string::npos ? std::string()
                                                           : records.substr(0, last + 1));
-  FlushPayment(*prefs, "ShowInfiProcess");
 
   if (OpenGuarded(Infiniti_PopUP)) PlayOpenClips(Infiniti_PopUP, false);
   return base::Ok();
@@ -311,7 +267,7 @@ void PopUpObjectManager::ShowMuganRewordpop(int index, int amount) {
   }
   if (!text.empty()) {
     ShowChild(icons, index, "ShowMuganRewordpop");
-    SetLabel(ChildOf(panel, 2), std::move(text));
+    engine::SetText(ChildOf(panel, 2), std::move(text));
   }
   PlayOpenClips(MuganRewordpop, true);
 }
@@ -346,56 +302,37 @@ base::Status PopUpObjectManager::ShowRoulette3XReword(int index, std::string_vie
     return Failed("ShowRoulette3XReword",
                   Error{"no doubling on offer for prize " + std::to_string(index)});
   }
-  core::PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return Error{"PopUpObjectManager.ShowRoulette3XReword: no PlayerPrefsManager"};
-
   // Everything is computed before anything is written.
+  core::Purse& purse = prefs_.purse();
+  base::Expected<core::Purse::Payment> paid = core::Purse::Payment{};
   switch (index % 5) {
     case 0:
     case 2: {
       const bool gupbap = index % 5 == 0;
-      const char* bowls = index == 0 ? "800" : index == 5 ? "1600" : index == 2 ? "400" : "800";
-      Expected<std::string> have = gupbap ? prefs->gupbap() : prefs->ssalbap();
-      if (!have) return Failed("ShowRoulette3XReword", have.error());
-      Expected<std::string> sum = dts.AddStringDouble(*have, bowls);
-      if (!sum) return Failed("ShowRoulette3XReword", sum.error());
-      if (gupbap) {
-        prefs->set_gupbap(*sum);
-      } else {
-        prefs->set_ssalbap(*sum);
-      }
+      const double bowls = index == 0 ? 800 : index == 5 ? 1600 : index == 2 ? 400 : 800;
+      paid = purse.Pay(gupbap ? core::Currency::Gupbap : core::Currency::Ssalbap, bowls);
       break;
     }
-    case 1: {
-      const std::int32_t add = index == 1 ? 5 : 10;
-      const std::int32_t have = prefs->key();
-      prefs->set_key(have > std::numeric_limits<std::int32_t>::max() - add
-                         ? std::numeric_limits<std::int32_t>::max()
-                         : have + add);
+    case 1:
+      paid = purse.Pay(core::Currency::Key, index == 1 ? 5 : 10);
       break;
-    }
     case 3:
-      prefs->set_dDiamond(prefs->dDiamond() + (index == 3 ? 80.0f : 160.0f));
+      paid = purse.Pay(core::Currency::Diamond, index == 3 ? 80 : 160);
       break;
     case 4: {
-      Expected<std::string> attack = prefs->PlayerDPS();
+      Expected<std::string> attack = prefs_.PlayerDPS();
       if (!attack) return Failed("ShowRoulette3XReword", attack.error());
       Expected<std::string> prize = dts.multipleStringDouble(*attack, index == 4 ? 1600.0 : 3200.0);
       if (!prize) return Failed("ShowRoulette3XReword", prize.error());
-      Expected<std::string> gold = prefs->gold();
+      Expected<double> gold = dts.PanByulGi(*prize);
       if (!gold) return Failed("ShowRoulette3XReword", gold.error());
-      Expected<std::string> sum = dts.AddStringDouble(*gold, *prize);
-      if (!sum) return Failed("ShowRoulette3XReword", sum.error());
-      prefs->set_gold(*sum);
+      paid = purse.Pay(core::Currency::Gold, *gold);
       break;
     }
   }
+  if (!paid) return Failed("ShowRoulette3XReword", paid.error());
   rouletteOffer_.reset();
-  if (core::UserWallet* wallet = Wallet()) {
-    (void)wallet->ShowAllMoney();  // refreshes and flushes
-  } else {
-    FlushPayment(*prefs, "ShowRoulette3XReword");
-  }
+  if (wallet) (void)wallet->ShowAllMoney();
 
   // Paid: the pop-up tells so even while its clip still plays; only the replay waits.
   ShowChild(IconMom, RouletteIcon(index), "ShowRoulette3XReword");
@@ -499,10 +436,7 @@ void PopUpObjectManager::ShowDataCheackPop(bool found) {
 }
 
 base::Status PopUpObjectManager::InitZZoGGo() {
-  core::PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return Error{"PopUpObjectManager.InitZZoGGo: no PlayerPrefsManager"};
-  const platform::KeyValueStore& store = prefs->Store();
-  core::UserWallet* wallet = Wallet();
+  const platform::KeyValueStore& store = prefs_.Store();
   // An absent summary value reads as 0; a value that is no number is refused.
   auto amount = [&](std::string_view key) -> Expected<std::string> {
     const std::string text = store.GetString(key);
@@ -523,7 +457,7 @@ base::Status PopUpObjectManager::InitZZoGGo() {
                      "맷집 : " + *mattzip + "\n" + "다이아몬드 : " + *dia + "\n" +
                      "국밥 : " + *gup + "\n" + "쌀밥 : " + *ssal + "\n" +
                      "열쇠 : " + store.GetString("Z_Key");
-  SetLabel(ChildOf(ChildOf(DATA_CheackPop, 0), 1), std::move(text));
+  engine::SetText(ChildOf(ChildOf(DATA_CheackPop, 0), 1), std::move(text));
   SetShown(DATA_CheackPop, true);
   return base::Ok();
 }
@@ -536,7 +470,7 @@ engine::Node* TimerFill(engine::Node* bar) { return ChildOf(ChildOf(bar, 0), 0);
 
 void PopUpObjectManager::ShowInfiCombo(bool on) {
   engine::Node* fill = TimerFill(InfinityPopUp);
-  SetLabel(ChildOf(fill, 0), "남은시간 : 60.0");
+  engine::SetText(ChildOf(fill, 0), "남은시간 : 60.0");
   if (engine::Image* image = fill ? fill->GetComponent<engine::Image>() : nullptr) {
     image->fillAmount = 1.0f;
   }
@@ -545,8 +479,8 @@ void PopUpObjectManager::ShowInfiCombo(bool on) {
 
 void PopUpObjectManager::SetComboText() {
   engine::Node* fill = TimerFill(InfinityPopUp);
-  SetLabel(ChildOf(fill, 0),
-           "남은시간 : " + core::FormatFixed(60.0 - 0.1 * static_cast<double>(ComboCnt), 1));
+  engine::SetText(ChildOf(fill, 0),
+                  "남은시간 : " + core::FormatFixed(60.0 - 0.1 * static_cast<double>(ComboCnt), 1));
   if (engine::Image* image = fill ? fill->GetComponent<engine::Image>() : nullptr) {
     image->fillAmount = static_cast<float>(kComboMax - ComboCnt) / static_cast<float>(kComboMax);
   }
@@ -563,26 +497,16 @@ void PopUpObjectManager::SetRewardRows(engine::Node* popUp, bool afterAd) {
 }
 
 void PopUpObjectManager::SetRewardLabel(engine::Node* popUp, std::string_view text) {
-  SetLabel(ChildOf(ChildOf(popUp, 1), 2), std::string(text));
+  engine::SetText(ChildOf(ChildOf(popUp, 1), 2), std::string(text));
 }
 
 base::Status PopUpObjectManager::AddBowls(bool gupbap, std::string_view amount,
                                           std::string_view where) {
-  core::PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return Failed(where, Error{"no PlayerPrefsManager"});
-  Expected<std::string> have = gupbap ? prefs->gupbap() : prefs->ssalbap();
-  if (!have) return Failed(where, have.error());
-  Expected<std::string> sum = dts.AddStringDouble(*have, amount);
-  if (!sum) return Failed(where, sum.error());
-  if (gupbap) {
-    prefs->set_gupbap(*sum);
-  } else {
-    prefs->set_ssalbap(*sum);
-  }
-  FlushPayment(*prefs, where);
-  if (core::UserWallet* wallet = Wallet()) {
-    (void)(gupbap ? wallet->ShowUserMilk() : wallet->ShowUserSSalbap());
-  }
+  Expected<double> value = dts.PanByulGi(amount);
+  if (!value) return Failed(where, value.error());
+  const auto paid =
+      prefs_.purse().Pay(gupbap ? core::Currency::Gupbap : core::Currency::Ssalbap, *value);
+  if (!paid) return Failed(where, paid.error());
   return base::Ok();
 }
 
@@ -679,8 +603,7 @@ base::Status PopUpObjectManager::ShowSSalPopUPSkip(int amount) {
 // --- rewarded ads ---------------------------------------------------------------------------
 
 void PopUpObjectManager::GupBapFantasy() {
-  core::PlayerPrefsManager* prefs = Prefs();
-  if (!prefs || !prefs->isFristGameStart()) return;
+  if (!prefs_.isFristGameStart()) return;
   if (!gupBapOffer_) {
     engine::Log("PopUpObjectManager: no gupbap bonus on offer");
     return;
@@ -689,8 +612,7 @@ void PopUpObjectManager::GupBapFantasy() {
 }
 
 void PopUpObjectManager::SSalBapFantasy() {
-  core::PlayerPrefsManager* prefs = Prefs();
-  if (!prefs || !prefs->isFristGameStart()) return;
+  if (!prefs_.isFristGameStart()) return;
   if (!ssalBapOffer_) {
     engine::Log("PopUpObjectManager: no ssalbap bonus on offer");
     return;
@@ -699,7 +621,6 @@ void PopUpObjectManager::SSalBapFantasy() {
 }
 
 void PopUpObjectManager::GoldBoxFantasy() {
-  core::UserWallet* wallet = Wallet();
   // A box already taken offers no ad: its five-fold payout would pay it a second time.
   if (!wallet || !wallet->hasUnclaimedBox()) {
     engine::Log("PopUpObjectManager: no unclaimed lucky box for the ad");
@@ -714,9 +635,7 @@ void PopUpObjectManager::RunAdFlow(AdFlow flow) {
     engine::Log("PopUpObjectManager: an ad is already running");
     return;
   }
-  core::PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return;
-  if (VipHasNoAds(prefs->VIP())) {
+  if (VipHasNoAds(prefs_.VIP())) {
     switch (flow) {
       case AdFlow::GupBap:
         (void)GupBapFantasyAds();
@@ -740,7 +659,7 @@ void PopUpObjectManager::RunAdFlow(AdFlow flow) {
   }
   adFlow_ = flow;
   luckyBoxAdPending_ = flow == AdFlow::GoldBox;
-  SetShown(prefs->IN_APP, true);
+  SetShown(IN_APP, true);
   platform::AdsKit::RewardedAdHandlers handlers;
   // The kit answers from the app's loop, outside the game's code: make this game current.
   handlers.completed = [this] {
@@ -821,16 +740,15 @@ void PopUpObjectManager::GoldBoxAdsSkipped() {
 }
 
 void PopUpObjectManager::CountWatchedAd() {
-  core::PlayerPrefsManager* prefs = Prefs();
-  if (!prefs || VipHasNoAds(prefs->VIP())) return;
-  if (prefs->questInfo.empty()) {
+  if (VipHasNoAds(prefs_.VIP())) return;
+  if (prefs_.questInfo.empty()) {
     engine::LogError("PopUpObjectManager: mission list 1 is not loaded; the ad is not counted");
     return;
   }
-  core::QuestEntry& quest = prefs->questInfo[0];
+  core::QuestEntry& quest = prefs_.questInfo[0];
   CountUp(quest.daily_Abs);
   if (quest.All_Abs < kAllAbsMax) ++quest.All_Abs;
-  if (Status saved = prefs->SavequestInfo(); !saved) (void)Failed("CountWatchedAd", saved.error());
+  if (Status saved = prefs_.SavequestInfo(); !saved) (void)Failed("CountWatchedAd", saved.error());
 }
 
 base::Status PopUpObjectManager::GupBapFantasyAds() {
@@ -857,7 +775,6 @@ base::Status PopUpObjectManager::GoldBoxAds() {
   adFlow_ = AdFlow::None;
   luckyBoxAdPending_ = false;
   HIdeLuckyProcess();
-  core::UserWallet* wallet = Wallet();
   if (!wallet) return Failed("GoldBoxAds", Error{"no UserWallet"});
   // The wallet pays a drawn box once: after the take button this refuses and pays nothing.
   if (Status paid = wallet->ClaimDrawnBox(5); !paid) return Failed("GoldBoxAds", paid.error());

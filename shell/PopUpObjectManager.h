@@ -19,7 +19,8 @@ struct TextLabel;
 
 namespace core {
 class PlayerPrefsManager;
-}
+class UserWallet;
+}  // namespace core
 
 namespace shell {
 
@@ -43,11 +44,16 @@ class PopUpObjectManager : public engine::SceneSingleton<PopUpObjectManager>,
   static constexpr int kComboMax = 600;
   static constexpr std::int64_t kAllAbsMax = 1000;
 
-  // ads may be null: a build without ads answers every ad button with kAdNotReady.
-  explicit PopUpObjectManager(platform::AdsKit* ads = nullptr);
+  // The save must outlive the manager. ads may be null: a build without ads answers every ad
+  // button with kAdNotReady.
+  explicit PopUpObjectManager(core::PlayerPrefsManager& prefs, platform::AdsKit* ads = nullptr);
   ~PopUpObjectManager() override;
+  PopUpObjectManager(const PopUpObjectManager&) = delete;
+  PopUpObjectManager& operator=(const PopUpObjectManager&) = delete;
 
   // Fields, wired by the scene builder; the scene owns every node.
+  core::UserWallet* wallet = nullptr;  // the lucky box's prize and the header's refresh
+  engine::Node* IN_APP = nullptr;      // the wait overlay while an ad runs
   core::DoubleToStringNum dts;
   std::vector<engine::TextLabel*> TestText;  // diagnostic labels; nothing writes them
   engine::Node* PVP_EnterPop = nullptr;
@@ -208,11 +214,11 @@ class PopUpObjectManager : public engine::SceneSingleton<PopUpObjectManager>,
   void SetRewardLabel(engine::Node* popUp, std::string_view text);
   base::Status AddBowls(bool gupbap, std::string_view amount, std::string_view where);
   void HideOverlay() const;
-  core::PlayerPrefsManager* Prefs() const;
 
   static constexpr std::string_view kHideWarnning = "HIdeWarnnigProcess";
   static constexpr std::string_view kHideGold = "HIdeGoldProcess";
 
+  core::PlayerPrefsManager& prefs_;
   platform::AdsKit* ads_;
   platform::AdsKit::Ticket adTicket_ = 0;
   AdFlow adFlow_ = AdFlow::None;
@@ -226,6 +232,7 @@ class PopUpObjectManager : public engine::SceneSingleton<PopUpObjectManager>,
 // Builds the manager's node "PopUpObjectManager" and every pop-up under parent (see
 // shell/PopUpScene.h) and wires them. ads may be null.
 base::Expected<PopUpObjectManager*> BuildPopUpObjectManager(engine::Node& parent,
+                                                            core::PlayerPrefsManager& prefs,
                                                             platform::AdsKit* ads = nullptr);
 
 }  // namespace shell

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "core/UserWallet.h"
 #include "engine/Components.h"
 #include "engine/Node.h"
 #include "shell/PopUpObjectManager.h"
@@ -53,9 +54,9 @@ struct Place {
   float z = kContentZ;
 };
 
-// A button that calls the manager of the running game, so no listener outlives it.
-engine::Button& AddButton(engine::Node& parent, std::string name, std::string caption, Place place,
-                          std::function<void(Manager&)> action) {
+// A button that calls the manager; both belong to the scene and go with it.
+engine::Button& AddButton(Manager& manager, engine::Node& parent, std::string name,
+                          std::string caption, Place place, std::function<void(Manager&)> action) {
   engine::Node& node = parent.AddChild(std::move(name));
   node.transform.localPosition = {place.x, place.y, place.z};
   node.transform.localScale = {place.scale, place.scale};
@@ -65,9 +66,7 @@ engine::Button& AddButton(engine::Node& parent, std::string name, std::string ca
   label.fontSize = 32.0f;
   label.colour = kInk;
   auto& button = node.AddComponent<engine::Button>();
-  button.onClick.AddListener([action = std::move(action)] {
-    if (Manager* manager = Manager::GetInstance()) action(*manager);
-  });
+  button.onClick.AddListener([&manager, action = std::move(action)] { action(manager); });
   return button;
 }
 
@@ -197,18 +196,18 @@ void AddRewardIcon(const RewardPopUp& reward, std::string sprite) {
 }
 
 // Child 3: take and watch-an-ad; child 4: the row after the larger payout.
-void AddRewardRows(const RewardPopUp& reward, const std::string& prefix,
+void AddRewardRows(Manager& m, const RewardPopUp& reward, const std::string& prefix,
                    std::function<void(Manager&)> adAction) {
   engine::Node* popUp = reward.popUp;
   engine::Node& choice = reward.panel->AddChild(prefix + "ChoiceRow");
   choice.transform.localPosition.y = kRewardButtonsY;
-  AddButton(choice, prefix + "TakeBtn", "받기", {kClaimButton, -140.0f, 0.0f, 0.8f},
+  AddButton(m, choice, prefix + "TakeBtn", "받기", {kClaimButton, -140.0f, 0.0f, 0.8f},
             [popUp](Manager& m) { m.HIdePopUp(popUp); });
-  AddButton(choice, prefix + "FantasyBtn", "광고 보고 더 받기", {kMainButton, 140.0f, 0.0f, 0.8f},
-            std::move(adAction));
+  AddButton(m, choice, prefix + "FantasyBtn", "광고 보고 더 받기",
+            {kMainButton, 140.0f, 0.0f, 0.8f}, std::move(adAction));
   engine::Node& after = reward.panel->AddChild(prefix + "AfterAdRow");
   after.transform.localPosition.y = kRewardButtonsY;
-  AddButton(after, prefix + "CloseBtn", "확인", {kClaimButton, 0.0f, 0.0f, 0.8f},
+  AddButton(m, after, prefix + "CloseBtn", "확인", {kClaimButton, 0.0f, 0.0f, 0.8f},
             [popUp](Manager& m) { m.HIdePopUp(popUp); });
   after.SetActive(false);
 }
@@ -218,20 +217,28 @@ constexpr Place kRewardConfirm{kClaimButton, 0.0f, kRewardButtonsY, 0.8f};
 
 }  // namespace
 
-base::Status AttachLuckyBoxPopUp(PopUpObjectManager& manager, engine::Node& luckyBoxPopUp) {
+base::Status AttachLuckyBoxPopUp(PopUpObjectManager& m, engine::Node& luckyBoxPopUp) {
   if (base::Status clip = AddOpenClip(luckyBoxPopUp); !clip) return clip;
   if (!luckyBoxPopUp.Find("GoldBoxFantasyBtn")) {
     // Beside the wallet's take button, in the wallet's window (see core::BuildUserWallet).
-    AddButton(luckyBoxPopUp, "GoldBoxFantasyBtn", "광고 보고 5배 받기",
+    AddButton(m, luckyBoxPopUp, "GoldBoxFantasyBtn", "광고 보고 5배 받기",
               {kMainButton, 140.0f, -175.0f, 0.8f}, [](Manager& m) { m.GoldBoxFantasy(); });
-    AddButton(luckyBoxPopUp, "HIdeLuckyBtn", "닫기", {kCloseButton, 0.0f, -290.0f, 0.7f},
+    AddButton(m, luckyBoxPopUp, "HIdeLuckyBtn", "닫기", {kCloseButton, 0.0f, -290.0f, 0.7f},
               [](Manager& m) { m.HIdeLuckyProcess(); });
   }
-  manager.LuckyBoxPopUP = &luckyBoxPopUp;
+  m.LuckyBoxPopUP = &luckyBoxPopUp;
   return base::Ok();
 }
 
-base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platform::AdsKit* ads) {
+base::Status LinkWallet(PopUpObjectManager& m, core::UserWallet& wallet) {
+  if (!wallet.LuckyBoxPopUP) return base::Error{"the wallet has no lucky-box pop-up"};
+  m.wallet = &wallet;
+  return AttachLuckyBoxPopUp(m, *wallet.LuckyBoxPopUP);
+}
+
+base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent,
+                                                    core::PlayerPrefsManager& prefs,
+                                                    platform::AdsKit* ads) {
   // The one-second message box, in the middle of the screen over everything. The text is
   // its first label; the frame comes after it.
   engine::Node& warnning = parent.AddChild("WarnningPopUP");
@@ -263,7 +270,7 @@ base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platfo
   }
   gold.SetActive(false);
 
-  auto& m = parent.AddChild("PopUpObjectManager").AddBehaviour<PopUpObjectManager>(ads);
+  auto& m = parent.AddChild("PopUpObjectManager").AddBehaviour<PopUpObjectManager>(prefs, ads);
   m.WarnningPopUP = &warnning;
   m.GettingGoldMessege = &gold;
 
@@ -276,8 +283,7 @@ base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platfo
   auto pvp = popUp("PVP_EnterPop", true);
   if (!pvp) return pvp.error();
   m.PVP_EnterPop = *pvp;
-  // Entering the duel: the PVP match-up starts here once the duel is built.
-  AddButton(**pvp, "HidePVPBtn", "닫기", BottomButton(plain.height),
+  AddButton(m, **pvp, "HidePVPBtn", "닫기", BottomButton(plain.height),
             [](Manager& x) { x.HidePVP(); });
   Window{*pvp}.Frame();
 
@@ -285,23 +291,21 @@ base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platfo
   if (!mini) return mini.error();
   m.MINIMINIGAME = *mini;
   Put(AddIcon(**mini, "MiniGameNewMark", "ui_reddot"), 270.0f, 290.0f);
-  // Starting the mini game: the switch to the mini-game view starts here once it is built.
-  AddButton(**mini, "HideMiniGameBtn", "닫기", BottomButton(plain.height),
+  AddButton(m, **mini, "HideMiniGameBtn", "닫기", BottomButton(plain.height),
             [](Manager& x) { x.HideMiniGame(); });
   Window{*mini}.Frame();
 
   auto countinue = popUp("MuganCountinue", true);
   if (!countinue) return countinue.error();
   m.MuganCountinue = *countinue;
-  // Continuing the climb: the tower's continue offer is paid here once the tower is built.
-  AddButton(**countinue, "HideMuganCountinueBtn", "닫기", BottomButton(plain.height),
+  AddButton(m, **countinue, "HideMuganCountinueBtn", "닫기", BottomButton(plain.height),
             [](Manager& x) { x.HideMuganCountinue(); });
   Window{*countinue}.Frame();
 
   auto goSo = popUp("GOSOPopUP", true);
   if (!goSo) return goSo.error();
   m.GOSOPopUP = *goSo;
-  AddButton(**goSo, "HIdeGoSoBtn", "닫기", BottomButton(plain.height),
+  AddButton(m, **goSo, "HIdeGoSoBtn", "닫기", BottomButton(plain.height),
             [](Manager& x) { x.HIdeGoSoProcess(); });
   Window{*goSo}.Frame();
 
@@ -313,12 +317,11 @@ base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platfo
   m.BuyBtn = &Put((*shop)->AddChild("BuyBtn"), 0.0f, -90.0f);
   for (int i = 0; i < kShopProducts; ++i) {
     AddIcon(*m.ShopIcon, "ShopIcon" + std::to_string(i), "shop_product_" + std::to_string(i));
-    // Buying product i: the store purchase of the package starts here once the store is built.
-    AddButton(*m.BuyBtn, "BuyBtn" + std::to_string(i), "구매", {kClaimButton, 0.0f, 0.0f, 0.9f},
+    AddButton(m, *m.BuyBtn, "BuyBtn" + std::to_string(i), "구매", {kClaimButton, 0.0f, 0.0f, 0.9f},
               [](Manager&) {});
     m.BuyBtn->GetChild(static_cast<std::size_t>(i))->SetActive(false);
   }
-  AddButton(**shop, "HIdeShopBtn", "닫기", BottomButton(plain.height),
+  AddButton(m, **shop, "HIdeShopBtn", "닫기", BottomButton(plain.height),
             [](Manager& x) { x.HIdeShopProcess(); });
   Window{*shop}.Frame();
 
@@ -331,8 +334,7 @@ base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platfo
   const char* boosters[] = {"AutoAtk", "Gold3X", "Mattzip3X"};
   for (const char* booster : boosters) {
     AddIcon(*m.MotherIconPos, std::string(booster) + "Icon", std::string("buff_") + booster);
-    // Watching the booster's ad: the timed booster starts here once the boosters are built.
-    AddButton(*m.MotherBtn, std::string(booster) + "Btn", "광고 보기",
+    AddButton(m, *m.MotherBtn, std::string(booster) + "Btn", "광고 보기",
               {kMainButton, 0.0f, 0.0f, 0.9f}, [](Manager&) {});
     m.MotherBtn->GetChild(m.MotherBtn->childCount() - 1)->SetActive(false);
   }
@@ -340,7 +342,7 @@ base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platfo
     engine::Node& desc = Put(AddLabel(**buff, "BuffDesc", {}, 30.0f), 0.0f, 10.0f);
     m.BuffDesc = desc.GetComponent<engine::TextLabel>();
   }
-  AddButton(**buff, "HIdeBuffBtn", "닫기", BottomButton(plain.height),
+  AddButton(m, **buff, "HIdeBuffBtn", "닫기", BottomButton(plain.height),
             [](Manager& x) { x.HIdeBuffProcess(); });
   Window{*buff}.Frame();
 
@@ -352,10 +354,9 @@ base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platfo
   const Window stages{*infi, 600.0f, 820.0f};
   m.btnSpace = &Put((*infi)->AddChild("btnSpace"), 0.0f, 0.0f);
   for (int i = 0; i < kInfinityStages; ++i) {
-    // Starting stage i: the endurance run starts here once the mode is built.
     const float x = i % 2 == 0 ? -140.0f : 140.0f;
     const float y = 225.0f - 100.0f * static_cast<float>(i / 2);
-    AddButton(*m.btnSpace, "InfiStage" + std::to_string(i), std::to_string(i + 1) + "단계",
+    AddButton(m, *m.btnSpace, "InfiStage" + std::to_string(i), std::to_string(i + 1) + "단계",
               {kMainButton, x, y, 0.75f}, [](Manager&) {});
     engine::Node& stage = *m.btnSpace->GetChild(static_cast<std::size_t>(i));
     AddLabel(stage, "InfiStageText" + std::to_string(i), {}, 24.0f, -34.0f)
@@ -363,7 +364,7 @@ base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platfo
     engine::Node& lock = AddIcon(stage, "InfiStageLock" + std::to_string(i), "btn_disabled");
     lock.transform.localPosition.z = 0.5f;
   }
-  AddButton(**infi, "HIdeInfiBtn", "닫기", BottomButton(stages.height),
+  AddButton(m, **infi, "HIdeInfiBtn", "닫기", BottomButton(stages.height),
             [](Manager& x) { x.HIdeInfiProcess(); });
   stages.Frame();
 
@@ -377,7 +378,7 @@ base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platfo
         std::pair{"MuganGupIcon", "icon_gupbap"}, std::pair{"MuganSSalIcon", "icon_ssalbap"}}) {
     AddIcon(*mugan->icons, icon, sprite);
   }
-  AddButton(*mugan->panel, "HIdeMuganRewordBtn", "확인", kRewardConfirm,
+  AddButton(m, *mugan->panel, "HIdeMuganRewordBtn", "확인", kRewardConfirm,
             [](Manager& x) { x.HIdeMuganRewordpop(); });
   mugan->Frame();
 
@@ -394,14 +395,13 @@ base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platfo
   {
     engine::Node& choice = roulette->panel->AddChild("RouletteChoiceRow");
     choice.transform.localPosition.y = kRewardButtonsY;
-    AddButton(choice, "HIdeRouletteBtn", "받기", {kClaimButton, -140.0f, 0.0f, 0.8f},
+    AddButton(m, choice, "HIdeRouletteBtn", "받기", {kClaimButton, -140.0f, 0.0f, 0.8f},
               [](Manager& x) { x.HIdeRouletteReword(); });
-    // Doubling by an ad: the roulette's own ad flow starts here once the roulette is built.
-    AddButton(choice, "RouletteFantasyBtn", "광고 보고 2배 받기", {kMainButton, 140.0f, 0.0f, 0.8f},
-              [](Manager&) {});
+    AddButton(m, choice, "RouletteFantasyBtn", "광고 보고 2배 받기",
+              {kMainButton, 140.0f, 0.0f, 0.8f}, [](Manager&) {});
     engine::Node& after = roulette->panel->AddChild("RouletteAfterAdRow");
     after.transform.localPosition.y = kRewardButtonsY;
-    AddButton(after, "HIdeRouletteAfterBtn", "확인", {kClaimButton, 0.0f, 0.0f, 0.8f},
+    AddButton(m, after, "HIdeRouletteAfterBtn", "확인", {kClaimButton, 0.0f, 0.0f, 0.8f},
               [](Manager& x) { x.HIdeRouletteReword(); });
     after.SetActive(false);
   }
@@ -415,7 +415,7 @@ base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platfo
   for (int i = 0; i < kTrainingTools; ++i) {
     AddIcon(*m.IconDad, "IconDad" + std::to_string(i), "punch_" + std::to_string(i));
   }
-  AddButton(*newPunch->panel, "HIdeNewPunchBtn", "확인", kRewardConfirm,
+  AddButton(m, *newPunch->panel, "HIdeNewPunchBtn", "확인", kRewardConfirm,
             [](Manager& x) { x.HIdeNewPunch(); });
   newPunch->Frame();
 
@@ -426,15 +426,14 @@ base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platfo
   for (int i = 0; i < kTrainingTools; ++i) {
     AddIcon(*m.MotherIcon, "MotherIcon" + std::to_string(i), "punch_" + std::to_string(i));
   }
-  // Taking the challenge: the Defence run starts here once Defence is built.
-  AddButton(**oldPunch, "HIdeOldPunchBtn", "닫기", BottomButton(plain.height),
+  AddButton(m, **oldPunch, "HIdeOldPunchBtn", "닫기", BottomButton(plain.height),
             [](Manager& x) { x.HIdeOldPunch(); });
   Window{*oldPunch}.Frame();
 
   auto defence = popUp("NewDefencePopUP", false);
   if (!defence) return defence.error();
   m.NewDefencePopUP = *defence;
-  AddButton(**defence, "HideNewDefenceBtn", "확인", BottomButton(plain.height, kClaimButton),
+  AddButton(m, **defence, "HideNewDefenceBtn", "확인", BottomButton(plain.height, kClaimButton),
             [](Manager& x) { x.HideNewDefencePop(); });
   Window{*defence}.Frame();
 
@@ -464,7 +463,7 @@ base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platfo
                                "InfinityRewardText");
   if (!gupBap) return gupBap.error();
   m.InfinityPopUP = gupBap->popUp;
-  AddRewardRows(*gupBap, "GupBap", [](Manager& x) { x.GupBapFantasy(); });
+  AddRewardRows(m, *gupBap, "GupBap", [](Manager& x) { x.GupBapFantasy(); });
   AddRewardIcon(*gupBap, "icon_gupbap");
   gupBap->Frame();
 
@@ -474,7 +473,7 @@ base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platfo
   m.InfinityPopUPSkip = gupBapSkip->popUp;
   {
     engine::Node* skip = gupBapSkip->popUp;
-    AddButton(*gupBapSkip->panel, "InfinitySkipCloseBtn", "확인", kRewardConfirm,
+    AddButton(m, *gupBapSkip->panel, "InfinitySkipCloseBtn", "확인", kRewardConfirm,
               [skip](Manager& x) { x.HIdePopUp(skip); });
   }
   AddRewardIcon(*gupBapSkip, "icon_gupbap");
@@ -485,7 +484,7 @@ base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platfo
                                 "MiniGameRewardText");
   if (!ssalBap) return ssalBap.error();
   m.MiniGamereword = ssalBap->popUp;
-  AddRewardRows(*ssalBap, "SSalBap", [](Manager& x) { x.SSalBapFantasy(); });
+  AddRewardRows(m, *ssalBap, "SSalBap", [](Manager& x) { x.SSalBapFantasy(); });
   AddRewardIcon(*ssalBap, "icon_ssalbap");
   ssalBap->Frame();
 
@@ -495,7 +494,7 @@ base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platfo
   m.MiniGamerewordSkip = ssalBapSkip->popUp;
   {
     engine::Node* skip = ssalBapSkip->popUp;
-    AddButton(*ssalBapSkip->panel, "MiniGameSkipCloseBtn", "확인", kRewardConfirm,
+    AddButton(m, *ssalBapSkip->panel, "MiniGameSkipCloseBtn", "확인", kRewardConfirm,
               [skip](Manager& x) { x.HIdePopUp(skip); });
   }
   AddRewardIcon(*ssalBapSkip, "icon_ssalbap");
@@ -510,9 +509,8 @@ base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platfo
     AddLabel(panel, "DataCheckTitle", "저장된 데이터", 40.0f, BandY(plain.height));
     AddLabel(panel, "DataCheckText", {}, 30.0f, 40.0f);
     AddFrame(panel, "DataCheckFrame", plain.width, plain.height);
-    // Loading the cloud copy: the cloud restore starts here once cloud storage is built.
     engine::Node* pop = *data;
-    AddButton(**data, "DataCheckCloseBtn", "닫기", BottomButton(plain.height),
+    AddButton(m, **data, "DataCheckCloseBtn", "닫기", BottomButton(plain.height),
               [pop](Manager&) { pop->SetActive(false); });
   }
 
@@ -524,22 +522,18 @@ base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platfo
     m.*field = *tutorial;
     engine::Node* pop = *tutorial;
     const std::string close = std::string(name) + "CloseBtn";
-    AddButton(**tutorial, close, "확인", BottomButton(plain.height, kClaimButton),
+    AddButton(m, **tutorial, close, "확인", BottomButton(plain.height, kClaimButton),
               [pop](Manager&) { pop->SetActive(false); });
     Window{pop}.Frame();
   }
 
-  // The wallet builds the lucky-box pop-up; when it is already here it is linked now, else
-  // the manager links it when the scene wakes.
-  if (engine::Node* luckyBox = parent.Find("LuckyBoxPopUP")) {
-    if (base::Status linked = AttachLuckyBoxPopUp(m, *luckyBox); !linked) return linked.error();
-  }
   return &m;
 }
 
 base::Expected<PopUpObjectManager*> BuildPopUpObjectManager(engine::Node& parent,
+                                                            core::PlayerPrefsManager& prefs,
                                                             platform::AdsKit* ads) {
-  return BuildPopUpScene(parent, ads);
+  return BuildPopUpScene(parent, prefs, ads);
 }
 
 }  // namespace shell

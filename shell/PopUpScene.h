@@ -5,6 +5,10 @@
 #include "base/Expected.h"
 #include "platform/AdsKit.h"
 
+namespace core {
+class PlayerPrefsManager;
+class UserWallet;
+}  // namespace core
 namespace engine {
 class Node;
 }
@@ -33,14 +37,19 @@ inline constexpr double kRollPopSeconds = 0.5;
 //   each its lock "Lock"), "NewPunchPopUp" ("IconDad"), "OldPunchPopUp" ("MotherIcon"),
 //   "NewDefencePopUP", "NewInfinityPopUp", "InfinityPopUp" (the endurance timer bar),
 //   "DATA_CheackPop", "TutorialComp", "TutorialSkip";
-// - the lucky-box pop-up is the wallet's "LuckyBoxPopUP": when parent already holds it, it is
-//   linked here (AttachLuckyBoxPopUp), else the manager links it when the scene wakes.
+// - the lucky-box pop-up is the wallet's "LuckyBoxPopUP", built after the manager: the scene
+//   builder links it (AttachLuckyBoxPopUp) together with the wallet itself.
 // Every animated pop-up has an Animator with "Roll_Incre"; buttons call the operations by the
 // names the operations carry ("GupBapFantasyBtn", "HIdeRoulettePopBtn", ...).
-base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platform::AdsKit* ads);
+base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent,
+                                                    core::PlayerPrefsManager& prefs,
+                                                    platform::AdsKit* ads);
 
 // Makes the wallet's lucky-box pop-up one of the manager's: its opening clip, its burst and
 // the ad button "GoldBoxFantasyBtn"; the manager's LuckyBoxPopUP then names it.
 base::Status AttachLuckyBoxPopUp(PopUpObjectManager& manager, engine::Node& luckyBoxPopUp);
+// Joins the wallet, built after the manager: the manager pays the lucky box through it and
+// takes its pop-up as one of its own.
+base::Status LinkWallet(PopUpObjectManager& manager, core::UserWallet& wallet);
 
 }  // namespace shell

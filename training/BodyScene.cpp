@@ -13,6 +13,7 @@
 #include "shell/PopUPObjectLinker.h"
 #include "training/CoinManager.h"
 #include "training/GroggyManager.h"
+#include "training/HomeField.h"
 #include "training/RandomBoxOpen.h"
 #include "training/ThrownItems.h"
 
@@ -124,14 +125,15 @@ base::Status WarmDropPools(engine::Game& game) {
 }
 
 base::Expected<BodyScene> BuildBodyScene(engine::Node& parent, platform::AdsKit* ads,
-                                         core::PlayerPrefsManager* prefs) {
+                                         HomeField& field) {
   if (base::Status registered = RegisterDropTemplates(parent.game()); !registered) {
     return registered.error();
   }
   BodyScene scene;
   engine::Node& managerNode = parent.AddChild(std::string(GroggyManager::kObjectName));
-  GroggyManager& groggy = managerNode.AddBehaviour<GroggyManager>(ads);
+  GroggyManager& groggy = managerNode.AddBehaviour<GroggyManager>(field, ads);
   scene.groggy = &groggy;
+  field.groggy = &groggy;
 
   // The body: hit volume first, then the three effect images the recovery hides.
   engine::Node& body = AddImage(parent, "Body", "chara_idle", {0.0f, -60.0f, 1.0f});
@@ -201,13 +203,9 @@ base::Expected<BodyScene> BuildBodyScene(engine::Node& parent, platform::AdsKit*
       .colour = {0.227f, 0.149f, 0.204f, 1.0f};
   engine::Button& byDiamonds =
       AddButton(panel, "GoSoDiaBtn", "다이아 10개로 합의", {-145.0f, -50.0f, 0.1f});
-  byDiamonds.onClick.AddListener([] {
-    if (auto* manager = GroggyManager::GetInstance()) manager->YouGOSOforDia();
-  });
+  byDiamonds.onClick.AddListener([&groggy] { groggy.YouGOSOforDia(); });
   engine::Button& byAd = AddButton(panel, "GoSoAdBtn", "광고 보고 합의", {145.0f, -50.0f, 0.1f});
-  byAd.onClick.AddListener([] {
-    if (auto* manager = GroggyManager::GetInstance()) manager->YouGoSO();
-  });
+  byAd.onClick.AddListener([&groggy] { groggy.YouGoSO(); });
   for (const char* name : {"GoSoDiaBtn", "GoSoAdBtn"}) {
     panel.Find(name)->transform.localScale = {0.82f, 0.82f};
   }
@@ -236,26 +234,18 @@ base::Expected<BodyScene> BuildBodyScene(engine::Node& parent, platform::AdsKit*
   underImage.SetActive(false);
   redSun.HpBar = scene.hpBar;
   redSun.HP_UNDER_IMG = &underImage;
+  redSun.audio = field.audio;
   scene.redSun = &redSun;
-
-  // The drops' pool nodes stand for their templates; they are never shown themselves.
-  engine::Node& drops = parent.AddChild("Drops");
-  scene.coinOB = &drops.AddChild("CoinOB");
-  scene.coinOB->AddBehaviour<ItemPool>(std::string(kCoinTemplate));
-  scene.lucBox = &drops.AddChild("LucBox");
-  scene.lucBox->AddBehaviour<ItemPool>(std::string(kLuckyBoxTemplate));
-  scene.bapOB = &drops.AddChild("BapOB");
-  scene.bapOB->AddBehaviour<ItemPool>(std::string(kBapTemplate));
-  drops.SetActive(false);
 
   // Beside the gold counter of the header.
   engine::Node& coinPos = parent.AddChild("CoinPos");
   coinPos.transform.localPosition = {-250.0f, 600.0f, 7.0f};
   scene.coinPos = &coinPos;
+  field.CoinPos = &coinPos;
 
   engine::Node& opening = parent.AddChild("RandomBoxOpen");
   opening.transform.localPosition = {0.0f, 0.0f, 8.0f};
-  RandomBoxOpen& boxOpen = opening.AddBehaviour<RandomBoxOpen>();
+  RandomBoxOpen& boxOpen = opening.AddBehaviour<RandomBoxOpen>(field);
   AddImage(opening, "BoxImage", "lucky_box");
   engine::Node& clipNode = opening.AddChild("BoxAnim");
   if (base::Status added = clipNode.AddComponent<engine::Animator>().AddClip(
@@ -274,13 +264,6 @@ base::Expected<BodyScene> BuildBodyScene(engine::Node& parent, platform::AdsKit*
   groggy.PANEL = &panel;
   groggy.timerImg = &ring;
   groggy.GupSkillTimer = &gupTimer;
-
-  if (prefs) {
-    prefs->CoinOB = scene.coinOB;
-    prefs->LucBox = scene.lucBox;
-    prefs->BapOB = scene.bapOB;
-    prefs->CoinPos = scene.coinPos;
-  }
   return scene;
 }
 

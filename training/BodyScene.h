@@ -17,6 +17,7 @@ class PlayerPrefsManager;
 namespace training {
 
 class GroggyManager;
+class HomeField;
 class RedSun;
 class RandomBoxOpen;
 
@@ -46,9 +47,6 @@ struct BodyScene {
   engine::Node* panel = nullptr;         // "PANEL": knock-out panel with the settlement buttons
   engine::Node* countdown = nullptr;     // "GroggyTimer": ring "timerImg", text "TimerText"
   engine::Node* coinPos = nullptr;       // "CoinPos": where coins fly
-  engine::Node* coinOB = nullptr;        // pool nodes of the three drop templates
-  engine::Node* lucBox = nullptr;
-  engine::Node* bapOB = nullptr;
 };
 
 // Registers the coin, lucky-box and rice-bowl templates with the game (once; a second call
@@ -60,12 +58,12 @@ base::Status RegisterDropTemplates(engine::Game& game);
 // the gauges "Mattzip100", "Skill300", the knock-out objects "GroggyObj 1".."GroggyObj 7",
 // "BreadBtn" with "GroggyObj 8", the knock-out panel "PANEL" with the buttons "GoSoDiaBtn"
 // and "GoSoAdBtn", the countdown "GroggyTimer", the speed-up text "GupSkillTimer", the
-// low-HP warning "RedSun" with "HP_UNDER_IMG", the drop pools "Drops" ("CoinOB", "LucBox",
-// "BapOB"), the gold counter position "CoinPos" and the shop's box opening "RandomBoxOpen";
-// registers the drop templates. When prefs is given its CoinOB, LucBox, BapOB and CoinPos
-// are wired. ads may be null (no ads in this build).
+// low-HP warning "RedSun" with "HP_UNDER_IMG", the gold counter position "CoinPos" and the
+// shop's box opening "RandomBoxOpen"; registers the drop templates. The body's managers work
+// with the field's neighbours, and the field learns the knock-out manager and "CoinPos".
+// ads may be null (no ads in this build).
 base::Expected<BodyScene> BuildBodyScene(engine::Node& parent, platform::AdsKit* ads,
-                                         core::PlayerPrefsManager* prefs);
+                                         HomeField& field);
 
 // Builds the drop copies a session needs up front so hits build nothing.
 base::Status WarmDropPools(engine::Game& game);

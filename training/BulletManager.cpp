@@ -13,12 +13,16 @@
 #include "engine/Game.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/NodeEdits.h"
+#include "engine/Report.h"
 #include "engine/Scene.h"
 #include "engine/physics/Units.h"
 #include "shell/AudioManager.h"
 #include "shell/CameraShaker.h"
+#include "training/BodyScene.h"
 #include "training/CoinManager.h"
 #include "training/GroggyManager.h"
+#include "training/HomeField.h"
 #include "training/ThrownItems.h"
 
 namespace training {
@@ -26,15 +30,11 @@ namespace training {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr std::string_view kGroggyManagerObject = "GroggyManager";
 // The fists and the tower attack fly straight; everything else tumbles.
 constexpr std::array<std::string_view, 5> kNoSpin{"PunchPrefab 0", "PunchPrefab 1", "PunchPrefab 2",
                                                   "PunchPrefab 3", "ArmBall"};
 
-void SetFill(engine::Node* bar, float amount) {
-  if (!bar) return;
-  if (auto* image = bar->GetComponent<engine::Image>()) image->fillAmount = amount;
-}
+using engine::SetFill;
 
 // The label a bar shows its numbers in: its first child carrying one.
 engine::TextLabel* BarText(engine::Node* bar) {
@@ -57,28 +57,20 @@ base::Expected<float> ParseFloat(std::string_view text) {
   return value;
 }
 
-// The template a scene reference stands for: a pool node's template, a pool copy's
-// template, or a node named after its template.
-std::string TemplateNameOf(const engine::Node& node) {
-  if (const auto* pool = node.GetBehaviour<ItemPool>()) return pool->templateName();
-  if (!node.templateName().empty()) return node.templateName();
-  return node.name();
-}
-
-GroggyManager* FindGroggyManager(engine::Game& game) {
-  engine::Node* node = game.Find(kGroggyManagerObject);
-  return node ? node->GetBehaviour<GroggyManager>() : nullptr;
-}
-
 }  // namespace
 
-core::PlayerPrefsManager* BulletManager::Prefs() const {
-  return core::PlayerPrefsManager::GetInstance();
+HomeField* BulletManager::Field() {
+  if (!field_) field_ = HomeField::Of(*this);
+  return field_;
+}
+
+core::PlayerPrefsManager* BulletManager::Prefs() {
+  HomeField* field = Field();
+  return field ? field->prefs : nullptr;
 }
 
 void BulletManager::Problem(std::string_view what, const base::Error& error) {
-  engine::LogError("BulletManager " + node().name() + ": " + std::string(what) + ": " +
-                   error.message);
+  (void)engine::Reported("BulletManager " + node().name() + ": " + std::string(what), error);
 }
 
 void BulletManager::Awake() {
@@ -220,24 +212,12 @@ void BulletManager::OnTriggerEnter(engine::Node& other) {
   if (hasHit_) return;
   const core::PlayerPrefsManager* prefs = Prefs();
   if (!prefs) return;
-  if (other.CompareTag("Player") && !prefs->isInfinity) {
-    HomeHit(other);
-  } else if (other.CompareTag("Defence")) {
-    // Defence hit: DefenMan(other).
-  } else if (other.CompareTag("infiniti")) {
-    // Infinite endurance hit: Infini_HP_Calculate(), then Healing_Infi() on a knock-out.
-  } else if (other.CompareTag("MuganShiled")) {
-    // Tower shield block: MuGanMan(other).
-  } else if (other.CompareTag("Mugan_Body")) {
-    // Tower body hit: MuGanBossMan(other) with Mugan_HP_Calculate(other).
-  } else if (other.CompareTag("PVP_Body")) {
-    // Duel hit: PVPPVP(other).
-  }
+  if (other.CompareTag("Player") && !prefs->isInfinity) HomeHit(other);
 }
 
 void BulletManager::HomeHit(engine::Node& volume) {
   core::PlayerPrefsManager* prefs = Prefs();
-  if (auto* audio = shell::AudioManager::GetInstance()) audio->Btn_hit();
+  if (shell::AudioManager* audio = field_->audio) audio->Btn_hit();
   hasHit_ = true;
   if (isBap) {
     ReturnToPool(kRefusedReturnDelay);
@@ -280,33 +260,24 @@ void BulletManager::HomeHit(engine::Node& volume) {
 
 engine::Routine BulletManager::WitheMan(engine::Node* tmpC, bool _isCritic) {
   const engine::NodeId volumeId = tmpC->id();
-  core::PlayerPrefsManager* prefs = Prefs();
-  if (prefs && prefs->CoinOB) {
-    tmp = TemplateNameOf(*prefs->CoinOB);
-    base::Expected<engine::Node*> taken =
-        game().pool()->Take(tmp, node().WorldPosition(), node().WorldRotation());
-    if (!taken) {
-      Problem("coin", taken.error());
-      coin = nullptr;
-    } else {
-      coin = *taken;
-      if (auto* drop = coin->GetBehaviour<CoinManager>()) {
-        drop->CoinInit(_isCritic);
-      } else {
-        Problem("coin", base::Error{"template \"" + tmp + "\" has no CoinManager"});
-      }
-    }
-  } else {
+  base::Expected<engine::Node*> taken =
+      game().pool()->Take(kCoinTemplate, node().WorldPosition(), node().WorldRotation());
+  if (!taken) {
+    Problem("coin", taken.error());
     coin = nullptr;
-    engine::LogError("BulletManager: no coin template (CoinOB) to drop");
+  } else {
+    coin = *taken;
+    if (auto* drop = coin->GetBehaviour<CoinManager>()) {
+      drop->CoinInit(_isCritic);
+    } else {
+      Problem("coin",
+              base::Error{"template \"" + std::string(kCoinTemplate) + "\" has no CoinManager"});
+    }
   }
   HP_Calculate(*tmpC, _isCritic);
   const bool grew = Mat_100_Count(_isCritic);
   Skill_500_Count(*tmpC);
-  // The toughness display flushes the store: only once every gauge of this hit is written.
-  if (grew) {
-    if (auto* wallet = core::UserWallet::GetInstance()) (void)wallet->ShowUserMatZip();
-  }
+  if (grew && field_->wallet) (void)field_->wallet->ShowUserMatZip();
   co_await engine::Seconds{0.05};
 
   DropTheLuckyBox();
@@ -327,7 +298,7 @@ void BulletManager::HP_Calculate(engine::Node& tmpC, bool _isCritic) {
     ~Release() { prefs->isHPsubing = false; }
   } release{prefs};
 
-  core::UserWallet* wallet = core::UserWallet::GetInstance();
+  core::UserWallet* wallet = field_->wallet;
   if (!wallet) return engine::LogError("BulletManager: no UserWallet for the HP text");
   const std::string toughness = wallet->GetMattzipForCul(prefs->Mat_Mattzip());
   base::Expected<std::string> attack = prefs->PlayerDPS();
@@ -364,7 +335,7 @@ void BulletManager::HP_Calculate(engine::Node& tmpC, bool _isCritic) {
 
 void BulletManager::GroggyModeOn(engine::Node& tmpC) {
   core::PlayerPrefsManager* prefs = Prefs();
-  GroggyManager* groggy = FindGroggyManager(game());
+  GroggyManager* groggy = field_->groggy;
   if (groggy) {
     groggy->GroggyModeImageLock(true);
   } else {
@@ -390,8 +361,7 @@ void BulletManager::DropTheLuckyBox() {
   if (!prefs) return;
   const float r = game().random().Range(0.0f, 100.0f);
   if (!(r < prefs->LuckyProb())) return;
-  if (!prefs->LucBox) return engine::LogError("BulletManager: no lucky box template (LucBox)");
-  tmp2 = TemplateNameOf(*prefs->LucBox);
+  tmp2 = std::string(kLuckyBoxTemplate);
   const engine::Vec3 at = coin ? coin->WorldPosition() : node().WorldPosition();
   base::Expected<engine::Node*> taken = game().pool()->Take(tmp2, at, 0.0f);
   if (!taken) return Problem("lucky box", taken.error());
@@ -474,7 +444,7 @@ void BulletManager::Skill_500_Count(engine::Node& tmpC) {
       }
     }
   }
-  if (GroggyManager* groggy = FindGroggyManager(game())) {
+  if (GroggyManager* groggy = field_->groggy) {
     groggy->HeallingOff();
   } else {
     engine::LogError("BulletManager: no \"GroggyManager\" to heal the body");

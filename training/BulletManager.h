@@ -17,6 +17,10 @@ class PlayerPrefsManager;
 }
 
 namespace training {
+class HomeField;
+}
+
+namespace training {
 
 // The behaviour of every thrown object (the weapons, the tower boss's attack, the duel's
 // punches): launches it with a tilt, a size, a spin and an impulse, and when it enters a
@@ -90,9 +94,12 @@ class BulletManager : public engine::Behaviour {
   bool Mat_100_Count(bool _isCritic);
   void Skill_500_Count(engine::Node& tmpC);
 
-  core::PlayerPrefsManager* Prefs() const;
+  // The home field of this copy's scene, found once; null outside the main scene.
+  HomeField* Field();
+  core::PlayerPrefsManager* Prefs();
   void Problem(std::string_view what, const base::Error& error);
 
+  HomeField* field_ = nullptr;
   bool hasHit_ = false;
   bool mirrored_ = false;
 };

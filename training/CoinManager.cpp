@@ -4,13 +4,14 @@
 #include <string>
 
 #include "core/PlayerPrefsManager.h"
-#include "core/UserWallet.h"
 #include "engine/Game.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/ObjectPool.h"
+#include "engine/Report.h"
 #include "engine/physics/Units.h"
 #include "shell/PopUpObjectManager.h"
+#include "training/HomeField.h"
 
 namespace training {
 namespace {
@@ -33,8 +34,14 @@ double CatchUpShare(std::string_view shown) {
 
 }  // namespace
 
-core::PlayerPrefsManager* CoinManager::Prefs() const {
-  return core::PlayerPrefsManager::GetInstance();
+HomeField* CoinManager::Field() {
+  if (!field_) field_ = HomeField::Of(*this);
+  return field_;
+}
+
+core::PlayerPrefsManager* CoinManager::Prefs() {
+  HomeField* field = Field();
+  return field ? field->prefs : nullptr;
 }
 
 bool CoinManager::isLuckyBox() const { return node().childCount() == 1; }
@@ -127,9 +134,9 @@ void CoinManager::BoxDelete() {
 }
 
 void CoinManager::DestroyCoin(bool _isCritic) {
-  core::PlayerPrefsManager* prefs = Prefs();
-  if (prefs && prefs->CoinPos) {
-    CoinPos = prefs->CoinPos->WorldPosition();
+  HomeField* field = Field();
+  if (field && field->CoinPos) {
+    CoinPos = field->CoinPos->WorldPosition();
   } else {
     engine::LogError("CoinManager: no gold counter (CoinPos); the coin stays where it lands");
     CoinPos = node().WorldPosition();
@@ -189,34 +196,34 @@ base::Expected<std::string> CoinManager::PayGold(bool _isCritic, bool boxPaidAtO
   if (!prefs) return base::Error{"CoinManager.PayGold: no PlayerPrefsManager"};
   base::Expected<std::string> amount = CoinAmount(_isCritic, boxPaidAtOnce);
   if (!amount) return amount.error();
-  base::Expected<std::string> gold = prefs->gold();
-  if (!gold) return Problem("PayGold", gold.error());
-  base::Expected<std::string> sum = dts.AddStringDouble(*gold, *amount);
-  if (!sum) return Problem("PayGold", sum.error());
+  base::Expected<double> value = dts.PanByulGi(*amount);
+  if (!value) return Problem("PayGold", value.error());
+  core::Purse& purse = prefs->purse();
+  base::Expected<core::Purse::Payment> paid = purse.Pay(core::Currency::Gold, *value);
+  if (!paid) return Problem("PayGold", paid.error());
 
-  std::string paid = *amount;
-  if (*sum == *gold && ++prefs->GoldStack > kStuckCoins) {
+  std::string paidText = *amount;
+  double shown = *value;
+  // A balance so large that a coin no longer moves its text: after enough lost coins one
+  // pays a small share of the balance instead.
+  if (!paid->changed && ++prefs->GoldStack > kStuckCoins) {
     prefs->GoldStack = 0;
-    base::Expected<std::string> shown = dts.fDoubleToGoldOutPut(*gold);
-    base::Expected<double> value = dts.PanByulGi(*gold);
-    if (!shown || !value) return Problem("PayGold", shown ? value.error() : shown.error());
+    base::Expected<std::string> gold = prefs->gold();
+    if (!gold) return Problem("PayGold", gold.error());
+    base::Expected<std::string> unit = dts.fDoubleToGoldOutPut(*gold);
+    if (!unit) return Problem("PayGold", unit.error());
     const char lead = gold->empty() ? '1' : gold->front();
     const int digit = lead >= '1' && lead <= '9' ? lead - '0' : 1;
-    paid = dts.AddStringDouble(*value * CatchUpShare(*shown) / digit, 0.0);
-    sum = dts.AddStringDouble(*gold, paid);
-    if (!sum) return Problem("PayGold", sum.error());
+    paidText = dts.AddStringDouble(paid->after * CatchUpShare(*unit) / digit, 0.0);
+    base::Expected<double> share = dts.PanByulGi(paidText);
+    if (!share) return Problem("PayGold", share.error());
+    if (auto more = purse.Pay(core::Currency::Gold, *share); !more) {
+      return Problem("PayGold", more.error());
+    }
+    shown = *share;
   }
-
-  // The payment and its flush go together: a coin is never paid only in memory.
-  prefs->set_gold(*sum);
-  if (base::Status flushed = prefs->Store().Flush(); !flushed) {
-    engine::LogError("CoinManager.PayGold: " + flushed.error().message);
-  }
-  if (auto* popups = shell::PopUpObjectManager::GetInstance()) {
-    if (base::Expected<double> shown = dts.PanByulGi(paid)) popups->GettingGoldMessage(*shown);
-  }
-  if (core::UserWallet* wallet = core::UserWallet::GetInstance()) (void)wallet->ShowUserGold();
-  return paid;
+  if (HomeField* field = Field(); field && field->popUps) field->popUps->GettingGoldMessage(shown);
+  return paidText;
 }
 
 }  // namespace training

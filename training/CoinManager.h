@@ -14,6 +14,10 @@ class PlayerPrefsManager;
 }
 
 namespace training {
+class HomeField;
+}
+
+namespace training {
 
 // The behaviour of every dropped object: coins, lucky boxes and rice bowls. Throws the drop
 // up, lets it fall to a floor height, and then, for a coin, pays its gold and flies it to
@@ -50,8 +54,8 @@ class CoinManager : public engine::Behaviour {
   // The gold one coin pays before the stuck-gold catch-up, as a whole number ("f0"). A stored
   // amount that is no number is returned as the error and nothing is paid.
   base::Expected<std::string> CoinAmount(bool _isCritic, bool boxPaidAtOnce);
-  // Adds one coin's amount to "gold" (with the stuck-gold catch-up), shows it, flushes the
-  // store. Returns the amount paid.
+  // Adds one coin's amount to "gold" (with the stuck-gold catch-up) and shows the gain over
+  // the counter. Returns the amount paid.
   base::Expected<std::string> PayGold(bool _isCritic, bool boxPaidAtOnce);
 
   bool isLuckyBox() const;
@@ -66,7 +70,11 @@ class CoinManager : public engine::Behaviour {
   void StopBody();
   engine::Node* Marker() const;
   void ReturnToPool();
-  core::PlayerPrefsManager* Prefs() const;
+  // The home field of this copy's scene, found once; null outside the main scene.
+  HomeField* Field();
+  core::PlayerPrefsManager* Prefs();
+
+  HomeField* field_ = nullptr;
 
   // The template's gravity, read before the first throw changes it; every throw restores it.
   float gravityScale_ = 1.0f;

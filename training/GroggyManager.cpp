@@ -15,27 +15,21 @@
 #include "engine/GameContext.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/NodeEdits.h"
+#include "engine/Report.h"
 #include "shell/AudioManager.h"
 #include "shell/PopUpObjectManager.h"
+#include "training/HomeField.h"
 
 namespace training {
 namespace {
 
 constexpr auto kAdNetwork = platform::AdsKit::AdNetwork::AdMob;
 
-void SetShown(engine::Node* node, bool shown) {
-  if (node) node->SetActive(shown);
-}
-
-void SetFill(engine::Node* bar, float amount) {
-  if (!bar) return;
-  if (auto* image = bar->GetComponent<engine::Image>()) image->fillAmount = amount;
-}
-
-float FillOf(const engine::Node* bar) {
-  const auto* image = bar ? bar->GetComponent<engine::Image>() : nullptr;
-  return image ? image->fillAmount : 0.0f;
-}
+using engine::FillOf;
+using engine::SetFill;
+using engine::SetShown;
+using engine::SetText;
 
 // The label below a bar or a ring: the first one among its children.
 engine::TextLabel* ChildText(engine::Node* node) {
@@ -48,10 +42,6 @@ engine::TextLabel* ChildText(engine::Node* node) {
   return nullptr;
 }
 
-void SetText(engine::TextLabel* label, std::string text) {
-  if (label) label->text = std::move(text);
-}
-
 // "남은 시간 : 4.9"; a remainder that has run out never shows as "-0.0".
 std::string TimerText(double remaining) {
   char digits[32];
@@ -61,36 +51,32 @@ std::string TimerText(double remaining) {
 
 using core::VipHasNoAds;
 
-std::string UnitText(const core::DoubleToStringNum& dts, double value) {
-  if (core::UserWallet* wallet = core::UserWallet::GetInstance()) {
-    return wallet->SeetheNatural(value);
-  }
-  return dts.fDoubleToStringNumber(value);
-}
-
-void ShowMessage(std::string_view text) {
-  if (auto* popups = shell::PopUpObjectManager::GetInstance()) {
-    popups->ShowWarnnigProcess(text);
-  } else {
-    engine::LogWarning("GroggyManager: no PopUpObjectManager for \"" + std::string(text) + "\"");
-  }
-}
-
-void HideWaitOverlay(core::PlayerPrefsManager* prefs) {
-  if (prefs) SetShown(prefs->IN_APP, false);
-}
-
-void HideSettlementPopUp() {
-  if (auto* popups = shell::PopUpObjectManager::GetInstance()) popups->HIdeGoSoProcess();
-}
-
-void PlayHealing() {
-  if (auto* audio = shell::AudioManager::GetInstance()) audio->Btn_healing();
+std::string UnitText(const core::UserWallet* wallet, const core::DoubleToStringNum& dts,
+                     double value) {
+  return wallet ? wallet->SeetheNatural(value) : dts.fDoubleToStringNumber(value);
 }
 
 }  // namespace
 
-GroggyManager::GroggyManager(platform::AdsKit* ads) : ads_(ads) {}
+GroggyManager::GroggyManager(HomeField& field, platform::AdsKit* ads) : field_(field), ads_(ads) {}
+
+void GroggyManager::ShowMessage(std::string_view text) const {
+  if (field_.popUps) {
+    field_.popUps->ShowWarnnigProcess(text);
+  } else {
+    engine::LogWarning("GroggyManager: no message box for \"" + std::string(text) + "\"");
+  }
+}
+
+void GroggyManager::HideWaitOverlay() const { SetShown(field_.IN_APP, false); }
+
+void GroggyManager::HideSettlementPopUp() const {
+  if (field_.popUps) field_.popUps->HIdeGoSoProcess();
+}
+
+void GroggyManager::PlayHealing() const {
+  if (field_.audio) field_.audio->Btn_healing();
+}
 
 GroggyManager::~GroggyManager() { CancelAd(); }
 
@@ -101,9 +87,7 @@ void GroggyManager::CancelAd() {
   adTicket_ = 0;
 }
 
-core::PlayerPrefsManager* GroggyManager::Prefs() const {
-  return core::PlayerPrefsManager::GetInstance();
-}
+core::PlayerPrefsManager* GroggyManager::Prefs() const { return field_.prefs; }
 
 // --- start-up ---------------------------------------------------------------------------------
 
@@ -118,7 +102,7 @@ base::Status GroggyManager::HP_barInit() {
   // Every start begins with full health.
   prefs->set_Mat_currentHP(*maxHp);
   SetFill(HP_Bar, 1.0f);
-  const std::string shown = UnitText(dts, *maxValue);
+  const std::string shown = UnitText(field_.wallet, dts, *maxValue);
   SetText(ChildText(HP_Bar), shown + "/" + shown);
   if (base::Expected<std::string> attack = prefs->PlayerDPS(); attack) {
     _PlayerDPS = *attack;
@@ -179,7 +163,8 @@ base::Status GroggyManager::RecoveryTick(engine::Node* bar) {
   base::Expected<double> maxValue = dts.PanByulGi(*maxHp);
   if (!fill || !nextValue || !maxValue) return base::Error{"the HP bar cannot show " + next};
   SetFill(bar, static_cast<float>(*fill));
-  SetText(ChildText(bar), UnitText(dts, *nextValue) + "/" + UnitText(dts, *maxValue));
+  SetText(ChildText(bar),
+          UnitText(field_.wallet, dts, *nextValue) + "/" + UnitText(field_.wallet, dts, *maxValue));
   return base::Ok();
 }
 
@@ -293,7 +278,7 @@ void GroggyManager::GroggyOff() {
   if (!CanSettle()) return;
   groggyTimer.Stop();
   knockOut_ = KnockOut::Refilling;
-  if (core::UserWallet* wallet = core::UserWallet::GetInstance()) (void)wallet->ShowUserMatZip();
+  if (field_.wallet) (void)field_.wallet->ShowUserMatZip();
   refill_ = StartRoutine(HP_Refill());
   SetShown(timerImg ? timerImg->parent() : nullptr, false);
 }
@@ -315,13 +300,13 @@ engine::Routine GroggyManager::HP_Refill() {
     const double step = *full / 100.0;
     double p = 0.0;
     engine::TextLabel* text = ChildText(HP_Bar);
-    const std::string maxShown = UnitText(dts, *full);
+    const std::string maxShown = UnitText(field_.wallet, dts, *full);
     for (;;) {
       co_await engine::NextFixedStep{};
       p += step;
       const float fill = static_cast<float>(p / *full);
       SetFill(HP_Bar, fill);
-      SetText(text, UnitText(dts, p) + "/" + maxShown);
+      SetText(text, UnitText(field_.wallet, dts, p) + "/" + maxShown);
       if (fill >= kRefillFill) break;
     }
     if ((prefs = Prefs())) prefs->set_Mat_currentHP(dts.fDoubleToStringNumber(p));
@@ -395,18 +380,16 @@ engine::Routine GroggyManager::SpeedUp() {
 void GroggyManager::YouGOSOforDia() {
   core::PlayerPrefsManager* prefs = Prefs();
   if (!prefs || !CanSettle() || adInFlight_) return;
-  const float diamonds = prefs->dDiamond();
-  if (!(diamonds - kSettlementPrice >= 0.0f)) {
+  const base::Expected<bool> paid = prefs->purse().Spend(core::Currency::Diamond, kSettlementPrice);
+  if (!paid) {
+    (void)engine::Reported("GroggyManager.YouGOSOforDia", paid.error());
+    return;
+  }
+  if (!*paid) {
     ShowMessage(kNotEnoughDia);
     return;
   }
-  prefs->set_dDiamond(diamonds - kSettlementPrice);
-  if (core::UserWallet* wallet = core::UserWallet::GetInstance()) (void)wallet->ShowUserDia();
-  // The diamonds are paid: make it durable with the payment.
-  if (base::Status flushed = prefs->Store().Flush(); !flushed) {
-    engine::LogError("GroggyManager.YouGOSOforDia: " + flushed.error().message);
-  }
-  HideWaitOverlay(prefs);
+  HideWaitOverlay();
   ShowMessage(kSettled);
   GroggyOff();
   HideSettlementPopUp();
@@ -420,12 +403,12 @@ void GroggyManager::YouGoSO() {
     return;
   }
   if (!ads_ || !ads_->IsRewardedAdReady(kAdNetwork, platform::AdsKit::kDefaultPlacement)) {
-    HideWaitOverlay(prefs);
+    HideWaitOverlay();
     ShowMessage(kAdNotReady);
     return;
   }
   adInFlight_ = true;
-  SetShown(prefs->IN_APP, true);
+  SetShown(field_.IN_APP, true);
   platform::AdsKit::RewardedAdHandlers handlers;
   // The kit answers from the app's loop, outside the game's code: make this game current.
   handlers.completed = [this] {
@@ -448,13 +431,13 @@ void GroggyManager::YouGoSOAdsCompleated(platform::AdsKit::AdNetwork, std::strin
 void GroggyManager::YouGoSOAdsSkipped(platform::AdsKit::AdNetwork, std::string_view) {
   adTicket_ = 0;
   adInFlight_ = false;
-  HideWaitOverlay(Prefs());
+  HideWaitOverlay();
 }
 
 void GroggyManager::YouGoSOAds() {
   adInFlight_ = false;
   core::PlayerPrefsManager* prefs = Prefs();
-  HideWaitOverlay(prefs);
+  HideWaitOverlay();
   HideSettlementPopUp();
   ShowMessage(kSettled);
   GroggyOff();
@@ -494,7 +477,7 @@ void RedSun::FixedUpdate() {
 }
 
 engine::Routine RedSun::Blink() {
-  if (auto* audio = shell::AudioManager::GetInstance()) audio->Btn_warnnig();
+  if (audio) audio->Btn_warnnig();
   co_await engine::NextFrame{};
   co_await engine::Seconds{kBlink};
   for (;;) {

@@ -19,10 +19,14 @@ class Node;
 namespace core {
 class PlayerPrefsManager;
 }
+namespace shell {
+class AudioManager;
+}
 
 namespace training {
 
 class Booster_AUTO;
+class HomeField;
 
 // The body between hits: HP regeneration at home and in Defence, the knock-out with its
 // countdown and refill, the settlement that ends a knock-out for diamonds or an ad, the
@@ -50,8 +54,9 @@ class GroggyManager : public engine::SceneSingleton<GroggyManager> {
   // (and is paid for) once.
   enum class KnockOut { None, Countdown, Refilling };
 
-  // ads may be null: the ad settlement then always answers kAdNotReady.
-  explicit GroggyManager(platform::AdsKit* ads);
+  // The field must outlive the manager. ads may be null: the ad settlement then always
+  // answers kAdNotReady.
+  GroggyManager(HomeField& field, platform::AdsKit* ads);
   ~GroggyManager() override;
 
   float PostCheckDelay = 60.0f;
@@ -129,6 +134,12 @@ class GroggyManager : public engine::SceneSingleton<GroggyManager> {
   void ShowIdleBody(bool withPanelAndTutorial);
   void CancelAd();
   core::PlayerPrefsManager* Prefs() const;
+  void ShowMessage(std::string_view text) const;
+  void HideWaitOverlay() const;
+  void HideSettlementPopUp() const;
+  void PlayHealing() const;
+
+  HomeField& field_;
 
   platform::AdsKit* ads_;
   platform::AdsKit::Ticket adTicket_ = 0;
@@ -144,7 +155,6 @@ class RedSun : public engine::Behaviour {
   static constexpr float kWarnFill = 0.1f;
   static constexpr double kBlink = 0.2;
 
-  engine::Node* playNANOO = nullptr;
   engine::Node* powerUP_TAP = nullptr;
   engine::Node* trainnig_TAP = nullptr;
   engine::Node* mini_TAP = nullptr;
@@ -154,6 +164,7 @@ class RedSun : public engine::Behaviour {
   engine::Node* power_View = nullptr;  // not used
   engine::Node* HpBar = nullptr;
   engine::Node* HP_UNDER_IMG = nullptr;
+  shell::AudioManager* audio = nullptr;  // the warning's sound; null: silent
   engine::RoutineHandle pikapika;
   bool isCoRunning = false;
 

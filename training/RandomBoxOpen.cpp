@@ -12,7 +12,9 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
+#include "engine/Report.h"
 #include "shell/PopUpObjectManager.h"
+#include "training/HomeField.h"
 
 namespace training {
 namespace {
@@ -42,15 +44,15 @@ int ArtifactRow(std::int32_t boxIndex) {
   }
 }
 
-void ShowReward(std::int32_t kind, std::int32_t amount) {
-  if (auto* popups = shell::PopUpObjectManager::GetInstance()) {
-    popups->ShowMuganRewordpop(kind, amount);
+}  // namespace
+
+void RandomBoxOpen::ShowReward(std::int32_t kind, std::int32_t amount) {
+  if (field_.popUps) {
+    field_.popUps->ShowMuganRewordpop(kind, amount);
   } else {
     engine::LogError("RandomBoxOpen: no PopUpObjectManager to show the prize");
   }
 }
-
-}  // namespace
 
 bool RandomBoxOpen::IsKnownKind(std::int32_t kind) {
   return (kind >= kKeys && kind <= kSsalbap) || ArtifactRow(kind) >= 0;
@@ -92,41 +94,32 @@ base::Expected<RandomBoxOpen::Prize> RandomBoxOpen::DrawConsolation(std::int32_t
 }
 
 base::Status RandomBoxOpen::CreditPrize(const Prize& prize) {
-  core::PlayerPrefsManager* prefs = core::PlayerPrefsManager::GetInstance();
+  core::PlayerPrefsManager* prefs = field_.prefs;
   if (!prefs) return base::Error{"RandomBoxOpen.CreditPrize: no PlayerPrefsManager"};
   if (prize.amount < 0) return base::Error{"RandomBoxOpen.CreditPrize: negative prize"};
-  const std::string amount = std::to_string(prize.amount);
+  core::Currency currency = core::Currency::Key;
   switch (prize.kind) {
-    case kKeys: {
-      const std::int64_t keys = std::int64_t{prefs->key()} + prize.amount;
-      prefs->set_key(static_cast<std::int32_t>(std::min<std::int64_t>(keys, INT32_MAX)));
+    case kKeys:
+      currency = core::Currency::Key;
       break;
-    }
     case kDiamonds:
-      prefs->set_dDiamond(prefs->dDiamond() + static_cast<float>(prize.amount));
+      currency = core::Currency::Diamond;
       break;
-    case kGupbap: {
-      base::Expected<std::string> gupbap = prefs->gupbap();
-      if (!gupbap) return base::Error{"RandomBoxOpen.CreditPrize: " + gupbap.error().message};
-      base::Expected<std::string> sum = dts.AddStringDouble(*gupbap, amount);
-      if (!sum) return base::Error{"RandomBoxOpen.CreditPrize: " + sum.error().message};
-      prefs->set_gupbap(*sum);
+    case kGupbap:
+      currency = core::Currency::Gupbap;
       break;
-    }
-    case kSsalbap: {
+    case kSsalbap:
       // Added to the balance of now: rice earned while the box opened is kept.
-      base::Expected<std::string> ssalbap = prefs->ssalbap();
-      if (!ssalbap) return base::Error{"RandomBoxOpen.CreditPrize: " + ssalbap.error().message};
-      base::Expected<std::string> sum = dts.AddStringDouble(*ssalbap, amount);
-      if (!sum) return base::Error{"RandomBoxOpen.CreditPrize: " + sum.error().message};
-      prefs->set_ssalbap(*sum);
+      currency = core::Currency::Ssalbap;
       break;
-    }
     default:
       return base::Error{"RandomBoxOpen.CreditPrize: prize kind " + std::to_string(prize.kind) +
                          " does not exist"};
   }
-  return prefs->Store().Flush();
+  if (auto paid = prefs->purse().Pay(currency, prize.amount); !paid) {
+    return engine::Reported("RandomBoxOpen.CreditPrize", paid.error());
+  }
+  return base::Ok();
 }
 
 engine::Routine RandomBoxOpen::Open() {
@@ -150,9 +143,7 @@ engine::Routine RandomBoxOpen::Open() {
     if (index >= kKeys && index <= kSsalbap) {
       ShowReward(index, amout);  // the shop has paid it already
     } else {
-      // Artifact draw: GatCha_Shop() of progression::GatChaManager on "GatChaManager" answers
-      // whether every artifact is complete; until it is in the scene every artifact box
-      // pays its consolation prize, so a bought box never comes out empty.
+      // An artifact box: its consolation prize, so a bought box never comes out empty.
       base::Expected<Prize> prize = DrawConsolation(index, game().random());
       if (!prize) {
         engine::LogError(prize.error().message);
@@ -163,7 +154,7 @@ engine::Routine RandomBoxOpen::Open() {
         }
       }
     }
-    if (core::UserWallet* wallet = core::UserWallet::GetInstance()) (void)wallet->ShowAllMoney();
+    if (field_.wallet) (void)field_.wallet->ShowAllMoney();
   }
   node().SetActive(false);
 }

@@ -17,10 +17,11 @@ class Random;
 
 namespace training {
 
+class HomeField;
+
 // The opening of a box bought in the shop: the box's clip plays, then the reward pop-up
 // shows. Keys, diamonds, gupbap and ssalbap boxes are paid by the shop before; an artifact
-// box draws an artifact, or a consolation prize once every artifact is complete. Boxes
-// bought while one is opening open one after another.
+// box pays a consolation prize. Boxes bought while one is opening open one after another.
 class RandomBoxOpen : public engine::Behaviour {
  public:
   static constexpr std::string_view kOpenClip = "Box_open 1";
@@ -57,6 +58,8 @@ class RandomBoxOpen : public engine::Behaviour {
   // Credits the prize to its currency and flushes the store.
   base::Status CreditPrize(const Prize& prize);
 
+  // The field must outlive the box.
+  explicit RandomBoxOpen(HomeField& field) : field_(field) {}
   void OnEnable() override;
 
   std::size_t pendingCount() const { return pending_.size(); }
@@ -64,7 +67,9 @@ class RandomBoxOpen : public engine::Behaviour {
  private:
   engine::Routine Open();
   static bool IsKnownKind(std::int32_t kind);
+  void ShowReward(std::int32_t kind, std::int32_t amount);
 
+  HomeField& field_;
   std::deque<std::pair<std::int32_t, std::int32_t>> pending_;
 };
 

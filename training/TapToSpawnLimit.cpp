@@ -11,6 +11,7 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "training/BulletManager.h"
+#include "training/HomeField.h"
 #include "training/ThrownItems.h"
 
 namespace training {
@@ -82,7 +83,8 @@ std::int64_t* PunchCounter(core::PlayerPrefsManager& prefs, std::int32_t index) 
 }  // namespace
 
 core::PlayerPrefsManager* TapToSpawnLimit::Prefs() {
-  return core::PlayerPrefsManager::GetInstance();
+  if (!field_) field_ = HomeField::Of(*this);
+  return field_ ? field_->prefs : nullptr;
 }
 
 double TapToSpawnLimit::Now() const { return game().unscaledTime(); }

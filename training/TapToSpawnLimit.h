@@ -17,6 +17,8 @@ class PlayerPrefsManager;
 
 namespace training {
 
+class HomeField;
+
 class BulletManager;
 
 // Turns taps (and the throwers of the modes) into thrown items: each accepted request takes
@@ -84,7 +86,9 @@ class TapToSpawnLimit : public engine::Behaviour {
 
   bool Gate() const;
   double Now() const;
+  // The save, through the home field of this scene, found once.
   core::PlayerPrefsManager* Prefs();
+  HomeField* field_ = nullptr;
   // The template of the weapon's pool node, or an error for an index or node that has none.
   base::Expected<std::string> WeaponTemplate(std::int32_t index) const;
   // Steps 2 and 4 of every throw: a copy at the launch point of the current hand, launched.

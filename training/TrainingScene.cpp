@@ -60,16 +60,19 @@ base::Expected<std::filesystem::path> ItemArtFolder(const platform::Services& se
 }
 
 base::Expected<TrainingLoop> BuildTrainingLoop(engine::Scene& scene, engine::Node& home,
-                                               platform::Services& services) {
+                                               platform::Services& services,
+                                               const HomeField::Neighbours& neighbours) {
   if (home.scene() != &scene) return Problem("the home area is not a node of this scene");
-  auto* prefs = scene.FindBehaviour<core::PlayerPrefsManager>();
-  if (!prefs) return Problem("the scene has no PlayerPrefsManager yet");
+  if (base::Status complete = neighbours.Check(); !complete) {
+    return Problem(complete.error().message);
+  }
   // Everything that can be missing is checked before the first node is added.
   base::Expected<std::vector<ItemArt>> art = ArtUnlessRegistered(scene.game(), services);
   if (!art) return Problem(art.error().message);
 
   TrainingLoop loop;
-  base::Expected<BodyScene> body = BuildBodyScene(home, services.ads, prefs);
+  loop.field = &home.AddChild("HomeField").AddBehaviour<HomeField>(neighbours);
+  base::Expected<BodyScene> body = BuildBodyScene(home, services.ads, *loop.field);
   if (!body) return Problem(body.error().message);
   loop.body = *body;
 
@@ -92,6 +95,9 @@ base::Expected<TrainingLoop> BuildTrainingLoop(engine::Scene& scene, engine::Nod
 
   if (base::Status warmed = WarmDrops(scene); !warmed) {
     return Problem("warming the drops: " + warmed.error().message);
+  }
+  if (base::Status complete = loop.field->Check(); !complete) {
+    return Problem(complete.error().message);
   }
 
   return loop;

@@ -6,6 +6,7 @@
 
 #include "base/Expected.h"
 #include "training/BodyScene.h"
+#include "training/HomeField.h"
 
 namespace engine {
 class Node;
@@ -36,6 +37,7 @@ inline constexpr std::size_t kLoopWarmLuckyBoxes = 16;
 
 // What the home training loop is made of, for the main scene and the tests.
 struct TrainingLoop {
+  HomeField* field = nullptr;
   TapToSpawnLimit* tap = nullptr;
   BodyScene body;
   // The game's physics, which moves the thrown items and the drops; the game keeps it alive.
@@ -48,12 +50,14 @@ struct TrainingLoop {
 base::Expected<std::filesystem::path> ItemArtFolder(const platform::Services& services);
 
 // Builds the home training loop into the main scene, under home (the scene's home area), after
-// the save gateway, the pop-ups and the wallet: the body with its bars, knock-out panel and drops,
-// the thrown items with the launch points and the home tap area "SkyBox"; hands the tap input the
-// body's bars; makes a physics world the game's; warms the drop pools so hits build
-// nothing. The caller hands the start-up what it needs of the loop. An error names what is
-// missing (the save gateway, the item pictures) and builds no loop.
+// the save gateway, the pop-ups and the wallet: its field "HomeField" with those neighbours, the
+// body with its bars, knock-out panel and drops, the thrown items with the launch points and
+// the home tap area "SkyBox"; hands the tap input the body's bars; makes a physics world the
+// game's; warms the drop pools so hits build nothing. The caller hands the start-up what it
+// needs of the loop. An error names what is missing (a neighbour, the item pictures) and
+// builds no loop.
 base::Expected<TrainingLoop> BuildTrainingLoop(engine::Scene& scene, engine::Node& home,
-                                               platform::Services& services);
+                                               platform::Services& services,
+                                               const HomeField::Neighbours& neighbours);
 
 }  // namespace training

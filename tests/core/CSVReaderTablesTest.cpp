@@ -70,7 +70,7 @@ class Tables : public ::testing::Test {
 
 TEST_F(Tables, ShippedTablesFillDefenceDamageAndTowerFloors) {
   platform::FolderTextResources resources(kSourceData);
-  PlayerPrefsManager prefs{store, reporter, resources};
+  PlayerPrefsManager prefs{store, reporter, &resources};
   const base::Status read = prefs.ReadResourceTables();
   ASSERT_TRUE(read) << read.error().message;
   const base::Status damage = prefs.InitMegaDamData();
@@ -99,7 +99,7 @@ TEST_F(Tables, TowerCellsAreCutToDisplayPrecision) {
   platform::MemoryTextResources resources;
   resources.Set("MainGameDam", "Weapon,Damage\n0,1\n");
   resources.Set("MuganTopCSV", TowerTable(200, "123456789012", "1234567"));
-  PlayerPrefsManager prefs{store, reporter, resources};
+  PlayerPrefsManager prefs{store, reporter, &resources};
   ASSERT_TRUE(prefs.ReadResourceTables());
   const base::Status tower = prefs.InitMuganData();
   ASSERT_TRUE(tower) << tower.error().message;
@@ -135,7 +135,7 @@ TEST_F(Tables, MissingRowsAndColumnsAreReportedAndTheRestIsFilled) {
     platform::MemoryTextResources resources;
     resources.Set("MainGameDam", c.damage);
     resources.Set("MuganTopCSV", c.tower);
-    PlayerPrefsManager prefs{store, reporter, resources};
+    PlayerPrefsManager prefs{store, reporter, &resources};
     ASSERT_TRUE(prefs.ReadResourceTables());
     const base::Status damage = prefs.InitMegaDamData();
     const base::Status tower = prefs.InitMuganData();
@@ -168,7 +168,7 @@ TEST_F(Tables, ReadOnCreationAndMissingTablesAreLogged) {
     engine::testing::GameHarness harness;
     harness.AddScene("Main", [&](engine::Scene& scene) -> base::Status {
       scene.AddNode("PlayerPrefsManager")
-          .AddBehaviour<PlayerPrefsManager>(store, reporter, resources);
+          .AddBehaviour<PlayerPrefsManager>(store, reporter, &resources);
       return base::Ok();
     });
     ASSERT_TRUE(harness.Load("Main"));

@@ -633,8 +633,6 @@ TEST_F(PlayerPrefsTest, NewManagerOnTheSameStoreStartsFromTheStartValues) {
   EXPECT_TRUE(fresh.bossHP.empty());
   EXPECT_TRUE(fresh.weaponInfo.empty());
   EXPECT_TRUE(fresh.uniformInfo.empty());
-  EXPECT_EQ(fresh.IN_APP, nullptr);
-  EXPECT_EQ(fresh.playNANOO, nullptr);
   EXPECT_EQ(fresh.megaDamColl.size(), 100u);
   EXPECT_TRUE(fresh.megaDamColl[0].empty());
   EXPECT_EQ(fresh.muganTopColl.size(), 2u);

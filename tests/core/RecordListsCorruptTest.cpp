@@ -164,10 +164,10 @@ TEST_F(Quarantine, KeepsTheTextAsideAndStartsTheListAfresh) {
   EXPECT_EQ(first->key, "weaponInfo");
   EXPECT_EQ(first->backupKey, "weaponInfo_unreadable");
   EXPECT_NE(first->reason.find("Base64"), std::string::npos) << first->reason;
-  EXPECT_FALSE(first->flushError.has_value());
   EXPECT_TRUE(prefs.weaponInfo.empty());
   EXPECT_TRUE(prefs.isReadyWeapon);
   EXPECT_FALSE(store.HasKey("weaponInfo"));
+  ASSERT_TRUE(prefs.Commit());
   const auto kept = store.FlushedEntry("weaponInfo_unreadable");
   ASSERT_TRUE(kept.has_value()) << "the backup must be on disk";
   EXPECT_EQ(kept->textValue, "broken one");
@@ -253,19 +253,24 @@ TEST_F(Quarantine, RefusesWhatNeedsNoRecoveryAndChangesNothing) {
   }
 }
 
-TEST_F(Quarantine, FailedFlushIsReportedAndTheDiskKeepsTheOriginal) {
+TEST_F(Quarantine, AFailedCommitKeepsTheOriginalOnDiskAndThePutAsideForTheNext) {
   store.SetString("questInfo", "###");
   ASSERT_TRUE(store.Flush());
-  store.FailNextFlush("disk full");
   base::Expected<PlayerPrefsManager::ListRecovery> result = prefs.QuarantineListText("questInfo");
   ASSERT_TRUE(result) << result.error().message;
-  ASSERT_TRUE(result->flushError.has_value());
-  EXPECT_NE(result->flushError->message.find("disk full"), std::string::npos);
   EXPECT_TRUE(prefs.isReadyQuest);
+  store.FailNextFlush("disk full");
+  const base::Status failed = prefs.Commit();
+  ASSERT_FALSE(failed);
+  EXPECT_NE(failed.error().message.find("disk full"), std::string::npos);
   const auto onDisk = store.FlushedEntry("questInfo");
   ASSERT_TRUE(onDisk.has_value());
   EXPECT_EQ(onDisk->textValue, "###");
   EXPECT_EQ(store.GetString("questInfo_unreadable", ""), "###");
+
+  ASSERT_TRUE(prefs.Commit());
+  EXPECT_FALSE(store.FlushedEntry("questInfo").has_value());
+  ASSERT_TRUE(store.FlushedEntry("questInfo_unreadable").has_value());
 }
 
 }  // namespace

@@ -136,9 +136,8 @@ class RecordListsStore : public ::testing::Test {
 template <class T>
 void CheckRoundTrip(platform::MemoryKeyValueStore& store, SilentReporter& reporter,
                     PlayerPrefsManager& prefs, std::string_view kindName,
-                    std::vector<T> PlayerPrefsManager::*list,
-                    base::Status (PlayerPrefsManager::*save)(),
-                    base::Status (PlayerPrefsManager::*load)(), bool PlayerPrefsManager::*ready) {
+                    std::vector<T> SavedLists::*list, base::Status (SavedLists::*save)(),
+                    base::Status (SavedLists::*load)(), bool SavedLists::*ready) {
   SCOPED_TRACE(std::string(kindName));
   const RecordKind& kind = *FindRecordKind(kindName);
   std::vector<T> records;
@@ -153,7 +152,8 @@ void CheckRoundTrip(platform::MemoryKeyValueStore& store, SilentReporter& report
   if (ready) {
     EXPECT_TRUE(prefs.*ready);
   }
-  ASSERT_TRUE(store.FlushedEntry(kind.storeKey).has_value()) << "saved but not flushed";
+  ASSERT_TRUE(prefs.Commit());
+  ASSERT_TRUE(store.FlushedEntry(kind.storeKey).has_value()) << "saved but not committed";
 
   PlayerPrefsManager reloaded{store, reporter};
   const base::Status loaded = (reloaded.*load)();
@@ -322,7 +322,7 @@ TEST_F(RecordListsStore, AbsentOrEmptyTextLeavesTheListAndSetsTheFlag) {
 TEST_F(RecordListsStore, QuestAddsAppendAZeroRecordAndSaveIt) {
   ASSERT_TRUE(prefs.AddQuestData4());
   EXPECT_TRUE(prefs.isReadyQuest4);
-  ASSERT_TRUE(store.FlushedEntry("questInfo4").has_value());
+  ASSERT_TRUE(store.HasKey("questInfo4"));
   base::Expected<StoredList<QuestEntry4>> stored =
       DecodeRecordList<QuestEntry4>(store.GetString("questInfo4", ""));
   ASSERT_TRUE(stored) << stored.error().message;
@@ -335,15 +335,16 @@ TEST_F(RecordListsStore, QuestAddsAppendAZeroRecordAndSaveIt) {
   EXPECT_TRUE((prefs.uniformInfo[0] == UniformEntry{1, 2.5, 3, 4.5}));
 }
 
-TEST_F(RecordListsStore, FailedFlushIsReportedWithTheTextStillWritten) {
+TEST_F(RecordListsStore, AFailedCommitKeepsTheSavedTextForTheNext) {
   prefs.AdduniformData(1, 1, 1, 1);
+  ASSERT_TRUE(prefs.SaveuniformData());
   store.FailNextFlush("disk full");
-  const base::Status saved = prefs.SaveuniformData();
-  ASSERT_FALSE(saved);
-  EXPECT_NE(saved.error().message.find("disk full"), std::string::npos);
+  const base::Status committed = prefs.Commit();
+  ASSERT_FALSE(committed);
+  EXPECT_NE(committed.error().message.find("disk full"), std::string::npos);
   EXPECT_TRUE(store.HasKey("uniformInfo"));
   EXPECT_FALSE(store.FlushedEntry("uniformInfo").has_value());
-  ASSERT_TRUE(store.Flush());
+  ASSERT_TRUE(prefs.Commit());
   PlayerPrefsManager reloaded{store, reporter};
   ASSERT_TRUE(reloaded.LoaduniformData());
   EXPECT_EQ(reloaded.uniformInfo.size(), 1u);
@@ -377,11 +378,12 @@ TEST(DiaBuyWeaponList, LoadSplitsAtEveryStarAndReadsUnsetAsAllZero) {
   }
 }
 
-TEST(DiaBuyWeaponList, SaveWritesAndFlushes) {
+TEST(DiaBuyWeaponList, SaveWritesWhatTheNextCommitKeeps) {
   platform::MemoryKeyValueStore store;
   SilentReporter reporter;
   PlayerPrefsManager prefs{store, reporter};
-  ASSERT_TRUE(prefs.DiaBuyWeaponListSave("0*1*"));
+  prefs.DiaBuyWeaponListSave("0*1*");
+  ASSERT_TRUE(prefs.Commit());
   const auto flushed = store.FlushedEntry("diaBuyWeaponList");
   ASSERT_TRUE(flushed.has_value());
   EXPECT_EQ(flushed->textValue, "0*1*");

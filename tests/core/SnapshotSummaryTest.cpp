@@ -97,10 +97,11 @@ TEST_F(SnapshotSummaryTest, AGupbapTextThatIsNoAmountIsAnError) {
   EXPECT_NE(summary.error().message.find("gupbap"), std::string::npos) << summary.error().message;
 }
 
-TEST_F(SnapshotSummaryTest, ADownloadedSummaryGoesToTheSixKeysAndIsFlushed) {
+TEST_F(SnapshotSummaryTest, ADownloadedSummaryGoesToTheSixKeysAndIsCommitted) {
   const base::Status loaded =
       prefs.ZZoGGoMiDataLoad("2020-05-17-13-05-09*12345*1.234568E+07*30000*0*20");
   ASSERT_TRUE(loaded) << loaded.error().message;
+  ASSERT_TRUE(prefs.Commit());
   const std::vector<std::pair<const char*, const char*>> expected = {
       {"Z_Date", "2020-05-17-13-05-09"},
       {"Z_Mattzip", "12345"},

@@ -26,7 +26,7 @@ class FreeDiamondTest : public ::testing::Test {
     return UserWallet::DiamondReward(copy.Range(0, 100));
   }
   void TapFreeDiamond() { ASSERT_TRUE(scene.harness.Click("FreeDiamondAdBtn")); }
-  bool OverlayShown() { return scene.prefs().IN_APP->activeSelf(); }
+  bool OverlayShown() { return scene.wallet().IN_APP->activeSelf(); }
 
   testing::WalletScene scene;
 };
@@ -88,12 +88,12 @@ TEST_F(FreeDiamondTest, DailyLimitRefusesTheTenthAndLater) {
     ASSERT_TRUE(fresh.Load());
     fresh.scriptedAds.SetRewardedAdReady(true);
     fresh.quest().daily_LMITABS = c.watchedToday;
-    fresh.prefs().IN_APP->SetActive(true);
+    fresh.wallet().IN_APP->SetActive(true);
     ASSERT_TRUE(fresh.harness.Click("FreeDiamondAdBtn"));
     EXPECT_EQ(fresh.scriptedAds.shown().size(), c.shown ? 1u : 0u) << c.watchedToday;
     if (!c.shown) {
       EXPECT_EQ(fresh.Message(), UserWallet::kDailyAdLimit) << c.watchedToday;
-      EXPECT_FALSE(fresh.prefs().IN_APP->activeSelf()) << c.watchedToday;
+      EXPECT_FALSE(fresh.wallet().IN_APP->activeSelf()) << c.watchedToday;
     }
   }
 }
@@ -101,7 +101,7 @@ TEST_F(FreeDiamondTest, DailyLimitRefusesTheTenthAndLater) {
 TEST_F(FreeDiamondTest, NoAdReadyGivesTheMessageAndReleasesTheOverlay) {
   scene.scriptedAds.SetRewardedAdReady(false);
   scene.scriptedAds.SetRewardedAdReady(true, platform::AdsKit::AdNetwork::AudienceNetwork);
-  scene.prefs().IN_APP->SetActive(true);  // left up by an earlier request
+  scene.wallet().IN_APP->SetActive(true);  // left up by an earlier request
   TapFreeDiamond();
   EXPECT_TRUE(scene.scriptedAds.shown().empty());
   EXPECT_EQ(scene.Message(), UserWallet::kAdNotReady);

@@ -64,13 +64,14 @@ TEST_F(LuckyBoxTest, DrawPicksTheBoxByItsBoundaries) {
   }
 }
 
-TEST_F(LuckyBoxTest, ClaimPaysTheDrawnBoxOnceAndFlushesIt) {
+TEST_F(LuckyBoxTest, ClaimPaysTheDrawnBoxOnceAndItsTickCommitsIt) {
   for (const BoxCase& c : kBoxes) {
     for (const char* key : {"gold", "gupbap", "ssalbap"}) scene.store.SetString(key, "0");
     ASSERT_TRUE(scene.wallet().Get_5_Gold({c.gatcha, 50})) << c.gatcha;
     ASSERT_TRUE(scene.wallet().RewordGold5()) << c.gatcha;
 
     EXPECT_EQ(scene.Stored(c.key), c.paidTo) << c.gatcha;
+    scene.harness.Step();
     EXPECT_EQ(scene.Flushed(c.key), c.paidTo) << c.gatcha;
     EXPECT_FALSE(scene.store.HasPendingWrites()) << c.gatcha;
     EXPECT_EQ(scene.Message(), c.message) << c.gatcha;

@@ -100,34 +100,41 @@ TEST_F(UserWalletTest, CurrencyLabelsShowUnitTexts) {
   }
 }
 
-TEST_F(UserWalletTest, DiamondDisplayRewritesTheDiamondText) {
+TEST_F(UserWalletTest, DiamondPaymentsKeepTheTextCopyAndTheHeader) {
   struct Case {
     float diamonds;
     const char* text;
     const char* shown;
   };
   const std::vector<Case> cases = {
-      {0.0f, "0", "0"},
       {50.0f, "50", "50"},
       {1234.0f, "1234", "1.23A"},
+      {12345678.0f, "12345680", "12.34B"},
       {1e20f, "1E+20", "100.00F"},
   };
   for (const Case& c : cases) {
-    scene.prefs().set_dDiamond(c.diamonds);
-    ASSERT_TRUE(scene.wallet().ShowUserDia());
+    scene.prefs().set_dDiamond(0.0f);
+    ASSERT_TRUE(scene.prefs().purse().Pay(Currency::Diamond, c.diamonds));
     EXPECT_EQ(scene.Stored("diamond"), c.text) << c.diamonds;
     EXPECT_EQ(scene.Text("DiaText"), c.shown) << c.diamonds;
   }
+  // The display itself writes nothing.
+  scene.prefs().set_dDiamond(7.0f);
+  const std::string copy = scene.Stored("diamond");
+  ASSERT_TRUE(scene.wallet().ShowUserDia());
+  EXPECT_EQ(scene.Text("DiaText"), "7");
+  EXPECT_EQ(scene.Stored("diamond"), copy);
 }
 
-TEST_F(UserWalletTest, ToughnessShowsInThreePlacesAndIsFlushed) {
+TEST_F(UserWalletTest, ToughnessShowsInThreePlacesAndWritesNothing) {
   scene.prefs().set_Mat_Mattzip_Hit(12345.0f);
+  scene.harness.Step();
   const int flushes = scene.store.FlushCount();
   ASSERT_TRUE(scene.wallet().ShowUserMatZip());
   for (const char* label : {"MattText", "MattzipText", "DefendMattzip_text"}) {
     EXPECT_EQ(scene.Text(label), "12.34A") << label;
   }
-  EXPECT_EQ(scene.store.FlushCount(), flushes + 1);
+  EXPECT_EQ(scene.store.FlushCount(), flushes);
   EXPECT_FALSE(scene.store.HasPendingWrites());
   EXPECT_EQ(scene.Text("Matt_Test"), "");  // scene content the wallet leaves alone
 }
@@ -145,7 +152,7 @@ TEST_F(UserWalletTest, StatLabelsShowTheCombatValues) {
   EXPECT_EQ(scene.Text("CRC_Text"), "2.000%");
 }
 
-TEST_F(UserWalletTest, ShowAllMoneyFillsTheHeaderAndFlushes) {
+TEST_F(UserWalletTest, ShowAllMoneyFillsTheHeader) {
   scene.prefs().set_gold("5000");
   scene.prefs().set_RawAttackDamage("1000");
   ASSERT_TRUE(scene.wallet().ShowAllMoney());
@@ -155,11 +162,9 @@ TEST_F(UserWalletTest, ShowAllMoneyFillsTheHeaderAndFlushes) {
   EXPECT_EQ(scene.Text("ATK_Text"), "1.02A");
   // Critical damage is computed from the attack power of this same refresh.
   EXPECT_EQ(scene.Text("CRD_Text"), "1.04A");
-  EXPECT_FALSE(scene.store.HasPendingWrites());
-  EXPECT_EQ(scene.Flushed("gold"), "5000");
 }
 
-TEST_F(UserWalletTest, CorruptAmountKeepsItsLabelAndStillFlushes) {
+TEST_F(UserWalletTest, CorruptAmountKeepsItsLabelAndTheOtherDisplaysRun) {
   scene.prefs().set_gold("2000");
   ASSERT_TRUE(scene.wallet().ShowUserGold());
   scene.store.SetString("gold", "12ab");
@@ -172,17 +177,18 @@ TEST_F(UserWalletTest, CorruptAmountKeepsItsLabelAndStillFlushes) {
   EXPECT_EQ(scene.Text("GoldText"), "2.000A");  // the last good value stays
   EXPECT_EQ(scene.Text("KeyText"), "3/20");     // the other displays still ran
   EXPECT_EQ(scene.Stored("gold"), "12ab");      // nothing was rewritten
-  EXPECT_FALSE(scene.store.HasPendingWrites());
   EXPECT_TRUE(scene.harness.Logged("12ab"));
 }
 
-TEST_F(UserWalletTest, FailedFlushIsReportedAndRetried) {
-  scene.prefs().set_gold("700");
-  // The toughness display flushes first and fails; the closing flush still saves the gold.
+// What a tick writes is committed at its end; a commit that fails is logged and the writes
+// wait for the next tick's.
+TEST_F(UserWalletTest, AFailedCommitIsLoggedAndTheNextTickRetries) {
+  ASSERT_TRUE(scene.prefs().purse().Pay(Currency::Gold, 700));
   scene.store.FailNextFlush("disk full");
-  const base::Status shown = scene.wallet().ShowAllMoney();
-  ASSERT_FALSE(shown);
-  EXPECT_NE(shown.error().message.find("disk full"), std::string::npos);
+  scene.harness.Step();
+  EXPECT_TRUE(scene.harness.Logged("disk full"));
+  EXPECT_TRUE(scene.store.HasPendingWrites());
+  scene.harness.Step();
   EXPECT_EQ(scene.Flushed("gold"), "700");
   EXPECT_FALSE(scene.store.HasPendingWrites());
 }

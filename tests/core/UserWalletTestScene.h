@@ -36,12 +36,15 @@ class WalletScene {
       auto& prefs =
           scene.AddNode("PlayerPrefsManager").AddBehaviour<PlayerPrefsManager>(store, reporter);
       prefs.questInfo.emplace_back();
-      prefs.IN_APP = &scene.AddNode("IN_APP");
-      prefs.IN_APP->SetActive(false);
+      engine::Node& overlay = scene.AddNode("IN_APP");
+      overlay.SetActive(false);
       engine::Node& canvas = scene.AddNode("Canvas");
-      auto popUps = shell::BuildPopUpObjectManager(canvas);
+      auto popUps = shell::BuildPopUpObjectManager(canvas, prefs);
       if (!popUps) return popUps.error();
-      if (auto wallet = BuildUserWallet(canvas, ads, *popUps); !wallet) return wallet.error();
+      auto wallet = BuildUserWallet(canvas, prefs, ads, *popUps);
+      if (!wallet) return wallet.error();
+      (*wallet)->IN_APP = &overlay;
+      (*popUps)->IN_APP = &overlay;
       canvas.AddChild("ResetBtn").AddComponent<engine::Button>().onClick.AddListener([] {
         if (UserWallet* w = UserWallet::GetInstance()) (void)w->RestartGame();
       });

@@ -47,8 +47,10 @@ TEST(MainScene, StartsUpWithTheHeaderFilledAndTheTablesRead) {
   core::PlayerPrefsManager& prefs = run.prefs();
   EXPECT_FALSE(prefs.megaDamColl[0].empty());
   EXPECT_FALSE(prefs.muganTopColl[1][199].empty());
-  ASSERT_NE(prefs.IN_APP, nullptr);
-  EXPECT_FALSE(prefs.IN_APP->activeSelf());
+  ASSERT_NE(core::UserWallet::GetInstance()->IN_APP, nullptr);
+  EXPECT_EQ(core::UserWallet::GetInstance()->IN_APP,
+            shell::PopUpObjectManager::GetInstance()->IN_APP);
+  EXPECT_FALSE(run.harness.IsActive("IN_APP"));
 }
 
 TEST(MainScene, WithoutTheGameTablesTheStartUpStillFinishes) {

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "base/Expected.h"
+#include "core/BestResultReporter.h"
+#include "core/PlayerPrefsManager.h"
 #include "engine/GameContext.h"
 #include "engine/Scene.h"
 #include "engine/testing/GameHarness.h"
+#include "platform/MemoryKeyValueStore.h"
 
 namespace shell {
 namespace {
@@ -16,8 +19,10 @@ namespace {
 class PopUpMessagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    harness.AddScene("SampleScene", [](engine::Scene& scene) -> base::Status {
-      auto built = BuildPopUpObjectManager(scene.AddNode("Canvas"));
+    harness.AddScene("SampleScene", [this](engine::Scene& scene) -> base::Status {
+      auto& prefs = scene.AddNode("PlayerPrefsManager")
+                        .AddBehaviour<core::PlayerPrefsManager>(store, reporter);
+      auto built = BuildPopUpObjectManager(scene.AddNode("Canvas"), prefs);
       if (!built) return built.error();
       return base::Ok();
     });
@@ -27,6 +32,8 @@ class PopUpMessagesTest : public ::testing::Test {
   bool WarnningShown() { return harness.IsActive("WarnningPopUP"); }
   bool GoldShown() { return harness.IsActive("GettingGoldMessege"); }
 
+  platform::MemoryKeyValueStore store;
+  core::NoBestResultReporter reporter;
   engine::testing::GameHarness harness;
   engine::GameScope scope{harness.game()};
 };
@@ -88,8 +95,12 @@ TEST_F(PopUpMessagesTest, GoldNoteHidesASecondAfterTheLastGain) {
 
 TEST(PopUpWithoutScene, UnwiredManagerLogsInsteadOfCrashing) {
   engine::testing::GameHarness harness;
-  harness.AddScene("Bare", [](engine::Scene& scene) -> base::Status {
-    scene.AddNode("PopUpObjectManager").AddBehaviour<PopUpObjectManager>();
+  platform::MemoryKeyValueStore store;
+  core::NoBestResultReporter reporter;
+  harness.AddScene("Bare", [&](engine::Scene& scene) -> base::Status {
+    auto& prefs =
+        scene.AddNode("PlayerPrefsManager").AddBehaviour<core::PlayerPrefsManager>(store, reporter);
+    scene.AddNode("PopUpObjectManager").AddBehaviour<PopUpObjectManager>(prefs);
     return base::Ok();
   });
   ASSERT_TRUE(harness.Load("Bare"));

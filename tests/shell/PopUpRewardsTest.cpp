@@ -20,6 +20,7 @@
 #include "shell/PopUpObjectManager.h"
 #include "shell/PopUpScene.h"
 #include "training/CoinManager.h"
+#include "training/HomeField.h"
 
 namespace shell {
 namespace {
@@ -45,12 +46,20 @@ struct PopUpGame {
       auto& prefs = scene.AddNode("PlayerPrefsManager")
                         .AddBehaviour<core::PlayerPrefsManager>(store, reporter);
       prefs.questInfo.emplace_back();
-      prefs.IN_APP = &scene.AddNode("IN_APP");
-      prefs.IN_APP->SetActive(false);
+      engine::Node& overlay = scene.AddNode("IN_APP");
+      overlay.SetActive(false);
       engine::Node& canvas = scene.AddNode("Canvas");
-      auto popUps = BuildPopUpScene(canvas, &ads);
+      auto popUps = BuildPopUpScene(canvas, prefs, &ads);
       if (!popUps) return popUps.error();
-      if (auto w = core::BuildUserWallet(canvas, &ads, *popUps); !w) return w.error();
+      auto w = core::BuildUserWallet(canvas, prefs, &ads, *popUps);
+      if (!w) return w.error();
+      if (auto linked = LinkWallet(**popUps, **w); !linked) return linked;
+      (*popUps)->IN_APP = &overlay;
+      (*w)->IN_APP = &overlay;
+      // The field's boxes work with the main scene's managers through it.
+      canvas.AddChild("HomeField")
+          .AddBehaviour<training::HomeField>(
+              training::HomeField::Neighbours{&prefs, *w, *popUps, nullptr, &overlay});
       return base::Ok();
     });
     ASSERT_TRUE(harness.Load("SampleScene"));
@@ -61,7 +70,9 @@ struct PopUpGame {
   core::PlayerPrefsManager& prefs() { return *core::PlayerPrefsManager::GetInstance(); }
   core::UserWallet& wallet() { return *core::UserWallet::GetInstance(); }
   core::QuestEntry& quest() { return prefs().questInfo.at(0); }
+  // What the save keeps on disk once the tick in which it was written is over.
   std::string Flushed(std::string_view key) {
+    harness.Step();
     const auto entry = store.FlushedEntry(key);
     return entry ? entry->textValue : std::string("<not flushed>");
   }

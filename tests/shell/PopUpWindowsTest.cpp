@@ -27,9 +27,11 @@ struct WindowsGame {
                         .AddBehaviour<core::PlayerPrefsManager>(store, reporter);
       prefs.questInfo.emplace_back();
       engine::Node& canvas = scene.AddNode("Canvas");
-      auto popUps = BuildPopUpScene(canvas, nullptr);
+      auto popUps = BuildPopUpScene(canvas, prefs, nullptr);
       if (!popUps) return popUps.error();
-      if (auto w = core::BuildUserWallet(canvas, nullptr, *popUps); !w) return w.error();
+      auto w = core::BuildUserWallet(canvas, prefs, nullptr, *popUps);
+      if (!w) return w.error();
+      if (auto linked = LinkWallet(**popUps, **w); !linked) return linked;
       return base::Ok();
     });
   }
@@ -261,6 +263,7 @@ TEST(PopUpWindows, EnduranceEntryTrimsThePersonalRecords) {
     g.Load();
     ASSERT_TRUE(g.m().ShowInfiProcess());
     EXPECT_EQ(g.store.GetString("InfiPersonalRecord"), c.kept);
+    g.harness.Step();
     EXPECT_EQ(g.store.FlushedEntry("InfiPersonalRecord")->textValue, c.kept);
   }
 }
@@ -364,6 +367,7 @@ TEST(PopUpWindows, ClosingTheLawsuitClearsItsFlag) {
   g.m().HIdeGoSoProcess();
   EXPECT_FALSE(g.Shown("GOSOPopUP"));
   EXPECT_FALSE(g.prefs().isGoingGOSO());
+  g.harness.Step();
   EXPECT_EQ(g.store.FlushedEntry("isGoingGOSO")->intValue, 0);
 }
 

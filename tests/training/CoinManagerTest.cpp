@@ -16,6 +16,7 @@
 #include "engine/testing/GameHarness.h"
 #include "platform/MemoryKeyValueStore.h"
 #include "shell/PopUpObjectManager.h"
+#include "tests/training/HomeFieldScene.h"
 #include "training/BodyScene.h"
 #include "training/CoinManager.h"
 
@@ -49,9 +50,9 @@ class DropScene {
       auto& prefs = scene.AddNode("PlayerPrefsManager")
                         .AddBehaviour<core::PlayerPrefsManager>(store, reporter);
       engine::Node& canvas = scene.AddNode("Canvas");
-      if (auto popUps = shell::BuildPopUpObjectManager(canvas); !popUps) return popUps.error();
-      if (auto wallet = core::BuildUserWallet(canvas, nullptr); !wallet) return wallet.error();
-      auto built = BuildBodyScene(canvas, nullptr, &prefs);
+      auto field = testing::AddHomeField(canvas, prefs, nullptr);
+      if (!field) return field.error();
+      auto built = BuildBodyScene(canvas, nullptr, **field);
       if (!built) return built.error();
       body = *built;
       return base::Ok();

@@ -16,6 +16,7 @@
 #include "platform/MemoryKeyValueStore.h"
 #include "platform/ScriptedAdsKit.h"
 #include "shell/PopUpObjectManager.h"
+#include "tests/training/HomeFieldScene.h"
 #include "training/BodyScene.h"
 #include "training/GroggyManager.h"
 
@@ -50,12 +51,10 @@ class GroggyScene {
       auto& prefs = scene.AddNode("PlayerPrefsManager")
                         .AddBehaviour<core::PlayerPrefsManager>(store, reporter);
       prefs.questInfo.emplace_back();
-      prefs.IN_APP = &scene.AddNode("IN_APP");
-      prefs.IN_APP->SetActive(false);
       engine::Node& canvas = scene.AddNode("Canvas");
-      if (auto popUps = shell::BuildPopUpObjectManager(canvas); !popUps) return popUps.error();
-      if (auto wallet = core::BuildUserWallet(canvas, nullptr); !wallet) return wallet.error();
-      auto built = BuildBodyScene(canvas, &ads, &prefs);
+      auto field = testing::AddHomeField(canvas, prefs, &ads);
+      if (!field) return field.error();
+      auto built = BuildBodyScene(canvas, &ads, **field);
       if (!built) return built.error();
       body = *built;
       return base::Ok();
@@ -375,7 +374,7 @@ TEST(GroggySettlement, EndsTheKnockOutForItsPriceOrNotAtAll) {
     } else {
       ASSERT_TRUE(scene.harness.Click("GoSoAdBtn")) << c.name;
       if (c.how == Settle::AdCompleted && c.adsShown > 0) {
-        EXPECT_TRUE(scene.prefs().IN_APP->activeSelf()) << c.name;
+        EXPECT_TRUE(scene.harness.IsActive("IN_APP")) << c.name;
         ASSERT_TRUE(scene.ads.CompleteRewardedAd());
         scene.harness.Advance(0.4);
         EXPECT_EQ(scene.groggy().knockOut(), KnockOut::Countdown) << c.name << ": paid early";
@@ -392,7 +391,7 @@ TEST(GroggySettlement, EndsTheKnockOutForItsPriceOrNotAtAll) {
     EXPECT_EQ(scene.prefs().questInfo[0].daily_Abs, c.dailyAfter) << c.name;
     EXPECT_EQ(scene.prefs().questInfo[0].All_Abs, c.allAfter) << c.name;
     EXPECT_EQ(scene.ads.shown().size(), c.adsShown) << c.name;
-    EXPECT_FALSE(scene.prefs().IN_APP->activeSelf()) << c.name;
+    EXPECT_FALSE(scene.harness.IsActive("IN_APP")) << c.name;
     // What was paid is on disk with the payment.
     const auto flushed = scene.store.FlushedEntry("dDiamond");
     if (c.diamondsAfter != c.diamonds) {

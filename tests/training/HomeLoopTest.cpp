@@ -20,6 +20,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/MemoryTextResources.h"
 #include "shell/PopUpObjectManager.h"
+#include "tests/training/HomeFieldScene.h"
 #include "tests/training/HomeLoopTestScene.h"
 #include "training/ThrownItems.h"
 #include "training/TrainingScene.h"
@@ -211,7 +212,7 @@ TEST(HomeLoopPools, TapsAtTheFastestRateBuildNoSceneObjectsOnceWarm) {
 
 // --- payments -----------------------------------------------------------------------------------
 
-TEST(HomeLoopPayments, EveryPaymentIsFlushedWithItAndABoxPaysOnce) {
+TEST(HomeLoopPayments, EveryPaymentIsCommittedWithItsTickAndABoxPaysOnce) {
   HomeLoopRun run;
   run.store.SetString("RawAttackDamage", "40");
   run.store.SetString("Mat_MaxHP", "1000");
@@ -238,17 +239,18 @@ TEST(HomeLoopPayments, EveryPaymentIsFlushedWithItAndABoxPaysOnce) {
     const std::pair<float, std::int32_t> drawn{wallet.Gatcha, wallet.target};
     run.TapBox(box);
     EXPECT_EQ((std::pair<float, std::int32_t>{wallet.Gatcha, wallet.target}), drawn);
-    // The take button pays the prize into one currency, flushed with it; a second tap pays
-    // nothing. No frame runs between the taps, so no coin pays meanwhile.
+    // The take button pays the prize into one currency; a second tap pays nothing. No frame
+    // runs between the taps, so no coin pays meanwhile. The end of the tick commits it.
     const std::vector<std::string> before = Currencies(run);
     ASSERT_TRUE(run.harness.Click("LuckyBoxTakeBtn"));
     const std::vector<std::string> paid = Currencies(run);
-    EXPECT_EQ(UnflushedPayments(run.store), "");
     int changed = 0;
     for (std::size_t i = 0; i < paid.size(); ++i) changed += paid[i] != before[i] ? 1 : 0;
     EXPECT_EQ(changed, 1);
     (void)run.harness.Click("LuckyBoxTakeBtn");
     EXPECT_EQ(Currencies(run), paid) << "a second take paid again";
+    run.harness.Step();
+    EXPECT_EQ(UnflushedPayments(run.store), "");
     ASSERT_TRUE(run.harness.Click("HIdeLuckyBtn"));
     ++boxesOpened;
   }
@@ -269,7 +271,8 @@ TEST(HomeLoopBuilder, WiresTheStartUpAndTheBodyToTheTapInput) {
   EXPECT_EQ(run.tap().MattGauge, run.harness.Find("Mattzip100"));
   EXPECT_EQ(run.tap().SkillGauge, run.harness.Find("Skill300"));
   EXPECT_EQ(run.tap().BreadBtn, run.harness.Find("BreadBtn"));
-  EXPECT_EQ(run.prefs().CoinOB, run.harness.Find("CoinOB"));
+  EXPECT_EQ(HomeField::GetInstance()->CoinPos, run.harness.Find("CoinPos"));
+  EXPECT_EQ(HomeField::GetInstance()->groggy, &run.groggy());
   EXPECT_EQ(run.harness.scene()->pool().WaitingCount(kCoinTemplate), kLoopWarmCoins);
   EXPECT_EQ(run.harness.scene()->pool().WaitingCount(kLuckyBoxTemplate), kLoopWarmLuckyBoxes);
   // The start-up warmed the equipped weapon's pool.
@@ -294,7 +297,7 @@ TEST(HomeLoopBuilder, RefusesAMissingSaveGatewayOrItemArtAndBuildsNothing) {
     const char* expected;
   };
   const Case cases[] = {
-      {"no save gateway", false, TUGRA_SOURCE_DIR "/data", "no PlayerPrefsManager"},
+      {"no save gateway", false, TUGRA_SOURCE_DIR "/data", "lacks PlayerPrefsManager"},
       {"no item pictures", true, "/nonexistent-tugra-data",
        "/nonexistent-tugra-data/art/items.csv"},
   };
@@ -314,9 +317,16 @@ TEST(HomeLoopBuilder, RefusesAMissingSaveGatewayOrItemArtAndBuildsNothing) {
         scene.AddNode("PlayerPrefsManager").AddBehaviour<core::PlayerPrefsManager>(store, ranking);
       }
       engine::Node& canvas = scene.AddNode("Canvas");
-      base::Expected<TrainingLoop> loop = BuildTrainingLoop(scene, canvas, services);
+      core::PlayerPrefsManager* prefs = scene.FindBehaviour<core::PlayerPrefsManager>();
+      auto field = prefs ? testing::AddHomeField(canvas, *prefs)
+                         : base::Expected<HomeField*>(base::Error{"no PlayerPrefsManager"});
+      HomeField::Neighbours neighbours;
+      if (field)
+        neighbours = {prefs, (*field)->wallet, (*field)->popUps, nullptr, (*field)->IN_APP};
+      const std::size_t before = canvas.childCount();
+      base::Expected<TrainingLoop> loop = BuildTrainingLoop(scene, canvas, services, neighbours);
       if (!loop) problem = loop.error().message;
-      EXPECT_EQ(canvas.childCount(), 0u) << "nothing is built when something is missing";
+      EXPECT_EQ(canvas.childCount(), before) << "nothing is built when something is missing";
       return base::Ok();
     });
     ASSERT_TRUE(harness.Load("Bare"));

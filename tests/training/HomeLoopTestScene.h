@@ -53,9 +53,7 @@ class HomeLoopRun {
       if (!home) home = scene.Find("Canvas");
       if (!start || !home) return base::Error{"the main scene has no GameStart or home area"};
       start->isDebugMode = true;  // keeps the log on, so the tests can read it
-      if (scene.Find("TapToSpawnLimit")) return base::Ok();  // the main scene built the loop
-      base::Expected<TrainingLoop> loop = BuildTrainingLoop(scene, *home, services);
-      if (!loop) return loop.error();
+      if (!scene.Find("TapToSpawnLimit")) return base::Error{"the main scene built no loop"};
       return base::Ok();
     });
   }

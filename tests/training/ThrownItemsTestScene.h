@@ -14,6 +14,7 @@
 #include "engine/testing/GameHarness.h"
 #include "platform/MemoryKeyValueStore.h"
 #include "shell/CameraShaker.h"
+#include "tests/training/HomeFieldScene.h"
 #include "training/BulletManager.h"
 #include "training/TapToSpawnLimit.h"
 #include "training/ThrownItems.h"
@@ -51,7 +52,7 @@ class ThrownItemsScene {
       prefs = &scene.AddNode("PlayerPrefsManager")
                    .AddBehaviour<core::PlayerPrefsManager>(store, ranking);
       engine::Node& canvas = scene.AddNode("Canvas");
-      if (auto wallet = core::BuildUserWallet(canvas, nullptr); !wallet) return wallet.error();
+      if (auto field = testing::AddHomeField(canvas, *prefs); !field) return field.error();
       engine::Node& home = canvas.AddChild("HomeView");
       engine::Node& camera = home.AddChild("Camera");
       cameraShaker = &camera.AddBehaviour<shell::CameraShaker>(std::vector<engine::Node*>{&camera});
