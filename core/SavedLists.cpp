@@ -72,7 +72,127 @@ base::Status LoadList(const platform::KeyValueStore& store, std::string_view key
   return base::Ok();
 }
 
+// The weapon a mission field counts for, from its name: "Pun_07" and "Pun_07_Cnt" are weapon
+// index 6; 0 for any other field.
+constexpr int WeaponNumber(std::string_view name) {
+  if (!name.starts_with("Pun_")) return 0;
+  int number = 0;
+  for (std::size_t i = 4; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i) {
+    number = number * 10 + (name[i] - '0');
+  }
+  return number;
+}
+
+// Where one weapon's counter lives: the mission list (1 ... 5) and the member of its record.
+struct WeaponCounterPlace {
+  int list = 0;
+  std::size_t member = 0;  // index into that list's table below
+};
+
+template <class Entry>
+struct CounterField {
+  std::string_view name;
+  std::int64_t Entry::*member;
+};
+
+// The int64 fields of each mission record, made from its field list.
+#define TUGRA_I64_FIELD_i64(Entry, name) CounterField<Entry>{#name, &Entry::name},
+#define TUGRA_I64_FIELD_i32(Entry, name)
+#define TUGRA_I64_FIELD(type, name, ...) TUGRA_I64_FIELD_##type(Record, name)
+#define TUGRA_COUNTER_TABLE(table, Type, fields) \
+  using Record = Type;                           \
+  constexpr CounterField<Type> table[] = {fields(TUGRA_I64_FIELD)};
+namespace list1 {
+TUGRA_COUNTER_TABLE(kFields, QuestEntry, TUGRA_QUEST_ENTRY_FIELDS)
+}
+namespace list2 {
+TUGRA_COUNTER_TABLE(kFields, QuestEntry2, TUGRA_QUEST_ENTRY2_FIELDS)
+}
+namespace list3 {
+TUGRA_COUNTER_TABLE(kFields, QuestEntry3, TUGRA_QUEST_ENTRY3_FIELDS)
+}
+namespace list4 {
+TUGRA_COUNTER_TABLE(kFields, QuestEntry4, TUGRA_QUEST_ENTRY4_FIELDS)
+}
+namespace list5 {
+TUGRA_COUNTER_TABLE(kFields, QuestEntry5, TUGRA_QUEST_ENTRY5_FIELDS)
+}
+#undef TUGRA_COUNTER_TABLE
+#undef TUGRA_I64_FIELD
+#undef TUGRA_I64_FIELD_i32
+#undef TUGRA_I64_FIELD_i64
+
+constexpr std::size_t kCountedWeapons = 100;
+
+// For every weapon, where its use counter and its special-mission step are.
+struct WeaponCounterTable {
+  std::array<WeaponCounterPlace, kCountedWeapons> uses{};
+  std::array<WeaponCounterPlace, kCountedWeapons> steps{};
+};
+
+template <class Entry, std::size_t N>
+constexpr void Place(WeaponCounterTable& table, int list, const CounterField<Entry> (&fields)[N]) {
+  for (std::size_t i = 0; i < N; ++i) {
+    const int number = WeaponNumber(fields[i].name);
+    if (number < 1 || number > static_cast<int>(kCountedWeapons)) continue;
+    auto& places = fields[i].name.ends_with("_Cnt") ? table.steps : table.uses;
+    places[static_cast<std::size_t>(number - 1)] = {list, i};
+  }
+}
+
+constexpr WeaponCounterTable MakeWeaponCounterTable() {
+  WeaponCounterTable table;
+  Place(table, 1, list1::kFields);
+  Place(table, 2, list2::kFields);
+  Place(table, 3, list3::kFields);
+  Place(table, 4, list4::kFields);
+  Place(table, 5, list5::kFields);
+  return table;
+}
+constexpr WeaponCounterTable kWeaponCounters = MakeWeaponCounterTable();
+
+// Every weapon has both counters somewhere.
+constexpr bool EveryWeaponCounted() {
+  for (std::size_t i = 0; i < kCountedWeapons; ++i) {
+    if (kWeaponCounters.uses[i].list == 0 || kWeaponCounters.steps[i].list == 0) return false;
+  }
+  return true;
+}
+static_assert(EveryWeaponCounted(), "a weapon lacks its mission counters");
+
+template <class Entry, std::size_t N>
+std::int64_t* CounterIn(std::vector<Entry>& list, const CounterField<Entry> (&fields)[N],
+                        std::size_t member) {
+  if (list.empty()) return nullptr;
+  return &(list.front().*fields[member].member);
+}
+
 }  // namespace
+
+std::int64_t* SavedLists::WeaponUses(std::int32_t weapon) { return WeaponCounter(weapon, false); }
+std::int64_t* SavedLists::WeaponSpecialStep(std::int32_t weapon) {
+  return WeaponCounter(weapon, true);
+}
+
+std::int64_t* SavedLists::WeaponCounter(std::int32_t weapon, bool step) {
+  if (weapon < 0 || static_cast<std::size_t>(weapon) >= kCountedWeapons) return nullptr;
+  const auto& places = step ? kWeaponCounters.steps : kWeaponCounters.uses;
+  const WeaponCounterPlace place = places[static_cast<std::size_t>(weapon)];
+  switch (place.list) {
+    case 1:
+      return CounterIn(questInfo, list1::kFields, place.member);
+    case 2:
+      return CounterIn(questInfo2, list2::kFields, place.member);
+    case 3:
+      return CounterIn(questInfo3, list3::kFields, place.member);
+    case 4:
+      return CounterIn(questInfo4, list4::kFields, place.member);
+    case 5:
+      return CounterIn(questInfo5, list5::kFields, place.member);
+    default:
+      return nullptr;
+  }
+}
 
 // Calls fn(list, readyFlag) with the list of a slot; the uniform list has no flag.
 template <class Fn>

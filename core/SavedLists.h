@@ -70,6 +70,12 @@ class SavedLists {
   // A key that is no list, or a text that loads or is absent, is refused and nothing changes.
   base::Expected<ListRecovery> QuarantineListText(std::string_view key);
 
+  // The mission counters of weapon index 0 ... 99: how often it was thrown ("Pun_01" for
+  // weapon 0) and its special-mission step ("Pun_01_Cnt"), in whichever list holds them.
+  // Null for an index outside 0 ... 99 or while that list has no record.
+  std::int64_t* WeaponUses(std::int32_t weapon);
+  std::int64_t* WeaponSpecialStep(std::int32_t weapon);
+
   std::vector<WeaponEntry> weaponInfo;
   bool isReadyWeapon = false;
   std::vector<QuestEntry> questInfo;
@@ -89,6 +95,7 @@ class SavedLists {
  private:
   template <class Fn>
   auto WithList(std::size_t slot, Fn&& fn);
+  std::int64_t* WeaponCounter(std::int32_t weapon, bool step);
 
   platform::KeyValueStore& lists_store_;
   // Change counter of each saved list (weapons, quests 1-6, uniforms): as loaded, plus one

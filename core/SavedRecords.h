@@ -6,28 +6,40 @@
 #include <variant>
 #include <vector>
 
+#include "core/RecordFields.h"
+
 // The small records that the save store keeps as lists (the 100 weapons, the six mission
 // lists, the 7 uniforms). Plain values: the field order is the order in which they are
 // serialised, so it must not change.
 namespace core {
 
 // One weapon, index = weapon number 0-99.
+// clang-format off
+#define TUGRA_WEAPON_ENTRY_FIELDS(X) \
+  X(i32, weaponLevel) /* 100 is the maximum */ \
+  X(text, weaponCost) /* gupbap price of the next level, an amount text */ \
+  X(f32, weaponEffect) /* toughness percent added while the weapon is selected */ \
+  X(flag, isUnlock)
+// clang-format on
+
 struct WeaponEntry {
-  std::int32_t weaponLevel = 0;  // 100 is the maximum
-  std::string weaponCost;        // gupbap price of the next level, an amount text
-  float weaponEffect = 0.0f;     // toughness percent added while the weapon is selected
-  bool isUnlock = false;
+  TUGRA_WEAPON_ENTRY_FIELDS(TUGRA_RECORD_MEMBER)
 
   bool operator==(const WeaponEntry&) const = default;
 };
 
 // One uniform. Record 0 carries the attack skill, record 1 the HP skill, record 3 the
 // recovery skill.
+// clang-format off
+#define TUGRA_UNIFORM_ENTRY_FIELDS(X) \
+  X(i32, Uniform_LV) \
+  X(f64, Uniform_Price) \
+  X(i32, Skill_LV) \
+  X(f64, Skill_Price)
+// clang-format on
+
 struct UniformEntry {
-  std::int32_t Uniform_LV = 0;
-  double Uniform_Price = 0.0;
-  std::int32_t Skill_LV = 0;
-  double Skill_Price = 0.0;
+  TUGRA_UNIFORM_ENTRY_FIELDS(TUGRA_RECORD_MEMBER)
 
   bool operator==(const UniformEntry&) const = default;
 };
@@ -38,273 +50,303 @@ struct UniformEntry {
 
 // Mission counters, list 1: daily counters, all-time counters and their reward steps, uses of
 // weapons 1-50 and their special-mission steps.
+// clang-format off
+#define TUGRA_QUEST_ENTRY_FIELDS(X) \
+  X(i32, daily_Abs) \
+  X(i32, daily_Atk) \
+  X(i32, daily_HP) \
+  X(i32, daily_Punch) \
+  X(i32, daily_MiniCombo) \
+  X(i32, daily_ArtiGatcha) \
+  X(i32, daily_LMITABS) \
+  X(i64, All_Mattzip) \
+  X(i64, All_Atk) \
+  X(i64, All_HP) \
+  X(i64, All_Punch) \
+  X(i64, All_MiniGame) \
+  X(i64, All_Gatcha) \
+  X(i64, All_Abs) \
+  X(i64, All_Mattzip_Cnt) \
+  X(i64, All_Atk_Cnt) \
+  X(i64, All_HP_Cnt) \
+  X(i64, All_Punch_Cnt) \
+  X(i64, All_MiniGame_Cnt) \
+  X(i64, All_Gatcha_Cnt) \
+  X(i64, All_Abs_Cnt) \
+  X(i64, Pun_01) \
+  X(i64, Pun_02) \
+  X(i64, Pun_03) \
+  X(i64, Pun_04) \
+  X(i64, Pun_05) \
+  X(i64, Pun_06) \
+  X(i64, Pun_07) \
+  X(i64, Pun_08) \
+  X(i64, Pun_09) \
+  X(i64, Pun_10) \
+  X(i64, Pun_11) \
+  X(i64, Pun_12) \
+  X(i64, Pun_13) \
+  X(i64, Pun_14) \
+  X(i64, Pun_15) \
+  X(i64, Pun_16) \
+  X(i64, Pun_17) \
+  X(i64, Pun_18) \
+  X(i64, Pun_19) \
+  X(i64, Pun_20) \
+  X(i64, Pun_21) \
+  X(i64, Pun_22) \
+  X(i64, Pun_23) \
+  X(i64, Pun_24) \
+  X(i64, Pun_25) \
+  X(i64, Pun_26) \
+  X(i64, Pun_27) \
+  X(i64, Pun_28) \
+  X(i64, Pun_29) \
+  X(i64, Pun_30) \
+  X(i64, Pun_31) \
+  X(i64, Pun_32) \
+  X(i64, Pun_33) \
+  X(i64, Pun_34) \
+  X(i64, Pun_35) \
+  X(i64, Pun_36) \
+  X(i64, Pun_37) \
+  X(i64, Pun_38) \
+  X(i64, Pun_39) \
+  X(i64, Pun_40) \
+  X(i64, Pun_41) \
+  X(i64, Pun_42) \
+  X(i64, Pun_43) \
+  X(i64, Pun_44) \
+  X(i64, Pun_45) \
+  X(i64, Pun_46) \
+  X(i64, Pun_47) \
+  X(i64, Pun_48) \
+  X(i64, Pun_49) \
+  X(i64, Pun_50) \
+  X(i64, Pun_01_Cnt) \
+  X(i64, Pun_02_Cnt) \
+  X(i64, Pun_03_Cnt) \
+  X(i64, Pun_04_Cnt) \
+  X(i64, Pun_05_Cnt) \
+  X(i64, Pun_06_Cnt) \
+  X(i64, Pun_07_Cnt) \
+  X(i64, Pun_08_Cnt) \
+  X(i64, Pun_09_Cnt) \
+  X(i64, Pun_10_Cnt) \
+  X(i64, Pun_11_Cnt) \
+  X(i64, Pun_12_Cnt) \
+  X(i64, Pun_13_Cnt) \
+  X(i64, Pun_14_Cnt) \
+  X(i64, Pun_15_Cnt) \
+  X(i64, Pun_16_Cnt) \
+  X(i64, Pun_17_Cnt) \
+  X(i64, Pun_18_Cnt) \
+  X(i64, Pun_19_Cnt) \
+  X(i64, Pun_20_Cnt) \
+  X(i64, Pun_21_Cnt) \
+  X(i64, Pun_22_Cnt) \
+  X(i64, Pun_23_Cnt) \
+  X(i64, Pun_24_Cnt) \
+  X(i64, Pun_25_Cnt) \
+  X(i64, Pun_26_Cnt) \
+  X(i64, Pun_27_Cnt) \
+  X(i64, Pun_28_Cnt) \
+  X(i64, Pun_29_Cnt) \
+  X(i64, Pun_30_Cnt) \
+  X(i64, Pun_31_Cnt) \
+  X(i64, Pun_32_Cnt) \
+  X(i64, Pun_33_Cnt) \
+  X(i64, Pun_34_Cnt) \
+  X(i64, Pun_35_Cnt) \
+  X(i64, Pun_36_Cnt) \
+  X(i64, Pun_37_Cnt) \
+  X(i64, Pun_38_Cnt) \
+  X(i64, Pun_39_Cnt) \
+  X(i64, Pun_40_Cnt) \
+  X(i64, Pun_41_Cnt) \
+  X(i64, Pun_42_Cnt) \
+  X(i64, Pun_43_Cnt) \
+  X(i64, Pun_44_Cnt) \
+  X(i64, Pun_45_Cnt) \
+  X(i64, Pun_46_Cnt) \
+  X(i64, Pun_47_Cnt) \
+  X(i64, Pun_48_Cnt) \
+  X(i64, Pun_49_Cnt) \
+  X(i64, Pun_50_Cnt)
+// clang-format on
+
 struct QuestEntry {
-  std::int32_t daily_Abs = 0;
-  std::int32_t daily_Atk = 0;
-  std::int32_t daily_HP = 0;
-  std::int32_t daily_Punch = 0;
-  std::int32_t daily_MiniCombo = 0;
-  std::int32_t daily_ArtiGatcha = 0;
-  std::int32_t daily_LMITABS = 0;
-  std::int64_t All_Mattzip = 0;
-  std::int64_t All_Atk = 0;
-  std::int64_t All_HP = 0;
-  std::int64_t All_Punch = 0;
-  std::int64_t All_MiniGame = 0;
-  std::int64_t All_Gatcha = 0;
-  std::int64_t All_Abs = 0;
-  std::int64_t All_Mattzip_Cnt = 0;
-  std::int64_t All_Atk_Cnt = 0;
-  std::int64_t All_HP_Cnt = 0;
-  std::int64_t All_Punch_Cnt = 0;
-  std::int64_t All_MiniGame_Cnt = 0;
-  std::int64_t All_Gatcha_Cnt = 0;
-  std::int64_t All_Abs_Cnt = 0;
-  std::int64_t Pun_01 = 0;
-  std::int64_t Pun_02 = 0;
-  std::int64_t Pun_03 = 0;
-  std::int64_t Pun_04 = 0;
-  std::int64_t Pun_05 = 0;
-  std::int64_t Pun_06 = 0;
-  std::int64_t Pun_07 = 0;
-  std::int64_t Pun_08 = 0;
-  std::int64_t Pun_09 = 0;
-  std::int64_t Pun_10 = 0;
-  std::int64_t Pun_11 = 0;
-  std::int64_t Pun_12 = 0;
-  std::int64_t Pun_13 = 0;
-  std::int64_t Pun_14 = 0;
-  std::int64_t Pun_15 = 0;
-  std::int64_t Pun_16 = 0;
-  std::int64_t Pun_17 = 0;
-  std::int64_t Pun_18 = 0;
-  std::int64_t Pun_19 = 0;
-  std::int64_t Pun_20 = 0;
-  std::int64_t Pun_21 = 0;
-  std::int64_t Pun_22 = 0;
-  std::int64_t Pun_23 = 0;
-  std::int64_t Pun_24 = 0;
-  std::int64_t Pun_25 = 0;
-  std::int64_t Pun_26 = 0;
-  std::int64_t Pun_27 = 0;
-  std::int64_t Pun_28 = 0;
-  std::int64_t Pun_29 = 0;
-  std::int64_t Pun_30 = 0;
-  std::int64_t Pun_31 = 0;
-  std::int64_t Pun_32 = 0;
-  std::int64_t Pun_33 = 0;
-  std::int64_t Pun_34 = 0;
-  std::int64_t Pun_35 = 0;
-  std::int64_t Pun_36 = 0;
-  std::int64_t Pun_37 = 0;
-  std::int64_t Pun_38 = 0;
-  std::int64_t Pun_39 = 0;
-  std::int64_t Pun_40 = 0;
-  std::int64_t Pun_41 = 0;
-  std::int64_t Pun_42 = 0;
-  std::int64_t Pun_43 = 0;
-  std::int64_t Pun_44 = 0;
-  std::int64_t Pun_45 = 0;
-  std::int64_t Pun_46 = 0;
-  std::int64_t Pun_47 = 0;
-  std::int64_t Pun_48 = 0;
-  std::int64_t Pun_49 = 0;
-  std::int64_t Pun_50 = 0;
-  std::int64_t Pun_01_Cnt = 0;
-  std::int64_t Pun_02_Cnt = 0;
-  std::int64_t Pun_03_Cnt = 0;
-  std::int64_t Pun_04_Cnt = 0;
-  std::int64_t Pun_05_Cnt = 0;
-  std::int64_t Pun_06_Cnt = 0;
-  std::int64_t Pun_07_Cnt = 0;
-  std::int64_t Pun_08_Cnt = 0;
-  std::int64_t Pun_09_Cnt = 0;
-  std::int64_t Pun_10_Cnt = 0;
-  std::int64_t Pun_11_Cnt = 0;
-  std::int64_t Pun_12_Cnt = 0;
-  std::int64_t Pun_13_Cnt = 0;
-  std::int64_t Pun_14_Cnt = 0;
-  std::int64_t Pun_15_Cnt = 0;
-  std::int64_t Pun_16_Cnt = 0;
-  std::int64_t Pun_17_Cnt = 0;
-  std::int64_t Pun_18_Cnt = 0;
-  std::int64_t Pun_19_Cnt = 0;
-  std::int64_t Pun_20_Cnt = 0;
-  std::int64_t Pun_21_Cnt = 0;
-  std::int64_t Pun_22_Cnt = 0;
-  std::int64_t Pun_23_Cnt = 0;
-  std::int64_t Pun_24_Cnt = 0;
-  std::int64_t Pun_25_Cnt = 0;
-  std::int64_t Pun_26_Cnt = 0;
-  std::int64_t Pun_27_Cnt = 0;
-  std::int64_t Pun_28_Cnt = 0;
-  std::int64_t Pun_29_Cnt = 0;
-  std::int64_t Pun_30_Cnt = 0;
-  std::int64_t Pun_31_Cnt = 0;
-  std::int64_t Pun_32_Cnt = 0;
-  std::int64_t Pun_33_Cnt = 0;
-  std::int64_t Pun_34_Cnt = 0;
-  std::int64_t Pun_35_Cnt = 0;
-  std::int64_t Pun_36_Cnt = 0;
-  std::int64_t Pun_37_Cnt = 0;
-  std::int64_t Pun_38_Cnt = 0;
-  std::int64_t Pun_39_Cnt = 0;
-  std::int64_t Pun_40_Cnt = 0;
-  std::int64_t Pun_41_Cnt = 0;
-  std::int64_t Pun_42_Cnt = 0;
-  std::int64_t Pun_43_Cnt = 0;
-  std::int64_t Pun_44_Cnt = 0;
-  std::int64_t Pun_45_Cnt = 0;
-  std::int64_t Pun_46_Cnt = 0;
-  std::int64_t Pun_47_Cnt = 0;
-  std::int64_t Pun_48_Cnt = 0;
-  std::int64_t Pun_49_Cnt = 0;
-  std::int64_t Pun_50_Cnt = 0;
+  TUGRA_QUEST_ENTRY_FIELDS(TUGRA_RECORD_MEMBER)
 
   bool operator==(const QuestEntry&) const = default;
 };
 
 // Mission counters, list 2: weapons 51-70 and the Infinite Tower.
+// clang-format off
+#define TUGRA_QUEST_ENTRY2_FIELDS(X) \
+  X(i64, Pun_51) \
+  X(i64, Pun_52) \
+  X(i64, Pun_53) \
+  X(i64, Pun_54) \
+  X(i64, Pun_55) \
+  X(i64, Pun_56) \
+  X(i64, Pun_57) \
+  X(i64, Pun_58) \
+  X(i64, Pun_59) \
+  X(i64, Pun_60) \
+  X(i64, Pun_61) \
+  X(i64, Pun_62) \
+  X(i64, Pun_63) \
+  X(i64, Pun_64) \
+  X(i64, Pun_65) \
+  X(i64, Pun_66) \
+  X(i64, Pun_67) \
+  X(i64, Pun_68) \
+  X(i64, Pun_69) \
+  X(i64, Pun_70) \
+  X(i64, Pun_51_Cnt) \
+  X(i64, Pun_52_Cnt) \
+  X(i64, Pun_53_Cnt) \
+  X(i64, Pun_54_Cnt) \
+  X(i64, Pun_55_Cnt) \
+  X(i64, Pun_56_Cnt) \
+  X(i64, Pun_57_Cnt) \
+  X(i64, Pun_58_Cnt) \
+  X(i64, Pun_59_Cnt) \
+  X(i64, Pun_60_Cnt) \
+  X(i64, Pun_61_Cnt) \
+  X(i64, Pun_62_Cnt) \
+  X(i64, Pun_63_Cnt) \
+  X(i64, Pun_64_Cnt) \
+  X(i64, Pun_65_Cnt) \
+  X(i64, Pun_66_Cnt) \
+  X(i64, Pun_67_Cnt) \
+  X(i64, Pun_68_Cnt) \
+  X(i64, Pun_69_Cnt) \
+  X(i64, Pun_70_Cnt) \
+  X(i64, All_Mugan) \
+  X(i64, All_Mugan_Cnt)
+// clang-format on
+
 struct QuestEntry2 {
-  std::int64_t Pun_51 = 0;
-  std::int64_t Pun_52 = 0;
-  std::int64_t Pun_53 = 0;
-  std::int64_t Pun_54 = 0;
-  std::int64_t Pun_55 = 0;
-  std::int64_t Pun_56 = 0;
-  std::int64_t Pun_57 = 0;
-  std::int64_t Pun_58 = 0;
-  std::int64_t Pun_59 = 0;
-  std::int64_t Pun_60 = 0;
-  std::int64_t Pun_61 = 0;
-  std::int64_t Pun_62 = 0;
-  std::int64_t Pun_63 = 0;
-  std::int64_t Pun_64 = 0;
-  std::int64_t Pun_65 = 0;
-  std::int64_t Pun_66 = 0;
-  std::int64_t Pun_67 = 0;
-  std::int64_t Pun_68 = 0;
-  std::int64_t Pun_69 = 0;
-  std::int64_t Pun_70 = 0;
-  std::int64_t Pun_51_Cnt = 0;
-  std::int64_t Pun_52_Cnt = 0;
-  std::int64_t Pun_53_Cnt = 0;
-  std::int64_t Pun_54_Cnt = 0;
-  std::int64_t Pun_55_Cnt = 0;
-  std::int64_t Pun_56_Cnt = 0;
-  std::int64_t Pun_57_Cnt = 0;
-  std::int64_t Pun_58_Cnt = 0;
-  std::int64_t Pun_59_Cnt = 0;
-  std::int64_t Pun_60_Cnt = 0;
-  std::int64_t Pun_61_Cnt = 0;
-  std::int64_t Pun_62_Cnt = 0;
-  std::int64_t Pun_63_Cnt = 0;
-  std::int64_t Pun_64_Cnt = 0;
-  std::int64_t Pun_65_Cnt = 0;
-  std::int64_t Pun_66_Cnt = 0;
-  std::int64_t Pun_67_Cnt = 0;
-  std::int64_t Pun_68_Cnt = 0;
-  std::int64_t Pun_69_Cnt = 0;
-  std::int64_t Pun_70_Cnt = 0;
-  std::int64_t All_Mugan = 0;
-  std::int64_t All_Mugan_Cnt = 0;
+  TUGRA_QUEST_ENTRY2_FIELDS(TUGRA_RECORD_MEMBER)
 
   bool operator==(const QuestEntry2&) const = default;
 };
 
 // Mission counters, list 3: weapons 71-80 and the mini game.
+// clang-format off
+#define TUGRA_QUEST_ENTRY3_FIELDS(X) \
+  X(i64, Pun_71) \
+  X(i64, Pun_72) \
+  X(i64, Pun_73) \
+  X(i64, Pun_74) \
+  X(i64, Pun_75) \
+  X(i64, Pun_76) \
+  X(i64, Pun_77) \
+  X(i64, Pun_78) \
+  X(i64, Pun_79) \
+  X(i64, Pun_80) \
+  X(i64, Pun_71_Cnt) \
+  X(i64, Pun_72_Cnt) \
+  X(i64, Pun_73_Cnt) \
+  X(i64, Pun_74_Cnt) \
+  X(i64, Pun_75_Cnt) \
+  X(i64, Pun_76_Cnt) \
+  X(i64, Pun_77_Cnt) \
+  X(i64, Pun_78_Cnt) \
+  X(i64, Pun_79_Cnt) \
+  X(i64, Pun_80_Cnt) \
+  X(i64, daily_MiniGameCombo) \
+  X(i64, All_MiniGame) \
+  X(i64, All_MiniGame_Cnt)
+// clang-format on
+
 struct QuestEntry3 {
-  std::int64_t Pun_71 = 0;
-  std::int64_t Pun_72 = 0;
-  std::int64_t Pun_73 = 0;
-  std::int64_t Pun_74 = 0;
-  std::int64_t Pun_75 = 0;
-  std::int64_t Pun_76 = 0;
-  std::int64_t Pun_77 = 0;
-  std::int64_t Pun_78 = 0;
-  std::int64_t Pun_79 = 0;
-  std::int64_t Pun_80 = 0;
-  std::int64_t Pun_71_Cnt = 0;
-  std::int64_t Pun_72_Cnt = 0;
-  std::int64_t Pun_73_Cnt = 0;
-  std::int64_t Pun_74_Cnt = 0;
-  std::int64_t Pun_75_Cnt = 0;
-  std::int64_t Pun_76_Cnt = 0;
-  std::int64_t Pun_77_Cnt = 0;
-  std::int64_t Pun_78_Cnt = 0;
-  std::int64_t Pun_79_Cnt = 0;
-  std::int64_t Pun_80_Cnt = 0;
-  std::int64_t daily_MiniGameCombo = 0;
-  std::int64_t All_MiniGame = 0;
-  std::int64_t All_MiniGame_Cnt = 0;
+  TUGRA_QUEST_ENTRY3_FIELDS(TUGRA_RECORD_MEMBER)
 
   bool operator==(const QuestEntry3&) const = default;
 };
 
 // Mission counters, list 4: weapons 81-90 and the percent upgrades.
+// clang-format off
+#define TUGRA_QUEST_ENTRY4_FIELDS(X) \
+  X(i64, Pun_81) \
+  X(i64, Pun_82) \
+  X(i64, Pun_83) \
+  X(i64, Pun_84) \
+  X(i64, Pun_85) \
+  X(i64, Pun_86) \
+  X(i64, Pun_87) \
+  X(i64, Pun_88) \
+  X(i64, Pun_89) \
+  X(i64, Pun_90) \
+  X(i64, Pun_81_Cnt) \
+  X(i64, Pun_82_Cnt) \
+  X(i64, Pun_83_Cnt) \
+  X(i64, Pun_84_Cnt) \
+  X(i64, Pun_85_Cnt) \
+  X(i64, Pun_86_Cnt) \
+  X(i64, Pun_87_Cnt) \
+  X(i64, Pun_88_Cnt) \
+  X(i64, Pun_89_Cnt) \
+  X(i64, Pun_90_Cnt) \
+  X(i64, All_Per_Atk) \
+  X(i64, All_Per_HP) \
+  X(i64, All_Dia_Atk) \
+  X(i64, All_Dia_HP) \
+  X(i64, All_Per_Atk_Cnt) \
+  X(i64, All_Per_HP_Cnt) \
+  X(i64, All_Dia_Atk_Cnt) \
+  X(i64, All_Dia_HP_Cnt)
+// clang-format on
+
 struct QuestEntry4 {
-  std::int64_t Pun_81 = 0;
-  std::int64_t Pun_82 = 0;
-  std::int64_t Pun_83 = 0;
-  std::int64_t Pun_84 = 0;
-  std::int64_t Pun_85 = 0;
-  std::int64_t Pun_86 = 0;
-  std::int64_t Pun_87 = 0;
-  std::int64_t Pun_88 = 0;
-  std::int64_t Pun_89 = 0;
-  std::int64_t Pun_90 = 0;
-  std::int64_t Pun_81_Cnt = 0;
-  std::int64_t Pun_82_Cnt = 0;
-  std::int64_t Pun_83_Cnt = 0;
-  std::int64_t Pun_84_Cnt = 0;
-  std::int64_t Pun_85_Cnt = 0;
-  std::int64_t Pun_86_Cnt = 0;
-  std::int64_t Pun_87_Cnt = 0;
-  std::int64_t Pun_88_Cnt = 0;
-  std::int64_t Pun_89_Cnt = 0;
-  std::int64_t Pun_90_Cnt = 0;
-  std::int64_t All_Per_Atk = 0;
-  std::int64_t All_Per_HP = 0;
-  std::int64_t All_Dia_Atk = 0;
-  std::int64_t All_Dia_HP = 0;
-  std::int64_t All_Per_Atk_Cnt = 0;
-  std::int64_t All_Per_HP_Cnt = 0;
-  std::int64_t All_Dia_Atk_Cnt = 0;
-  std::int64_t All_Dia_HP_Cnt = 0;
+  TUGRA_QUEST_ENTRY4_FIELDS(TUGRA_RECORD_MEMBER)
 
   bool operator==(const QuestEntry4&) const = default;
 };
 
 // Mission counters, list 5: weapons 91-100.
+// clang-format off
+#define TUGRA_QUEST_ENTRY5_FIELDS(X) \
+  X(i64, Pun_91) \
+  X(i64, Pun_92) \
+  X(i64, Pun_93) \
+  X(i64, Pun_94) \
+  X(i64, Pun_95) \
+  X(i64, Pun_96) \
+  X(i64, Pun_97) \
+  X(i64, Pun_98) \
+  X(i64, Pun_99) \
+  X(i64, Pun_100) \
+  X(i64, Pun_91_Cnt) \
+  X(i64, Pun_92_Cnt) \
+  X(i64, Pun_93_Cnt) \
+  X(i64, Pun_94_Cnt) \
+  X(i64, Pun_95_Cnt) \
+  X(i64, Pun_96_Cnt) \
+  X(i64, Pun_97_Cnt) \
+  X(i64, Pun_98_Cnt) \
+  X(i64, Pun_99_Cnt) \
+  X(i64, Pun_100_Cnt)
+// clang-format on
+
 struct QuestEntry5 {
-  std::int64_t Pun_91 = 0;
-  std::int64_t Pun_92 = 0;
-  std::int64_t Pun_93 = 0;
-  std::int64_t Pun_94 = 0;
-  std::int64_t Pun_95 = 0;
-  std::int64_t Pun_96 = 0;
-  std::int64_t Pun_97 = 0;
-  std::int64_t Pun_98 = 0;
-  std::int64_t Pun_99 = 0;
-  std::int64_t Pun_100 = 0;
-  std::int64_t Pun_91_Cnt = 0;
-  std::int64_t Pun_92_Cnt = 0;
-  std::int64_t Pun_93_Cnt = 0;
-  std::int64_t Pun_94_Cnt = 0;
-  std::int64_t Pun_95_Cnt = 0;
-  std::int64_t Pun_96_Cnt = 0;
-  std::int64_t Pun_97_Cnt = 0;
-  std::int64_t Pun_98_Cnt = 0;
-  std::int64_t Pun_99_Cnt = 0;
-  std::int64_t Pun_100_Cnt = 0;
+  TUGRA_QUEST_ENTRY5_FIELDS(TUGRA_RECORD_MEMBER)
 
   bool operator==(const QuestEntry5&) const = default;
 };
 
 // Mission counters, list 6: PVP duels.
+// clang-format off
+#define TUGRA_QUEST_ENTRY6_FIELDS(X) \
+  X(i64, All_PVPGame) \
+  X(i64, All_PVPGame_Cnt)
+// clang-format on
+
 struct QuestEntry6 {
-  std::int64_t All_PVPGame = 0;
-  std::int64_t All_PVPGame_Cnt = 0;
+  TUGRA_QUEST_ENTRY6_FIELDS(TUGRA_RECORD_MEMBER)
 
   bool operator==(const QuestEntry6&) const = default;
 };

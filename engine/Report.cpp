@@ -12,6 +12,12 @@ base::Error Reported(std::string_view where, std::string_view problem) {
   return base::Error{std::move(message)};
 }
 
+base::Error Refused(std::string_view where, std::string_view why) {
+  std::string message = std::string(where) + ": " + std::string(why);
+  LogWarning(message);
+  return base::Error{std::move(message)};
+}
+
 base::Error Reported(std::string_view where, const base::Error& error) {
   return Reported(where, std::string_view(error.message));
 }

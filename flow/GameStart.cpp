@@ -12,6 +12,7 @@
 #include "engine/Game.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Report.h"
 #include "online/GPGS_Linker.h"
 #include "platform/KeyValueStore.h"
 #include "shell/AudioManager.h"
@@ -80,59 +81,8 @@ constexpr std::array<void (PlayerPrefsManager::*)(std::string_view), 8> kPercent
     &PlayerPrefsManager::set_Dia_CRC_UP,    &PlayerPrefsManager::set_Dia_CRD_UP,
 };
 
-// The special-mission step of every weapon, by mission list.
-constexpr std::array<std::int64_t core::QuestEntry::*, 50> kList1Steps = {
-    &core::QuestEntry::Pun_01_Cnt, &core::QuestEntry::Pun_02_Cnt, &core::QuestEntry::Pun_03_Cnt,
-    &core::QuestEntry::Pun_04_Cnt, &core::QuestEntry::Pun_05_Cnt, &core::QuestEntry::Pun_06_Cnt,
-    &core::QuestEntry::Pun_07_Cnt, &core::QuestEntry::Pun_08_Cnt, &core::QuestEntry::Pun_09_Cnt,
-    &core::QuestEntry::Pun_10_Cnt, &core::QuestEntry::Pun_11_Cnt, &core::QuestEntry::Pun_12_Cnt,
-    &core::QuestEntry::Pun_13_Cnt, &core::QuestEntry::Pun_14_Cnt, &core::QuestEntry::Pun_15_Cnt,
-    &core::QuestEntry::Pun_16_Cnt, &core::QuestEntry::Pun_17_Cnt, &core::QuestEntry::Pun_18_Cnt,
-    &core::QuestEntry::Pun_19_Cnt, &core::QuestEntry::Pun_20_Cnt, &core::QuestEntry::Pun_21_Cnt,
-    &core::QuestEntry::Pun_22_Cnt, &core::QuestEntry::Pun_23_Cnt, &core::QuestEntry::Pun_24_Cnt,
-    &core::QuestEntry::Pun_25_Cnt, &core::QuestEntry::Pun_26_Cnt, &core::QuestEntry::Pun_27_Cnt,
-    &core::QuestEntry::Pun_28_Cnt, &core::QuestEntry::Pun_29_Cnt, &core::QuestEntry::Pun_30_Cnt,
-    &core::QuestEntry::Pun_31_Cnt, &core::QuestEntry::Pun_32_Cnt, &core::QuestEntry::Pun_33_Cnt,
-    &core::QuestEntry::Pun_34_Cnt, &core::QuestEntry::Pun_35_Cnt, &core::QuestEntry::Pun_36_Cnt,
-    &core::QuestEntry::Pun_37_Cnt, &core::QuestEntry::Pun_38_Cnt, &core::QuestEntry::Pun_39_Cnt,
-    &core::QuestEntry::Pun_40_Cnt, &core::QuestEntry::Pun_41_Cnt, &core::QuestEntry::Pun_42_Cnt,
-    &core::QuestEntry::Pun_43_Cnt, &core::QuestEntry::Pun_44_Cnt, &core::QuestEntry::Pun_45_Cnt,
-    &core::QuestEntry::Pun_46_Cnt, &core::QuestEntry::Pun_47_Cnt, &core::QuestEntry::Pun_48_Cnt,
-    &core::QuestEntry::Pun_49_Cnt, &core::QuestEntry::Pun_50_Cnt};
-constexpr std::array<std::int64_t core::QuestEntry2::*, 20> kList2Steps = {
-    &core::QuestEntry2::Pun_51_Cnt, &core::QuestEntry2::Pun_52_Cnt, &core::QuestEntry2::Pun_53_Cnt,
-    &core::QuestEntry2::Pun_54_Cnt, &core::QuestEntry2::Pun_55_Cnt, &core::QuestEntry2::Pun_56_Cnt,
-    &core::QuestEntry2::Pun_57_Cnt, &core::QuestEntry2::Pun_58_Cnt, &core::QuestEntry2::Pun_59_Cnt,
-    &core::QuestEntry2::Pun_60_Cnt, &core::QuestEntry2::Pun_61_Cnt, &core::QuestEntry2::Pun_62_Cnt,
-    &core::QuestEntry2::Pun_63_Cnt, &core::QuestEntry2::Pun_64_Cnt, &core::QuestEntry2::Pun_65_Cnt,
-    &core::QuestEntry2::Pun_66_Cnt, &core::QuestEntry2::Pun_67_Cnt, &core::QuestEntry2::Pun_68_Cnt,
-    &core::QuestEntry2::Pun_69_Cnt, &core::QuestEntry2::Pun_70_Cnt};
-constexpr std::array<std::int64_t core::QuestEntry3::*, 10> kList3Steps = {
-    &core::QuestEntry3::Pun_71_Cnt, &core::QuestEntry3::Pun_72_Cnt, &core::QuestEntry3::Pun_73_Cnt,
-    &core::QuestEntry3::Pun_74_Cnt, &core::QuestEntry3::Pun_75_Cnt, &core::QuestEntry3::Pun_76_Cnt,
-    &core::QuestEntry3::Pun_77_Cnt, &core::QuestEntry3::Pun_78_Cnt, &core::QuestEntry3::Pun_79_Cnt,
-    &core::QuestEntry3::Pun_80_Cnt};
-constexpr std::array<std::int64_t core::QuestEntry4::*, 10> kList4Steps = {
-    &core::QuestEntry4::Pun_81_Cnt, &core::QuestEntry4::Pun_82_Cnt, &core::QuestEntry4::Pun_83_Cnt,
-    &core::QuestEntry4::Pun_84_Cnt, &core::QuestEntry4::Pun_85_Cnt, &core::QuestEntry4::Pun_86_Cnt,
-    &core::QuestEntry4::Pun_87_Cnt, &core::QuestEntry4::Pun_88_Cnt, &core::QuestEntry4::Pun_89_Cnt,
-    &core::QuestEntry4::Pun_90_Cnt};
-constexpr std::array<std::int64_t core::QuestEntry5::*, 10> kList5Steps = {
-    &core::QuestEntry5::Pun_91_Cnt, &core::QuestEntry5::Pun_92_Cnt, &core::QuestEntry5::Pun_93_Cnt,
-    &core::QuestEntry5::Pun_94_Cnt, &core::QuestEntry5::Pun_95_Cnt, &core::QuestEntry5::Pun_96_Cnt,
-    &core::QuestEntry5::Pun_97_Cnt, &core::QuestEntry5::Pun_98_Cnt, &core::QuestEntry5::Pun_99_Cnt,
-    &core::QuestEntry5::Pun_100_Cnt};
-
 void LogProblem(std::string_view what, const base::Status& status) {
-  if (!status) engine::LogError("GameStart: " + std::string(what) + ": " + status.error().message);
-}
-
-template <class Entry, std::size_t N>
-void CapSteps(std::vector<Entry>& list, const std::array<std::int64_t Entry::*, N>& steps) {
-  if (list.empty()) return;
-  for (std::int64_t Entry::*step : steps) {
-    if (list[0].*step >= GameStart::kLastSpecialStep) list[0].*step = GameStart::kLastSpecialStep;
-  }
+  engine::ReportIfFailed("GameStart: " + std::string(what), status);
 }
 
 // A double outside the float range would make the narrowing undefined; the diamonds stay at
@@ -193,11 +143,7 @@ void GameStart::Awake() {
   }
 }
 
-void GameStart::Start() {
-  // Story (flow::TutorialManager): tutorialManager->FakeloadingOn() covers the screen while
-  // the save is brought into shape.
-  StartRoutine(SetPart_01());
-}
+void GameStart::Start() { StartRoutine(SetPart_01()); }
 
 void GameStart::RateMePlz() {
   if (configManager) {
@@ -233,19 +179,10 @@ engine::Routine GameStart::SetPart_01() {
   }
   if (audioManager) audioManager->AudioSetting();
 
-  PlayerPrefsManager* prefs = PlayerPrefsManager::GetInstance();
-  if (!prefs) {
-    engine::LogError("GameStart: no PlayerPrefsManager in the scene; the start-up stops");
-    co_return;
-  }
+  PlayerPrefsManager* prefs = &prefs_;
   LoadRecordLists(*prefs);
   for (bool PlayerPrefsManager::*ready : kReadyFlags) {
-    for (;;) {
-      prefs = PlayerPrefsManager::GetInstance();
-      if (!prefs) co_return;
-      if (prefs->*ready) break;
-      co_await engine::NextFixedStep{};
-    }
+    while (!(prefs->*ready)) co_await engine::NextFixedStep{};
   }
 
   CreateWeaponList(*prefs);
@@ -256,28 +193,13 @@ engine::Routine GameStart::SetPart_01() {
     configManager = config ? config->GetBehaviour<shell::ConfigManager>() : nullptr;
     if (!configManager) engine::LogWarning("GameStart: no scene object \"ConfigManager\"");
   }
-  // Story (flow::TutorialManager): show tutorialManager's object, read isFristGameStart, call
-  // TutoStart(), then RealSkipBtn() when the story was finished before.
   MigrateAndNormalise(*prefs);
 
-  // Training flags (training::FlagManager): flagManager->InitFlags().
-  // Character (progression::CharacterManager): charactherMang->Characther_UP_Update().
-  // Stat upgrades (training::GroggyManager): groggyManager->PowerUP_Init().
   if (groggyManager) groggyManager->HP_AutoReco(true);
-  // Offline earnings (progression::OfflineManager): offlineManager->OfflineInit().
-  // Missions (progression::QuestManager): questManager->SpecialMissonImgInit().
   StartRoutine(MissionChechecak());
-  // Weapons (training::PunchManager): punchManager->PunchInit().
   if (tapToSpawnLimit) tapToSpawnLimit->PunchIndexUpdate(prefs->PunchIndex());
-  // VIP (shell::VIPManager): vipManager->VIPINIT().
-  if (core::UserWallet* wallet = core::UserWallet::GetInstance()) {
-    (void)wallet->ShowAllMoney();  // it logs its own problems, and flushes the store
-  } else {
-    engine::LogError("GameStart: no UserWallet in the scene; the save is flushed without it");
-    LogProblem("save", prefs->Store().Flush());
-  }
+  if (wallet) (void)wallet->ShowAllMoney();  // it logs its own problems
   if (groggyManager) LogProblem("HP bar", groggyManager->HP_barInit());
-  // Uniforms (progression::CharacterManager): charactherMang->UniformInit().
   if (!isDebugMode) {
     engine::Node* scripts = game().Find(kScriptsObject);
     if (auto* chat = scripts ? scripts->GetBehaviour<shell::NamePickGui>() : nullptr) {
@@ -292,8 +214,6 @@ engine::Routine GameStart::MissionChechecak() {
   for (;;) {
     co_await engine::Seconds{kMissionRefreshSeconds};
     ++missionRefreshes_;
-    // Missions (progression::QuestManager): questManager->MissionInit() refreshes the daily,
-    // special and all-time lists.
   }
 }
 
@@ -415,11 +335,10 @@ void GameStart::NormaliseAmounts(PlayerPrefsManager& prefs) {
 
 void GameStart::CapSpecialMissionSteps(PlayerPrefsManager& prefs) {
   // In memory only: the missions save the lists with their next change.
-  CapSteps(prefs.questInfo, kList1Steps);
-  CapSteps(prefs.questInfo2, kList2Steps);
-  CapSteps(prefs.questInfo3, kList3Steps);
-  CapSteps(prefs.questInfo4, kList4Steps);
-  CapSteps(prefs.questInfo5, kList5Steps);
+  for (std::int32_t weapon = 0; weapon < prefs.punchAmont; ++weapon) {
+    std::int64_t* step = prefs.WeaponSpecialStep(weapon);
+    if (step && *step >= kLastSpecialStep) *step = kLastSpecialStep;
+  }
 }
 
 }  // namespace flow

@@ -13,29 +13,18 @@ class Node;
 }
 namespace core {
 class PlayerPrefsManager;
-}
-// The managers the start-up hands over to. Those still to be written are only named here;
-// each one's hand-off joins SetPart_01 when its class lands.
+class UserWallet;
+}  // namespace core
 namespace training {
 class GroggyManager;
-class PunchManager;
 class TapToSpawnLimit;
-class FlagManager;
 }  // namespace training
-namespace progression {
-class CharacterManager;
-class OfflineManager;
-class QuestManager;
-}  // namespace progression
 namespace shell {
 class AudioManager;
 class ConfigManager;
-class VIPManager;
 }  // namespace shell
 
 namespace flow {
-
-class TutorialManager;
 
 // Takes over once the main scene is loaded: brings the save into a known shape (record lists
 // loaded or created, old saves migrated, amounts normalised), then lets every manager set
@@ -52,21 +41,19 @@ class GameStart : public engine::Behaviour {
   static constexpr std::int64_t kLastSpecialStep = 19;
   static constexpr double kMissionRefreshSeconds = 0.5;
 
+  // The save must outlive the start-up.
+  explicit GameStart(core::PlayerPrefsManager& prefs) : prefs_(prefs) {}
+
   // Scene content: debug builds keep logging and the sleep setting and skip the look-ups of
   // "ConfigManager" and "Scripts".
   bool isDebugMode = false;
   // Shown and hidden again at start-up, so their own set-up runs while they stay hidden.
   std::vector<engine::Node*> AllObject;
-  progression::CharacterManager* charactherMang = nullptr;
+  // The managers the start-up hands over to, wired by the scene builder.
   training::GroggyManager* groggyManager = nullptr;
-  TutorialManager* tutorialManager = nullptr;
-  progression::OfflineManager* offlineManager = nullptr;
-  training::PunchManager* punchManager = nullptr;
-  progression::QuestManager* questManager = nullptr;
   training::TapToSpawnLimit* tapToSpawnLimit = nullptr;
   shell::AudioManager* audioManager = nullptr;
-  shell::VIPManager* vipManager = nullptr;
-  training::FlagManager* flagManager = nullptr;
+  core::UserWallet* wallet = nullptr;
   shell::ConfigManager* configManager = nullptr;  // found by name at start-up
   core::DoubleToStringNum dts;
 
@@ -94,6 +81,7 @@ class GameStart : public engine::Behaviour {
   void NormaliseAmounts(core::PlayerPrefsManager& prefs);
   void CapSpecialMissionSteps(core::PlayerPrefsManager& prefs);
 
+  core::PlayerPrefsManager& prefs_;
   std::int64_t missionRefreshes_ = 0;
   bool startUpDone_ = false;
 };

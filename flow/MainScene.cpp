@@ -314,7 +314,7 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
       *services.store, ranking, services.resources);
 
   engine::Node& startNode = scene.AddNode(std::string(GameStart::kObjectName));
-  GameStart& start = startNode.AddBehaviour<GameStart>();
+  GameStart& start = startNode.AddBehaviour<GameStart>(prefs);
   start.isDebugMode = kDebugBuild;
   AddKitStarters(scene, services, startNode);
   startNode.AddBehaviour<online::GPGS_Linker>();
@@ -349,6 +349,7 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   engine::Node& overlay = AddWaitOverlay(canvas);
   (*popUps)->IN_APP = &overlay;
   (*wallet)->IN_APP = &overlay;
+  start.wallet = *wallet;
   LayOutWalletHeader(canvas);
   LayOutFreeDiamond(canvas);
   AddRedDots(canvas);

@@ -15,8 +15,6 @@ class PopUpObjectManager;
 // the box on the field.
 class PopUPObjectLinker : public engine::Behaviour {
  public:
-  static constexpr const char* kManagerObject = "PopUpObjectManager";
-
   PopUpObjectManager* popupManager = nullptr;  // found on the first tap
   // Called once the prize is drawn and its pop-up shown: takes the box off the field.
   std::function<void()> onOpened;

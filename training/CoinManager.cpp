@@ -19,7 +19,7 @@ namespace {
 float Lerp(float from, float to, float t) { return from + (to - from) * t; }
 
 base::Error Problem(std::string_view where, const base::Error& error) {
-  return base::Error{"CoinManager." + std::string(where) + ": " + error.message};
+  return engine::Reported("CoinManager." + std::string(where), error);
 }
 
 // The catch-up share of a balance too large for a coin to move: smaller for longer unit
@@ -154,9 +154,7 @@ engine::Routine CoinManager::CoinRoutine(bool _isCritic) {
   StopBody();
   co_await engine::Seconds{kCoinRest};
 
-  if (base::Expected<std::string> paid = PayGold(_isCritic, box); !paid) {
-    engine::LogError(paid.error().message);
-  }
+  (void)PayGold(_isCritic, box);  // a coin that cannot pay says why where it fails
 
   const float step = static_cast<float>(game().fixedDeltaTime());
   while (progress <= 1.0f) {
@@ -172,7 +170,7 @@ engine::Routine CoinManager::CoinRoutine(bool _isCritic) {
 
 base::Expected<std::string> CoinManager::CoinAmount(bool _isCritic, bool boxPaidAtOnce) {
   core::PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return base::Error{"CoinManager.CoinAmount: no PlayerPrefsManager"};
+  if (!prefs) return engine::Reported("CoinManager.CoinAmount", "no PlayerPrefsManager");
   // The critical attack derives from the attack computed just before it.
   base::Expected<std::string> attack = prefs->PlayerDPS();
   if (attack && _isCritic) attack = prefs->CriticalDPS();
@@ -193,7 +191,7 @@ base::Expected<std::string> CoinManager::CoinAmount(bool _isCritic, bool boxPaid
 
 base::Expected<std::string> CoinManager::PayGold(bool _isCritic, bool boxPaidAtOnce) {
   core::PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return base::Error{"CoinManager.PayGold: no PlayerPrefsManager"};
+  if (!prefs) return engine::Reported("CoinManager.PayGold", "no PlayerPrefsManager");
   base::Expected<std::string> amount = CoinAmount(_isCritic, boxPaidAtOnce);
   if (!amount) return amount.error();
   base::Expected<double> value = dts.PanByulGi(*amount);
