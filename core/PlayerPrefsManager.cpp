@@ -118,8 +118,11 @@ base::Expected<std::string> PlayerPrefsManager::Mat_MaxHP() const {
   if (!hp) return hp.error();
   const base::Expected<double> chara = ParseKey<double>(store_, "Chara_HP_UP");
   if (!chara) return chara.error();
-  return FormatF0(combat::MaxHp({*base, *diaHp, *hp, static_cast<double>(Stat_is2Stamina()),
-                                 static_cast<double>(UniformSkillLevel(1)), *chara}));
+  const double maxHp = combat::MaxHp({*base, *diaHp, *hp, static_cast<double>(Stat_is2Stamina()),
+                                      static_cast<double>(UniformSkillLevel(1)), *chara});
+  // A huge base raised by its percents stays at the largest double: "Infinity" reads back as
+  // no number.
+  return FormatF0(std::isfinite(maxHp) ? maxHp : std::numeric_limits<double>::max());
 }
 
 base::Expected<std::string> PlayerPrefsManager::Mat_Recov() {

@@ -10,6 +10,7 @@
 
 #include "core/RecordLists.h"
 #include "core/SavedKeys.h"
+#include "core/SavedValueReview.h"
 #include "engine/Log.h"
 
 namespace core {
@@ -37,9 +38,6 @@ constexpr std::string_view kDiaBuyDefault = kSavedKeys[SavedKeyIndex(kDiaBuyKey)
 // The first field of a "diaBuyWeaponList" that was never written.
 constexpr std::string_view kDiaBuyUnset = "646";
 constexpr std::size_t kWeaponCount = 100;
-
-constexpr std::string_view kBackupSuffix = "_unreadable";
-constexpr int kMaxBackups = 1000;
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -358,21 +356,13 @@ base::Expected<SavedLists::ListRecovery> SavedLists::QuarantineListText(std::str
   });
   if (loads) return base::Error{Quoted(key) + " loads; nothing to put aside"};
 
-  std::string backupKey;
-  for (int n = 1; n <= kMaxBackups && backupKey.empty(); ++n) {
-    std::string candidate = std::string(key) + std::string(kBackupSuffix);
-    if (n > 1) candidate += std::to_string(n);
-    if (!lists_store_.HasKey(candidate)) backupKey = std::move(candidate);
-  }
-  if (backupKey.empty()) {
-    return base::Error{
-        "every backup key of " + Quoted(key) + " up to " +
-        Quoted(std::string(key) + std::string(kBackupSuffix) + std::to_string(kMaxBackups)) +
-        " is taken; nothing changed"};
-  }
-
-  lists_store_.SetString(backupKey, text);
-  lists_store_.DeleteKey(key);
+  platform::KeyValueStore::Entry entry;
+  entry.key = std::string(key);
+  entry.type = platform::KeyValueStore::Type::Text;
+  entry.textValue = text;
+  const base::Expected<std::string> aside = SetAside(lists_store_, entry);
+  if (!aside) return base::Error{aside.error().message + "; nothing changed"};
+  const std::string& backupKey = *aside;
   WithList(slot, [](auto& list, bool* ready) {
     list.clear();
     if (ready) *ready = true;

@@ -8,6 +8,7 @@
 
 #include "core/NumberText.h"
 #include "core/PlayerPrefsManager.h"
+#include "core/SavedValueReview.h"
 #include "core/UserWallet.h"
 #include "engine/Game.h"
 #include "engine/Log.h"
@@ -30,8 +31,6 @@ using core::PlayerPrefsManager;
 constexpr int kFrameRate = 60;
 constexpr std::string_view kConfigObject = "ConfigManager";
 constexpr std::string_view kScriptsObject = "Scripts";
-constexpr std::string_view kUnreadableSuffix = "_unreadable";
-constexpr int kMaxUnreadableCopies = 1000;
 
 // A complete weapon list holds 100 weapons whose first upgrade costs 10, 20, ... 1000 gupbap.
 // Older versions of the game shipped 50, then 70, 80 and 90 of them.
@@ -108,23 +107,6 @@ base::Expected<double> ReadAmount(const PlayerPrefsManager& prefs, std::string_v
   return value;
 }
 
-// Copies a text that is about to be overwritten under key + "_unreadable" (then
-// "_unreadable2" ...), never over an earlier copy.
-void KeepUnreadableText(platform::KeyValueStore& store, std::string_view key,
-                        std::string_view text) {
-  for (int n = 1; n <= kMaxUnreadableCopies; ++n) {
-    std::string copy = std::string(key) + std::string(kUnreadableSuffix);
-    if (n > 1) copy += std::to_string(n);
-    if (store.HasKey(copy)) continue;
-    store.SetString(copy, text);
-    engine::LogError("GameStart: \"" + std::string(key) + "\" held \"" + std::string(text) +
-                     "\", which is no amount; it is kept under \"" + copy + "\"");
-    return;
-  }
-  engine::LogError("GameStart: \"" + std::string(key) + "\" held \"" + std::string(text) +
-                   "\", which is no amount, and every copy key is taken");
-}
-
 // The diamonds of saves older than the float copy live only in the text.
 void DiamondsFromText(PlayerPrefsManager& prefs) {
   if (const base::Expected<double> text = ReadAmount(prefs, "diamond", "0")) {
@@ -180,6 +162,8 @@ engine::Routine GameStart::SetPart_01() {
   if (audioManager) audioManager->AudioSetting();
 
   PlayerPrefsManager* prefs = &prefs_;
+  // Before anything reads the save: what it cannot use is set aside for support.
+  core::ReviewSavedValues(prefs->Store());
   LoadRecordLists(*prefs);
   for (bool PlayerPrefsManager::*ready : kReadyFlags) {
     while (!(prefs->*ready)) co_await engine::NextFixedStep{};
@@ -283,7 +267,6 @@ void GameStart::MigrateAndNormalise(PlayerPrefsManager& prefs) {
   if (prefs.is0517shock() == 0) {
     DiamondsFromText(prefs);
     prefs.set_is0517shock(kMigrationDone);
-    LogProblem("save", store.Flush());
   }
   if (prefs.dDiamond() == 0.0f) DiamondsFromText(prefs);
 
@@ -327,8 +310,6 @@ void GameStart::NormaliseAmounts(PlayerPrefsManager& prefs) {
 
   if (gold) prefs.set_gold(core::FormatF0(*gold));
   // The text copy follows the float, which every payment changes; an unreadable copy is kept.
-  const std::string diamondText = prefs.diamond();
-  if (!prefs.dts.PanByulGi(diamondText)) KeepUnreadableText(prefs.Store(), "diamond", diamondText);
   prefs.set_diamond(core::FormatFloatF0(diamonds));
   if (gupbap) prefs.set_gupbap(core::FormatF0(*gupbap));
 }

@@ -29,7 +29,9 @@ fi
 
 BUILD_DIR=${BUILD_DIR:-build}
 BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
+# Extra configure options, e.g. CMAKE_ARGS="-DTUGRA_SANITIZE=ON" for a second build folder.
+read -r -a extra_args <<<"${CMAKE_ARGS:-}"
 if [[ ! -f "$BUILD_DIR/build.ninja" ]]; then
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE"
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "${extra_args[@]}"
 fi
 cmake --build "$BUILD_DIR" "$@"

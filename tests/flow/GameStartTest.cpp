@@ -375,18 +375,20 @@ TEST(GameStartMigrations, AmountsAreRewrittenInTheirPlainForm) {
     std::string_view key;
     std::string stored;
     std::string after;
+    bool setAside;  // kept under key + "_unreadable" for support, the key at its default
   };
   const std::vector<Case> cases = {
-      {"gold", "1.500B", "1500000"},
-      {"gold", "2E+20", "200000000000000000000"},
-      {"gupbap", "2.500A", "2500"},
-      {"Mat_MaxHP", "1.500A", "1500"},
-      {"Mat_MaxHP", "2000000000000000000", "2E+18"},
-      {"Mat_Recov", "3.000A", "3000"},
-      // Not amounts: left for support to look at, and the start-up goes on.
-      {"gold", "lots", "lots"},
-      {"gupbap", "", ""},
-      {"Mat_MaxHP", "max", "max"},
+      {"gold", "1.500B", "1500000", false},
+      {"gold", "2E+20", "200000000000000000000", false},
+      {"gupbap", "2.500A", "2500", false},
+      {"Mat_MaxHP", "1.500A", "1500", false},
+      {"Mat_MaxHP", "2000000000000000000", "2E+18", false},
+      {"Mat_Recov", "3.000A", "3000", false},
+      {"gold", "lots", "0", true},
+      {"gupbap", "", "0", true},
+      {"gold", "-5", "0", true},
+      {"Mat_MaxHP", "max", "100", true},
+      {"Mat_MaxHP", "1e999", "100", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " \"" + c.stored + "\"");
@@ -394,8 +396,12 @@ TEST(GameStartMigrations, AmountsAreRewrittenInTheirPlainForm) {
     run.store.SetString(c.key, c.stored);
     ASSERT_TRUE(run.RunStartUp());
     EXPECT_EQ(run.Text(c.key), c.after);
-    if (c.after == c.stored) {
-      EXPECT_TRUE(run.harness.Logged("\"" + std::string(c.key) + "\""));
+    const std::string aside = std::string(c.key) + "_unreadable";
+    if (c.setAside) {
+      EXPECT_EQ(run.Text(aside), c.stored);
+      EXPECT_TRUE(run.harness.Logged("\"" + std::string(c.key) + "\" held"));
+    } else {
+      EXPECT_FALSE(run.store.HasKey(aside));
     }
   }
 }
@@ -409,7 +415,7 @@ TEST(GameStartMigrations, TheBodyStartsAtItsEffectiveMaximum) {
   const std::vector<Case> cases = {
       {"1000", 0.0f, "1020"},
       {"1000", 8.0f, "1100"},
-      {"max", 0.0f, "77"},  // an unreadable maximum leaves the health as it was
+      {"max", 0.0f, "102"},  // an unreadable maximum is set aside: the default's 100, raised
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.maxHp);
