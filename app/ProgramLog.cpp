@@ -3,7 +3,15 @@
 #include <iostream>
 #include <string>
 
+#include "platform/PrintableText.h"
+
 namespace app {
+namespace {
+
+// One report on standard error: long enough for any message, short enough to read.
+constexpr std::size_t kMaxShownBytes = 4096;
+
+}  // namespace
 
 ProgramLog::ProgramLog() { logger_.SetSink(sink()); }
 
@@ -27,12 +35,13 @@ void ProgramLog::ToFile(engine::LogLevel level, std::string_view text) const {
 }
 
 void ProgramLog::Write(engine::LogLevel level, std::string_view text) const {
-  engine::WriteToStandardError(level, text);
+  // A report may quote a stored value or a script's name: never let it steer the terminal.
+  engine::WriteToStandardError(level, platform::Printable(text, kMaxShownBytes));
   ToFile(level, text);
 }
 
 void ProgramLog::Fail(std::string_view text) const {
-  std::cerr << "tugra: " << text << '\n';
+  std::cerr << "tugra: " << platform::Printable(text, kMaxShownBytes) << '\n';
   ToFile(engine::LogLevel::Error, text);
 }
 

@@ -104,7 +104,9 @@ base::Expected<std::vector<std::filesystem::path>> KeepAsItWas(const std::filesy
   for (const char* suffix : {"", "-wal"}) {
     const std::filesystem::path from = save.string() + suffix;
     std::error_code ec;
-    if (*suffix && !std::filesystem::exists(from, ec)) continue;
+    if (*suffix &&
+        (!std::filesystem::exists(from, ec) || std::filesystem::file_size(from, ec) == 0))
+      continue;
     const std::filesystem::path to = copy.string() + suffix;
     if (base::Status copied = CopyDurably(from, to); !copied) {
       for (const auto& made : kept) Remove(made);
