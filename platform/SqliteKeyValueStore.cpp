@@ -329,7 +329,7 @@ base::Expected<KeyValueCache> LoadValues(const std::filesystem::path& path, Conn
       cache.Load(std::move(entry).value().value());
     } else if (log) {
       const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 0));
-      log("save " + Quoted(path) + ": key '" +
+      log("save file " + Quoted(path) + ": key '" +
           Printable(std::string_view(key, sqlite3_column_bytes(rows.get(), 0)), 80) +
           "' has the type code " +
           Printable(reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 1)), 40) +
