@@ -123,10 +123,7 @@ base::Expected<std::unique_ptr<AppServices>> AppServices::Open(Config config) {
   o.store = std::move(store).value();
   s.store = o.store.get();
   // A headless run dates its backups by its own clock, so that it repeats exactly.
-  const std::int64_t now = c.headless ? c.clockStartUnixSeconds
-                                      : std::chrono::duration_cast<std::chrono::seconds>(
-                                            std::chrono::system_clock::now().time_since_epoch())
-                                            .count();
+  const std::int64_t now = c.headless ? c.clockStartUnixSeconds : platform::UnixSecondsNow();
   if (auto backup = platform::KeepDailyBackup(*o.store, now); !backup) {
     log("backup: " + backup.error().message + "; the game goes on without a new one");
   }

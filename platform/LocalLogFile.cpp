@@ -1,13 +1,12 @@
 #include "platform/LocalLogFile.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <string>
 #include <system_error>
 
+#include "platform/Clock.h"
 #include "platform/PrintableText.h"
 
 namespace platform {
@@ -17,25 +16,11 @@ base::Error CannotWrite(const std::filesystem::path& path, int error) {
   return base::Error{"cannot write " + path.string() + ": " + std::strerror(error)};
 }
 
-std::int64_t MachineNow() {
-  return std::chrono::duration_cast<std::chrono::seconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
-std::string UtcStamp(std::int64_t unixSeconds) {
-  const auto now = static_cast<std::time_t>(unixSeconds);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char stamp[32];
-  return std::string(stamp, std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ ", &utc));
-}
-
 }  // namespace
 
 LocalLogFile::LocalLogFile(std::filesystem::path path, Clock clock, std::uintmax_t maxBytes)
     : path_(std::move(path)),
-      clock_(clock ? std::move(clock) : Clock(MachineNow)),
+      clock_(clock ? std::move(clock) : Clock(UnixSecondsNow)),
       maxBytes_(maxBytes) {}
 
 std::filesystem::path LocalLogFile::previousPath() const {
@@ -57,7 +42,8 @@ base::Status LocalLogFile::Append(std::string_view text) const {
     const auto c = static_cast<unsigned char>(ch);
     if (c < 0x20 || c == 0x7F) ch = ' ';
   }
-  const std::string line = UtcStamp(clock_()) + Printable(oneLine, kMaxRecordBytes) + "\n";
+  const std::string line =
+      FormatUtc(clock_(), "%Y-%m-%dT%H:%M:%SZ ") + Printable(oneLine, kMaxRecordBytes) + "\n";
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(path_, ec);
   if (!ec && size > 0 && size + line.size() > maxBytes_) {

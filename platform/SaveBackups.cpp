@@ -10,6 +10,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/Clock.h"
 #include "platform/PosixFile.h"
 #include "platform/SaveFileLock.h"
 
@@ -25,13 +26,7 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
   return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 }
 
-std::string Stamp(std::int64_t unixSeconds) {
-  const auto time = static_cast<std::time_t>(unixSeconds);
-  std::tm utc{};
-  gmtime_r(&time, &utc);
-  char text[32];
-  return std::string(text, std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc));
-}
+std::string Stamp(std::int64_t unixSeconds) { return FormatUtc(unixSeconds, "%Y%m%d-%H%M%S"); }
 
 bool Digits(std::string_view text) {
   return !text.empty() &&

@@ -10,27 +10,20 @@
 #include <gtest/gtest.h>
 
 #include "platform/SqliteKeyValueStore.h"
+#include "tests/platform/SaveFiles.h"
 #include "tests/platform/TempFolder.h"
 
 namespace platform {
 namespace {
 
 using ::testing::HasSubstr;
+using testing::OpenOrFail;
 using testing::ReadBytes;
 using testing::TempFolder;
 using testing::WriteBytes;
 
 constexpr std::int64_t kStart = 1735689600;  // 2025-01-01 00:00:00 UTC
 constexpr std::int64_t kDay = kBackupIntervalSeconds;
-
-std::unique_ptr<SqliteKeyValueStore> OpenOrFail(const std::filesystem::path& path) {
-  auto store = SqliteKeyValueStore::Open(path);
-  if (!store) {
-    ADD_FAILURE() << store.error().message;
-    return nullptr;
-  }
-  return std::move(store).value();
-}
 
 std::string GoldIn(const std::filesystem::path& save) {
   auto store = OpenOrFail(save);

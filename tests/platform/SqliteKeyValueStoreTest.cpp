@@ -18,34 +18,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/platform/SaveFiles.h"
 #include "tests/platform/TempFolder.h"
 
 namespace platform {
 namespace {
 
 using ::testing::HasSubstr;
+using testing::OpenOrFail;
 using testing::ReadBytes;
+using testing::RunSql;
 using testing::TempFolder;
 using testing::WriteBytes;
-
-std::unique_ptr<SqliteKeyValueStore> OpenOrFail(const std::filesystem::path& path) {
-  auto store = SqliteKeyValueStore::Open(path);
-  if (!store) {
-    ADD_FAILURE() << store.error().message;
-    return nullptr;
-  }
-  return std::move(store).value();
-}
-
-// Runs SQL on a file with a plain connection, as another program would.
-void RunSql(const std::filesystem::path& path, const char* sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  char* error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-  sqlite3_free(error);
-  sqlite3_close(db);
-}
 
 TEST(SqliteKeyValueStore, ReopenFindsFlushedValuesButNotLaterWrites) {
   TempFolder folder;

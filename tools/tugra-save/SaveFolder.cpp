@@ -5,16 +5,15 @@
 
 #include <array>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <set>
 #include <system_error>
 
 #include "core/GPGSsavedPrefList.h"
 #include "core/PlayerPrefsManager.h"
+#include "platform/Clock.h"
 #include "platform/DataFolder.h"
 #include "platform/PosixFile.h"
 #include "platform/SaveBackups.h"
@@ -94,12 +93,6 @@ std::string NoteFor(const KeyValueStore::Entry& entry, const core::SavedKey& kno
 
 }  // namespace
 
-std::int64_t UnixNow() {
-  return std::chrono::duration_cast<std::chrono::seconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
 std::filesystem::path SaveFileIn(const std::filesystem::path& folder) {
   return folder / platform::DataFolder::kSaveFileName;
 }
@@ -177,7 +170,7 @@ Expected<ImportResult> ImportSnapshot(const std::filesystem::path& folder, std::
   ImportResult result;
   if (hadSave) {
     // Taken while the save is locked, so that no game writes in between.
-    auto backup = platform::BackUp(**store, UnixNow());
+    auto backup = platform::BackUp(**store, platform::UnixSecondsNow());
     if (!backup) return Error{"the save was not changed: " + backup.error().message};
     result.backups.push_back(std::move(backup).value());
   }

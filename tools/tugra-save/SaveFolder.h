@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <filesystem>
 #include <istream>
 #include <memory>
@@ -21,9 +20,6 @@ namespace tugra_save {
 inline constexpr std::size_t kMaxInputBytes = 64u << 20;
 
 std::filesystem::path SaveFileIn(const std::filesystem::path& folder);
-
-// The machine's clock, which names the tool's backups.
-std::int64_t UnixNow();
 
 // Opens DIR/save.db, holding its lock until the store is gone. The folder must exist; a
 // missing save is an error unless `mayCreate`. A save in use by a running game is an error.

@@ -1,10 +1,10 @@
 #include "tools/tugra-save/Tool.h"
 
-#include <ctime>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/SaveBackups.h"
 #include "platform/SqliteKeyValueStore.h"
 #include "tools/tugra-save/Command.h"
@@ -82,14 +82,6 @@ int Import(const Command& command, std::istream& in, std::ostream& err) {
   return kExitOk;
 }
 
-std::string UtcTime(std::int64_t unixSeconds) {
-  const auto time = static_cast<std::time_t>(unixSeconds);
-  std::tm utc{};
-  gmtime_r(&time, &utc);
-  char text[32];
-  return std::string(text, std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &utc));
-}
-
 base::Status CheckFolder(const std::filesystem::path& folder) {
   std::error_code ec;
   if (std::filesystem::is_directory(folder, ec)) return base::Ok();
@@ -106,8 +98,8 @@ int Backups(const Command& command, std::ostream& out, std::ostream& err) {
   for (std::size_t i = 0; i < backups.size(); ++i) {
     const platform::SaveBackup& backup = backups[i];
     const auto keys = platform::SqliteKeyValueStore::Check(backup.file);
-    out << i + 1 << "\t" << UtcTime(backup.madeUnixSeconds) << "\t"
-        << backup.file.filename().string() << "\t"
+    out << i + 1 << "\t" << platform::FormatUtc(backup.madeUnixSeconds, "%Y-%m-%d %H:%M:%S UTC")
+        << "\t" << backup.file.filename().string() << "\t"
         << (keys ? std::to_string(*keys) + " keys" : "damaged: " + keys.error().message) << "\n";
   }
   out << "# " << backups.size() << (backups.size() == 1 ? " backup" : " backups")
@@ -120,7 +112,7 @@ int Restore(const Command& command, std::ostream& err) {
     return Fail(err, "restore", folder.error());
   }
   const std::filesystem::path save = SaveFileIn(command.folder);
-  auto restored = platform::RestoreBackup(save, command.backup, UnixNow());
+  auto restored = platform::RestoreBackup(save, command.backup, platform::UnixSecondsNow());
   if (!restored) return Fail(err, "restore", restored.error());
   if (restored->previous) {
     err << "tugra-save restore: the save it replaced is kept as the backup "
