@@ -144,7 +144,7 @@ base::Expected<std::filesystem::path> BackUp(const SqliteKeyValueStore& store,
 
 base::Expected<std::optional<std::filesystem::path>> KeepDailyBackup(
     const SqliteKeyValueStore& store, std::int64_t nowUnixSeconds) {
-  if (store.Entries().empty()) return std::optional<std::filesystem::path>();
+  if (store.KeyCount() == 0) return std::optional<std::filesystem::path>();
   std::vector<SaveBackup> backups = ListBackups(store.Path());
   if (!backups.empty()) {
     const std::int64_t age = nowUnixSeconds - backups.front().madeUnixSeconds;

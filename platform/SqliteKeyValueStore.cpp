@@ -62,6 +62,19 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
   return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 }
 
+// Where a name's symlinks lead: SQLite keeps its logs beside the file itself, and a new or
+// restored save must take the file's place, not the link's.
+std::filesystem::path FollowLinks(const std::filesystem::path& path) {
+  std::filesystem::path file = path;
+  std::error_code ec;
+  for (int hop = 0; hop < 16 && std::filesystem::is_symlink(file, ec); ++hop) {
+    const std::filesystem::path target = std::filesystem::read_symlink(file, ec);
+    if (ec) break;
+    file = target.is_absolute() ? target : FolderOf(file) / target;
+  }
+  return file;
+}
+
 base::Error FileError(const std::filesystem::path& path, std::string_view what) {
   return base::Error{"save file " + Quoted(path) + " " + std::string(what)};
 }
@@ -329,10 +342,10 @@ base::Expected<KeyValueCache> LoadValues(const std::filesystem::path& path, Conn
       cache.Load(std::move(entry).value().value());
     } else if (log) {
       const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 0));
+      const auto* code = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 1));
       log("save file " + Quoted(path) + ": key '" +
           Printable(std::string_view(key, sqlite3_column_bytes(rows.get(), 0)), 80) +
-          "' has the type code " +
-          Printable(reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 1)), 40) +
+          "' has the type code " + Printable(code ? code : "NULL", 40) +
           ", which this version does not know; the key reads as missing and its row is left "
           "as it is until the game writes the key");
     }
@@ -545,8 +558,9 @@ base::Expected<std::unique_ptr<SqliteKeyValueStore>> SqliteKeyValueStore::Open(
     const std::filesystem::path& path, const Log& log) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return Refuse(path, "is a folder, not a file");
-  if (base::Status folder = CheckFolderWritable(path); !folder) return folder.error();
-  RemoveAbandonedFiles(path);
+  const std::filesystem::path file = FollowLinks(path);
+  if (base::Status folder = CheckFolderWritable(file); !folder) return folder.error();
+  RemoveAbandonedFiles(file);
   auto handles = std::make_unique<SqliteStoreHandles>();
   std::optional<SaveFileLock>& lock = handles->lock;
 
@@ -565,7 +579,7 @@ base::Expected<std::unique_ptr<SqliteKeyValueStore>> SqliteKeyValueStore::Open(
         break;
       }
     }
-    auto made = BuildWhole(path, CreateSchema, /*replacing=*/lock.has_value(), log);
+    auto made = BuildWhole(file, CreateSchema, /*replacing=*/lock.has_value(), log);
     if (!made) return made.error();
     lock = std::move(made).value();  // nullopt: another game made it first; lock that one
   }
@@ -588,7 +602,7 @@ base::Expected<std::unique_ptr<SqliteKeyValueStore>> SqliteKeyValueStore::Open(
           " was rolled back to empty by SQLite (a first start was interrupted); a new save is "
           "started");
     }
-    auto made = BuildWhole(path, CreateSchema, /*replacing=*/true, log);
+    auto made = BuildWhole(file, CreateSchema, /*replacing=*/true, log);
     if (!made) return made.error();
     lock = std::move(made).value();
   }
@@ -670,8 +684,9 @@ base::Status SqliteKeyValueStore::ReplaceWith(const std::filesystem::path& path,
   auto source = ConnectToRead(from);
   if (!source) return source.error();
   std::error_code ec;
-  const bool replacing = std::filesystem::exists(path, ec);
-  auto made = BuildWhole(path, [&](Connection& copy) { return CopyDatabase(source->get(), copy); },
+  const std::filesystem::path file = FollowLinks(path);
+  const bool replacing = std::filesystem::exists(file, ec);
+  auto made = BuildWhole(file, [&](Connection& copy) { return CopyDatabase(source->get(), copy); },
                          replacing, {});
   if (!made) return made.error();
   if (!*made) return FileError(path, "appeared while it was being restored; nothing was changed");

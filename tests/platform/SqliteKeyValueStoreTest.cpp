@@ -459,6 +459,29 @@ TEST(SqliteKeyValueStore, TwoPathsToOneFileCannotBothOpenIt) {
   }
 }
 
+// A save folder may link its save.db to a file elsewhere: the new save is made where the link
+// leads, and the link stays.
+TEST(SqliteKeyValueStore, ANewSaveBehindASymlinkIsMadeWhereTheLinkLeads) {
+  for (const bool empty : {false, true}) {
+    SCOPED_TRACE(empty ? "an empty file behind the link" : "nothing behind the link");
+    TempFolder home;
+    TempFolder elsewhere;
+    const auto target = elsewhere / "real.db";
+    if (empty) WriteBytes(target, "");
+    std::filesystem::create_symlink(target, home / "save.db");
+    {
+      auto store = OpenOrFail(home / "save.db");
+      ASSERT_TRUE(store);
+      store->SetString("gold", "3");
+      ASSERT_TRUE(store->Flush());
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(home / "save.db"));
+    auto store = OpenOrFail(target);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetString("gold"), "3");
+  }
+}
+
 TEST(SqliteKeyValueStore, AnUnknownTypeCodeCostsOnlyItsRow) {
   TempFolder folder;
   const auto path = folder / "save.db";
