@@ -12,6 +12,7 @@
 #include "app/AppServices.h"
 #include "app/Coordinates.h"
 #include "app/PointerInput.h"
+#include "app/ProgramLog.h"
 #include "app/Renderer.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
@@ -30,8 +31,6 @@ volatile std::sig_atomic_t quitSignal = 0;
 
 extern "C" void OnQuitSignal(int) { quitSignal = 1; }
 
-void Say(const std::string& text) { std::cerr << "tugra: " << text << '\n'; }
-
 struct TextureFree {
   void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
@@ -48,28 +47,17 @@ struct Session {
   std::unique_ptr<engine::Game> game;
 };
 
-// The program's own reports (screenshots, script steps, services that could not start).
-// They stay on when the game switches its own log off outside debug builds.
-class AppLog {
- public:
-  AppLog() = default;
-  const engine::Logger& logger() const { return logger_; }
-  AppServices::Log sink() const {
-    return [this](std::string_view text) { logger_.Warning(text); };
-  }
-
- private:
-  engine::Logger logger_;
-};
-
-base::Expected<Session> OpenSession(const Options& options, const AppLog& log) {
-  base::Expected<AppServices::Config> config = AppServices::ConfigFor(options, log.sink());
+base::Expected<Session> OpenSession(const Options& options, ProgramLog& log) {
+  base::Expected<AppServices::Config> config = AppServices::ConfigFor(options, log.warnings());
   if (!config) return config.error();
+  log.UseFolder(config->dataFolder, options.headless);
+  log.SetVirtualNow(config->clockStartUnixSeconds);
   auto services = AppServices::Open(std::move(config).value());
   if (!services) return services.error();
   Session session;
   session.services = std::move(services).value();
   session.game = std::make_unique<engine::Game>();
+  session.game->log().SetSink(log.sink());
   // Scripted runs repeat exactly with the same seed; a player gets a fresh one each start.
   const std::uint32_t seed =
       options.seed.value_or(options.headless ? 1u : static_cast<std::uint32_t>(std::time(nullptr)));
@@ -84,9 +72,9 @@ base::Expected<Session> OpenSession(const Options& options, const AppLog& log) {
   return session;
 }
 
-int Finish(Session& session, const Options& options, int code) {
+int Finish(Session& session, const Options& options, const ProgramLog& log, int code) {
   if (base::Status quit = QuitAsPlayer(*session.game, session.services->store()); !quit) {
-    Say(quit.error().message);
+    log.Fail(quit.error().message);
     code = kExitFailure;
   }
   if (options.dumpStore) {
@@ -101,24 +89,24 @@ std::string Describe(const FrameStats& stats) {
 }
 
 int RunHeadless(const Options& options) {
+  ProgramLog log;
   std::optional<Script> script;
   if (options.script) {
     auto loaded = LoadScript(*options.script);
     if (!loaded) {
-      Say(loaded.error().message);
+      log.Fail(loaded.error().message);
       return kExitUsage;
     }
     script = std::move(loaded).value();
   }
   auto libraries = SdlLibraries::Start(0);
   if (!libraries) {
-    Say(libraries.error().message);
+    log.Fail(libraries.error().message);
     return kExitFailure;
   }
-  const AppLog log;
   auto opened = OpenSession(options, log);
   if (!opened) {
-    Say(opened.error().message);
+    log.Fail(opened.error().message);
     return kExitFailure;
   }
   Session session = std::move(opened).value();
@@ -126,15 +114,15 @@ int RunHeadless(const Options& options) {
   AppServices& services = *session.services;
   auto canvas = SoftwareCanvas::Create();
   if (!canvas) {
-    Say(canvas.error().message);
-    return Finish(session, options, kExitFailure);
+    log.Fail(canvas.error().message);
+    return Finish(session, options, log, kExitFailure);
   }
-  auto renderer =
-      Renderer::Create((*canvas)->renderer(),
-                       {ChooseArtDir(options.artDir), ChooseFontPath(options.font), log.sink()});
+  auto renderer = Renderer::Create(
+      (*canvas)->renderer(),
+      {ChooseArtDir(options.artDir), ChooseFontPath(options.font), log.warnings()});
   if (!renderer) {
-    Say(renderer.error().message);
-    return Finish(session, options, kExitFailure);
+    log.Fail(renderer.error().message);
+    return Finish(session, options, log, kExitFailure);
   }
   PointerInput pointer(game, **renderer);
   quitSignal = 0;
@@ -143,9 +131,10 @@ int RunHeadless(const Options& options) {
   const std::int64_t clockStart = services.manualClock()->NowUnixMicros();
   engine::Micros lastFrame = game.clocks().unscaledTime;
   const auto afterFrame = [&] {
-    // Wall-clock time and the ads' watch time both follow the virtual clock.
+    // Wall-clock time, the log's stamps and the ads' watch time follow the virtual clock.
     const engine::Micros now = game.clocks().unscaledTime;
     services.manualClock()->Set(clockStart + now);
+    log.SetVirtualNow((clockStart + now) / engine::kMicrosPerSecond);
     services.AfterFrame(now - lastFrame);
     lastFrame = now;
   };
@@ -157,17 +146,16 @@ int RunHeadless(const Options& options) {
   };
   ScriptRunner runner(
       game, pointer,
-      {afterFrame, [&] { return quitSignal != 0 || services.quitRequested(); }, shoot,
-       [&log](engine::LogLevel level, std::string_view text) { log.logger().Write(level, text); }});
+      {afterFrame, [&] { return quitSignal != 0 || services.quitRequested(); }, shoot, log.sink()});
   const RunReport report = runner.Run(script.value_or(Script{}), options.untilSeconds);
   int code = report.failedSteps > 0 ? kExitScriptStep : kExitOk;
   if (options.screenshot) {
     if (base::Status saved = shoot(*options.screenshot); !saved) {
-      Say(saved.error().message);
+      log.Fail(saved.error().message);
       code = kExitFailure;
     }
   }
-  return Finish(session, options, code);
+  return Finish(session, options, log, code);
 }
 
 struct Display {
@@ -229,20 +217,20 @@ std::optional<engine::Vec2> FingerToScreen(SDL_Window* window, float x, float y)
 }
 
 int RunWindowed(const Options& options) {
+  ProgramLog log;
   if (options.script) {
     // A window plays no scripts: their timing is virtual time's.
-    Say("--script needs --headless");
+    log.Fail("--script needs --headless");
     return kExitUsage;
   }
   auto libraries = SdlLibraries::Start(SDL_INIT_EVENTS);
   if (!libraries) {
-    Say(libraries.error().message);
+    log.Fail(libraries.error().message);
     return kExitFailure;
   }
-  const AppLog log;
   auto opened = OpenSession(options, log);
   if (!opened) {
-    Say(opened.error().message);
+    log.Fail(opened.error().message);
     return kExitFailure;
   }
   Session session = std::move(opened).value();
@@ -250,15 +238,15 @@ int RunWindowed(const Options& options) {
   AppServices& services = *session.services;
   auto display = OpenDisplay(log.logger());
   if (!display) {
-    Say(display.error().message);
-    return Finish(session, options, kExitFailure);
+    log.Fail(display.error().message);
+    return Finish(session, options, log, kExitFailure);
   }
   SDL_Renderer* sdl = display->renderer.get();
   auto renderer = Renderer::Create(
-      sdl, {ChooseArtDir(options.artDir), ChooseFontPath(options.font), log.sink()});
+      sdl, {ChooseArtDir(options.artDir), ChooseFontPath(options.font), log.warnings()});
   if (!renderer) {
-    Say(renderer.error().message);
-    return Finish(session, options, kExitFailure);
+    log.Fail(renderer.error().message);
+    return Finish(session, options, log, kExitFailure);
   }
   PointerInput pointer(game, **renderer);
   bool fingerDown = false;
@@ -378,12 +366,12 @@ int RunWindowed(const Options& options) {
     SDL_SetRenderTarget(sdl, display->frame.get());
     (*renderer)->Draw(game, pointer.held());
     if (base::Status saved = SaveRendererPng(sdl, *options.screenshot); !saved) {
-      Say(saved.error().message);
+      log.Fail(saved.error().message);
       code = kExitFailure;
     }
     SDL_SetRenderTarget(sdl, nullptr);
   }
-  return Finish(session, options, code);
+  return Finish(session, options, log, code);
 }
 
 }  // namespace
@@ -391,7 +379,7 @@ int RunWindowed(const Options& options) {
 base::Status QuitAsPlayer(engine::Game& game, platform::KeyValueStore& store) {
   game.Pause(true);
   game.Quit();
-  if (base::Status flushed = store.Flush(); !flushed) {
+  if (base::Status flushed = store.FlushDurable(); !flushed) {
     return base::Error{"the save could not be written at exit: " + flushed.error().message};
   }
   return base::Ok();

@@ -24,6 +24,7 @@
 #include "platform/OfflineHttpClient.h"
 #include "platform/RecordingAudioOut.h"
 #include "platform/SandboxAdsKit.h"
+#include "platform/SaveBackups.h"
 #include "platform/SqliteKeyValueStore.h"
 #include "platform/StorePageSettings.h"
 
@@ -117,10 +118,15 @@ base::Expected<std::unique_ptr<AppServices>> AppServices::Open(Config config) {
   Owned& o = *made->owned_;
   platform::Services& s = made->services_;
 
-  auto store = platform::SqliteKeyValueStore::Open(c.saveFile);
+  auto store = platform::SqliteKeyValueStore::Open(c.saveFile, log);
   if (!store) return base::Error{"cannot open the save: " + store.error().message};
   o.store = std::move(store).value();
   s.store = o.store.get();
+  // A headless run dates its backups by its own clock, so that it repeats exactly.
+  const std::int64_t now = c.headless ? c.clockStartUnixSeconds : platform::UnixSecondsNow();
+  if (auto backup = platform::KeepDailyBackup(*o.store, now); !backup) {
+    log("backup: " + backup.error().message + "; the game goes on without a new one");
+  }
 
   if (c.headless) {
     auto manual = std::make_unique<platform::ManualClock>(

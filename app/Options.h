@@ -25,7 +25,8 @@ struct Options {
   bool help = false;
 };
 
-// The longest run a command line may ask for: about four months of game time.
+// The longest run a command line may ask for, and the most a play script may wait in all:
+// about four months of game time.
 inline constexpr double kMaxRunSeconds = 1e7;
 
 // Reads the arguments after the program name. Every option may be given once.

@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "app/Coordinates.h"
+#include "app/Options.h"
+#include "platform/PrintableText.h"
 
 namespace app {
 
@@ -14,6 +16,15 @@ namespace {
 
 // Scripts are typed by hand; anything this long is not one.
 constexpr std::uintmax_t kMaxScriptBytes = 1 << 20;
+// How much of a bad line, or of one word of it, a message shows.
+constexpr std::size_t kShownLineBytes = 80;
+constexpr std::size_t kShownWordBytes = 40;
+
+// A piece of the script as a message shows it: quoted, on one line, without the control
+// characters that would reach the terminal, and cut when long.
+std::string Shown(std::string_view text, std::size_t maxBytes = kShownWordBytes) {
+  return "\"" + platform::Printable(text, maxBytes) + "\"";
+}
 
 std::string_view Trim(std::string_view text) {
   const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -53,10 +64,11 @@ base::Expected<engine::Vec2> ParsePoint(std::string_view x, std::string_view y) 
   double px = 0.0;
   double py = 0.0;
   if (!ParseNumber(x, px) || !ParseNumber(y, py)) {
-    return base::Error{"\"" + std::string(x) + " " + std::string(y) + "\" is not a screen point"};
+    return base::Error{Shown(std::string(x) + " " + std::string(y)) + " is not a screen point"};
   }
   if (px < 0.0 || py < 0.0 || px >= kDesignWidth || py >= kDesignHeight) {
-    return base::Error{"the point (" + std::string(x) + ", " + std::string(y) + ") is off the " +
+    return base::Error{"the point (" + platform::Printable(x, kShownWordBytes) + ", " +
+                       platform::Printable(y, kShownWordBytes) + ") is off the " +
                        std::to_string(kDesignWidth) + "x" + std::to_string(kDesignHeight) +
                        " screen"};
   }
@@ -76,7 +88,7 @@ base::Expected<ScriptCommand> ParseLine(std::string_view body) {
     if (auto ok = arity(1, "wait SECONDS"); !ok) return ok.error();
     if (!ParseNumber(words[1], command.seconds) || command.seconds < 0.0 ||
         command.seconds > kMaxWaitSeconds) {
-      return base::Error{"\"" + std::string(words[1]) + "\" is not a number of seconds from 0 to " +
+      return base::Error{Shown(words[1]) + " is not a number of seconds from 0 to " +
                          std::to_string(static_cast<long>(kMaxWaitSeconds))};
     }
     command.kind = ScriptCommand::Kind::Wait;
@@ -85,7 +97,7 @@ base::Expected<ScriptCommand> ParseLine(std::string_view body) {
   if (verb == "click" || verb == "press" || verb == "release") {
     // The rest of the line is the name, so names with blanks work too.
     const std::string_view rest = Trim(body.substr(verb.size()));
-    if (rest.empty()) return base::Error{"expected \"" + std::string(verb) + " NAME\""};
+    if (rest.empty()) return base::Error{"expected " + Shown(std::string(verb) + " NAME")};
     command.kind = verb == "click"   ? ScriptCommand::Kind::Click
                    : verb == "press" ? ScriptCommand::Kind::Press
                                      : ScriptCommand::Kind::Release;
@@ -123,8 +135,8 @@ base::Expected<ScriptCommand> ParseLine(std::string_view body) {
     command.file = std::filesystem::path(std::string(rest));
     return command;
   }
-  return base::Error{"unknown command \"" + std::string(verb) +
-                     "\" (wait, click, press, release, tap, drag, back, screenshot)"};
+  return base::Error{"unknown command " + Shown(verb) +
+                     " (wait, click, press, release, tap, drag, back, screenshot)"};
 }
 
 }  // namespace
@@ -154,6 +166,7 @@ std::string_view CommandName(ScriptCommand::Kind kind) {
 base::Expected<Script> ParseScript(std::string_view text) {
   Script script;
   int lineNumber = 0;
+  double waited = 0.0;
   while (!text.empty() || lineNumber == 0) {
     ++lineNumber;
     const std::size_t newline = text.find('\n');
@@ -167,9 +180,17 @@ base::Expected<Script> ParseScript(std::string_view text) {
     base::Expected<ScriptCommand> command = ParseLine(body);
     if (!command) {
       return base::Error{"script line " + std::to_string(lineNumber) + ": " +
-                         command.error().message};
+                         command.error().message + " (the line: " + Shown(body, kShownLineBytes) +
+                         ")"};
     }
     ScriptCommand parsed = std::move(command).value();
+    // No run lasts longer than the longest --until, so no script may wait longer either.
+    waited += parsed.seconds;
+    if (waited > kMaxRunSeconds) {
+      return base::Error{
+          "script line " + std::to_string(lineNumber) + ": the waits add up to more than " +
+          std::to_string(static_cast<long>(kMaxRunSeconds)) + " seconds, the longest run there is"};
+    }
     parsed.line = lineNumber;
     script.commands.push_back(std::move(parsed));
   }

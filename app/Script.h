@@ -29,7 +29,9 @@ struct Script {
 // The longest single wait a script may ask for.
 inline constexpr double kMaxWaitSeconds = 1e6;
 
-// All or nothing: the first bad line is an error naming its number.
+// All or nothing: the first bad line is an error naming its number and quoting it (cut,
+// without control characters). The waits of a script add up to at most the longest run
+// (kMaxRunSeconds).
 base::Expected<Script> ParseScript(std::string_view text);
 base::Expected<Script> LoadScript(const std::filesystem::path& file);
 

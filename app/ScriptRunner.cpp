@@ -2,7 +2,14 @@
 
 #include <string>
 
+#include "platform/PrintableText.h"
+
 namespace app {
+namespace {
+
+constexpr std::size_t kShownReasonBytes = 200;
+
+}  // namespace
 
 ScriptRunner::ScriptRunner(engine::Game& game, PointerInput& pointer, RunHooks hooks)
     : game_(game), pointer_(pointer), hooks_(std::move(hooks)) {}
@@ -22,8 +29,10 @@ bool ScriptRunner::AdvanceTo(engine::Micros moment) {
 
 void ScriptRunner::Fail(const ScriptCommand& command, const std::string& why) {
   ++report_.failedSteps;
+  // The reason may quote a name from the script, which may be long or hold control bytes.
   Report(engine::LogLevel::Error, "script line " + std::to_string(command.line) + ": " +
-                                      std::string(CommandName(command.kind)) + ": " + why);
+                                      std::string(CommandName(command.kind)) + ": " +
+                                      platform::Printable(why, kShownReasonBytes));
 }
 
 void ScriptRunner::Report(engine::LogLevel level, const std::string& text) const {

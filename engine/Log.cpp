@@ -10,20 +10,20 @@ namespace engine {
 
 namespace {
 
-void WriteToStderr(LogLevel level, std::string_view text) {
-  std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(LogLevelName(level).size()),
-               LogLevelName(level).data(), static_cast<int>(text.size()), text.data());
-}
-
 void WriteCurrent(LogLevel level, std::string_view text) {
   if (Game* game = CurrentGame()) {
     game->log().Write(level, text);
   } else {
-    WriteToStderr(level, text);
+    WriteToStandardError(level, text);
   }
 }
 
 }  // namespace
+
+void WriteToStandardError(LogLevel level, std::string_view text) {
+  std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(LogLevelName(level).size()),
+               LogLevelName(level).data(), static_cast<int>(text.size()), text.data());
+}
 
 std::string_view LogLevelName(LogLevel level) {
   switch (level) {
@@ -37,12 +37,12 @@ std::string_view LogLevelName(LogLevel level) {
   return "?";
 }
 
-Logger::Logger() : sink_(WriteToStderr) {}
+Logger::Logger() : sink_(WriteToStandardError) {}
 
-void Logger::SetSink(Sink sink) { sink_ = sink ? std::move(sink) : Sink(WriteToStderr); }
+void Logger::SetSink(Sink sink) { sink_ = sink ? std::move(sink) : Sink(WriteToStandardError); }
 
 void Logger::Write(LogLevel level, std::string_view text) const {
-  if (enabled_) sink_(level, text);
+  if (enabled_ || level != LogLevel::Info) sink_(level, text);
 }
 
 void Log(std::string_view text) { WriteCurrent(LogLevel::Info, text); }

@@ -10,14 +10,17 @@ enum class LogLevel { Info, Warning, Error };
 
 std::string_view LogLevelName(LogLevel level);
 
-// The diagnostic output of one game. Release builds switch it off; tests swap the sink to
-// capture what was written.
+// The diagnostic output of one game: the one way game code reports a problem. Release
+// builds switch the info lines off; warnings and errors always reach the sink, which by
+// default is standard error (the program adds its log file). Tests swap the sink to capture
+// what was written.
 class Logger {
  public:
   using Sink = std::function<void(LogLevel, std::string_view)>;
 
   Logger();
 
+  // Off: info lines are dropped, warnings and errors still go out.
   void SetEnabled(bool enabled) { enabled_ = enabled; }
   bool enabled() const { return enabled_; }
   // An empty sink restores the default (standard error).
@@ -32,6 +35,9 @@ class Logger {
   bool enabled_ = true;
   Sink sink_;
 };
+
+// One line on standard error, as the default sink writes it: "[warning] text".
+void WriteToStandardError(LogLevel level, std::string_view text);
 
 // Writes to the logger of the game whose code is running; outside any game it goes to
 // standard error, so a message is never lost silently.

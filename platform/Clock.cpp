@@ -30,6 +30,16 @@ CivilTime CivilFromUnix(std::int64_t unixMicros, int utcOffsetSeconds) {
   return t;
 }
 
+std::string FormatUtc(std::int64_t unixSeconds, const char* format) {
+  const auto time = static_cast<std::time_t>(unixSeconds);
+  std::tm utc{};
+  gmtime_r(&time, &utc);
+  char text[64];
+  return std::string(text, std::strftime(text, sizeof text, format, &utc));
+}
+
+std::int64_t UnixSecondsNow() { return FloorDiv(SystemClock().NowUnixMicros(), 1'000'000); }
+
 std::int64_t SystemClock::NowUnixMicros() {
   using namespace std::chrono;
   return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -50,5 +51,11 @@ class ManualClock final : public Clock {
 
 // Calendar fields of a UTC moment shifted by an offset (no time-zone database involved).
 CivilTime CivilFromUnix(std::int64_t unixMicros, int utcOffsetSeconds);
+
+// A UTC moment as strftime's `format` writes it (for names and stamps of files).
+std::string FormatUtc(std::int64_t unixSeconds, const char* format);
+
+// The machine's clock in whole seconds.
+std::int64_t UnixSecondsNow();
 
 }  // namespace platform

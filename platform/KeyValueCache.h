@@ -82,6 +82,7 @@ class CachedKeyValueStore : public KeyValueStore {
   void DeleteAll() override { cache_.Clear(); }
 
   std::vector<Entry> Entries() const override { return cache_.Sorted(); }
+  std::size_t KeyCount() const { return cache_.Size(); }
   // True while some write or delete has not been flushed.
   bool HasPendingWrites() const { return cache_.HasPendingChanges(); }
 

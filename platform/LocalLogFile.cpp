@@ -1,11 +1,13 @@
 #include "platform/LocalLogFile.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <string>
+#include <system_error>
+
+#include "platform/Clock.h"
+#include "platform/PrintableText.h"
 
 namespace platform {
 namespace {
@@ -16,6 +18,17 @@ base::Error CannotWrite(const std::filesystem::path& path, int error) {
 
 }  // namespace
 
+LocalLogFile::LocalLogFile(std::filesystem::path path, Clock clock, std::uintmax_t maxBytes)
+    : path_(std::move(path)),
+      clock_(clock ? std::move(clock) : Clock(UnixSecondsNow)),
+      maxBytes_(maxBytes) {}
+
+std::filesystem::path LocalLogFile::previousPath() const {
+  std::filesystem::path previous = path_;
+  previous += ".1";
+  return previous;
+}
+
 base::Status LocalLogFile::CheckWritable() const {
   errno = 0;
   std::ofstream out(path_, std::ios::app);
@@ -24,18 +37,20 @@ base::Status LocalLogFile::CheckWritable() const {
 }
 
 base::Status LocalLogFile::Append(std::string_view text) const {
-  std::string line;
-  line.reserve(text.size() + 24);
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char stamp[32];
-  line.append(stamp, std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ ", &utc));
-  for (const char ch : text) {
+  std::string oneLine(text);
+  for (char& ch : oneLine) {
     const auto c = static_cast<unsigned char>(ch);
-    line.push_back(c < 0x20 || c == 0x7F ? ' ' : ch);
+    if (c < 0x20 || c == 0x7F) ch = ' ';
   }
-  line.push_back('\n');
+  const std::string line =
+      FormatUtc(clock_(), "%Y-%m-%dT%H:%M:%SZ ") + Printable(oneLine, kMaxRecordBytes) + "\n";
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path_, ec);
+  if (!ec && size > 0 && size + line.size() > maxBytes_) {
+    // Another game on the same folder may rotate at the same moment; either way the log
+    // stays bounded and the newest records are in the file.
+    std::filesystem::rename(path_, previousPath(), ec);
+  }
   errno = 0;
   std::ofstream out(path_, std::ios::app | std::ios::binary);
   if (!out) return CannotWrite(path_, errno ? errno : EIO);

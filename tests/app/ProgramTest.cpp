@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+#include <sqlite3.h>
+
 #include "app/Renderer.h"
 #include "platform/SqliteKeyValueStore.h"
 #include "tests/platform/TempFolder.h"
@@ -181,13 +183,79 @@ TEST_F(ProgramTest, ASaveThatCannotBeOpenedIsLeftAlone) {
   EXPECT_NE(corrupt.err.find("cannot open the save"), std::string::npos) << corrupt.err;
   EXPECT_EQ(ReadBytes(dir_ / "corrupt" / "save.db"), garbage);
 
-  // A second copy of the game on the same save is refused while the first runs.
+  // A second copy of the game on the same save is refused while the first runs, also when
+  // the first one reached the file through a hard link in another folder.
   std::filesystem::create_directories(dir_ / "busy");
-  auto held = platform::SqliteKeyValueStore::Open(dir_ / "busy" / "save.db");
+  std::filesystem::create_directories(dir_ / "elsewhere");
+  {
+    auto made = platform::SqliteKeyValueStore::Open(dir_ / "busy" / "save.db");
+    ASSERT_TRUE(made) << made.error().message;
+  }
+  std::filesystem::create_hard_link(dir_ / "busy" / "save.db", dir_ / "elsewhere" / "save.db");
+  auto held = platform::SqliteKeyValueStore::Open(dir_ / "elsewhere" / "save.db");
   ASSERT_TRUE(held) << held.error().message;
   const Result busy = Tugra("--headless --until 1 --save '" + Path("busy") + "'");
   EXPECT_EQ(busy.code, 1) << busy.err;
   EXPECT_NE(busy.err.find("in use"), std::string::npos) << busy.err;
+}
+
+TEST_F(ProgramTest, AReadOnlySaveIsRefusedBeforeAnythingIsPlayed) {
+  std::filesystem::create_directories(dir_ / "save");
+  {
+    auto store = platform::SqliteKeyValueStore::Open(dir_ / "save" / "save.db");
+    ASSERT_TRUE(store) << store.error().message;
+    (*store)->SetString("gold", "500");
+    ASSERT_TRUE((*store)->Flush());
+  }
+  std::string bytes = ReadBytes(dir_ / "save" / "save.db");
+  bytes[18] = 3;  // the header's write version: SQLite may only read the file
+  WriteBytes(dir_ / "save" / "save.db", bytes);
+  const Result run = Tugra("--headless --until 600 --save '" + Path("save") + "' --screenshot '" +
+                           Path("end.png") + "'");
+  EXPECT_EQ(run.code, 1) << run.err;
+  EXPECT_NE(run.err.find("cannot open the save: save file"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("is read-only"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("damaged"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "end.png")) << "nothing was played";
+  EXPECT_TRUE(ReadBytes(dir_ / "save" / "save.db") == bytes);
+}
+
+// Every build logs its warnings and errors to standard error and to the save folder's log;
+// a headless run stamps them with its own clock, so that the same run logs the same lines.
+TEST_F(ProgramTest, WarningsGoToTheSaveFoldersLogAndRepeatExactly) {
+  std::vector<std::string> logs;
+  for (const char* name : {"a", "b"}) {
+    const std::filesystem::path folder = dir_ / name;
+    std::filesystem::create_directories(folder);
+    {
+      auto store = platform::SqliteKeyValueStore::Open(folder / "save.db");
+      ASSERT_TRUE(store) << store.error().message;
+      (*store)->SetString("gold", "10");
+      (*store)->SetInt("mystery", 1);
+      ASSERT_TRUE((*store)->Flush());
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder / "save.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "UPDATE kv SET type = 9 WHERE key = 'mystery'", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+
+    const Result run = Tugra("--headless --until 1 --save '" + folder.string() + "'");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("[warning] save file"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("'mystery' has the type code 9"), std::string::npos) << run.err;
+    std::string log = ReadBytes(folder / "tugra.log");
+    for (std::size_t at; (at = log.find(folder.string())) != std::string::npos;) {
+      log.replace(at, folder.string().size(), "DIR");
+    }
+    logs.push_back(log);
+    EXPECT_NE(logs.back().find("2025-01-01T00:00:00Z [warning] save file 'DIR/save.db': key "
+                               "'mystery' has the type code 9"),
+              std::string::npos)
+        << logs.back();
+  }
+  EXPECT_EQ(logs[0], logs[1]);
 }
 
 }  // namespace

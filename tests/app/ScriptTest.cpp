@@ -78,6 +78,45 @@ TEST(ScriptTest, BadLinesNameTheirNumber) {
   }
 }
 
+// However many lines, a script plays no longer than the longest run a command line may ask.
+TEST(ScriptTest, TheWaitsOfAScriptAddUpToTheLongestRunAtMost) {
+  std::string tenMillion;
+  for (int i = 0; i < 10; ++i) tenMillion += "wait 1000000\n";
+  EXPECT_TRUE(ParseScript(tenMillion)) << "exactly the longest run";
+  const auto longer = ParseScript(tenMillion + "click Ok\nwait 0.5\n");
+  ASSERT_FALSE(longer);
+  EXPECT_NE(longer.error().message.find("script line 12: the waits add up to more than 10000000"),
+            std::string::npos)
+      << longer.error().message;
+}
+
+TEST(ScriptTest, ABadLineIsQuotedOnOneLineAndCut) {
+  struct Case {
+    const char* name;
+    std::string line;
+    std::string quoted;  // what the message shows of the line
+  };
+  const std::vector<Case> cases = {
+      {"a plain line", "jump 3", "(the line: \"jump 3\")"},
+      {"terminal escapes", "\x1b]0;owned\x07\x1b[2J", "\"\\x1B]0;owned\\x07\\x1B[2J\""},
+      {"a huge line", "tap " + std::string(300000, '9') + " 1",
+       "\"tap " + std::string(76, '9') + "… (300006 bytes)\")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto script = ParseScript("wait 1\n" + c.line + "\n");
+    ASSERT_FALSE(script);
+    const std::string& message = script.error().message;
+    EXPECT_EQ(message.rfind("script line 2: ", 0), 0u) << message;
+    EXPECT_NE(message.find(c.quoted), std::string::npos) << message;
+    EXPECT_LT(message.size(), 300u);
+    for (const char ch : message) {
+      const auto byte = static_cast<unsigned char>(ch);
+      EXPECT_FALSE(byte < 0x20 || byte == 0x7F) << "a control byte in " << message;
+    }
+  }
+}
+
 TEST(ScriptTest, AMissingFileIsAnError) {
   const auto script = LoadScript("/nonexistent/tugra/script.txt");
   ASSERT_FALSE(script);

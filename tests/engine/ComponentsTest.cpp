@@ -115,7 +115,7 @@ TEST(PhysicsBody, ImpulsesAreHandedOverOnce) {
   EXPECT_TRUE(body.TakeImpulses().empty());
 }
 
-TEST(Log, TheSwitchSilencesTheGamesLog) {
+TEST(Log, TheSwitchSilencesInfoLinesButNeverWarningsOrErrors) {
   engine::testing::GameHarness h;
   h.AddScene("Main", [](engine::Scene&) {
     engine::Log("StorageSave Fail");  // written from game code: goes to this game's log
@@ -126,8 +126,12 @@ TEST(Log, TheSwitchSilencesTheGamesLog) {
   EXPECT_EQ(h.logs()[0].level, engine::LogLevel::Info);
   EXPECT_EQ(h.logs()[0].text, "StorageSave Fail");
   h.game().log().SetEnabled(false);
-  h.game().log().Error("hidden");
-  EXPECT_EQ(h.logs().size(), 1u);
+  h.game().log().Info("hidden");
+  h.game().log().Warning("gold held \"abc\"");
+  h.game().log().Error("the save could not be written");
+  ASSERT_EQ(h.logs().size(), 3u);
+  EXPECT_EQ(h.logs()[1].level, engine::LogLevel::Warning);
+  EXPECT_EQ(h.logs()[2].level, engine::LogLevel::Error);
 }
 
 }  // namespace

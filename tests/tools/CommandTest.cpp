@@ -36,6 +36,12 @@ TEST(Command, ReadsEachVerbWithItsOperands) {
   EXPECT_EQ(import->folder, "dir");
   EXPECT_EQ(import->file, "-");
 
+  auto restore = Parse({"restore", "dir", "2"});
+  ASSERT_TRUE(restore) << restore.error().message;
+  EXPECT_EQ(restore->verb, Verb::Restore);
+  EXPECT_EQ(restore->folder, "dir");
+  EXPECT_EQ(restore->backup, 2u);
+
   auto version = Parse({"encode", "WeaponEntry", "--version=0"});
   ASSERT_TRUE(version) << version.error().message;
   EXPECT_EQ(version->version, 0);
@@ -60,6 +66,10 @@ TEST(Command, RefusesWrongCommandLinesWithTheReason) {
       {{"encode", "WeaponEntry", "--version=7x"}, "not '7x'"},
       {{"decode", "WeaponEntry", "--any-count"}, "belong to encode only"},
       {{"keys", "dir", "--force"}, "unknown option '--force'"},
+      {{"backups"}, "usage: tugra-save backups DIR"},
+      {{"restore", "dir"}, "usage: tugra-save restore DIR N"},
+      {{"restore", "dir", "0"}, "not '0'"},
+      {{"restore", "dir", "newest"}, "not 'newest'"},
   };
   for (const Case& c : cases) {
     const auto parsed = ParseCommand(c.args);

@@ -37,7 +37,10 @@ core::GPGSsavedPrefList SampleSnapshot() {
         [&](auto member) {
           using T = std::decay_t<decltype(record.*member)>;
           if constexpr (std::is_same_v<T, std::int32_t>) {
-            record.*member = n % 2 ? n * 19999999 : -n;
+            // Wraps as two's complement (unsigned, so without overflow): large values of both
+            // signs.
+            record.*member =
+                n % 2 ? static_cast<std::int32_t>(static_cast<std::uint32_t>(n) * 19999999u) : -n;
           } else if constexpr (std::is_same_v<T, float>) {
             record.*member = 7.038531e-26f * static_cast<float>(n);
           } else {

@@ -55,6 +55,18 @@ bool SameEntry(const KeyValueStore::Entry& a, const KeyValueStore::Entry& b) {
          a.textValue == b.textValue;
 }
 
+// The keys of a save file anywhere, opened as the game would open it in its own folder.
+std::vector<KeyValueStore::Entry> EntriesOfFile(const std::filesystem::path& file) {
+  TempFolder copy;
+  std::filesystem::copy_file(file, SaveFileIn(copy.Path()));
+  return EntriesOf(copy.Path());
+}
+
+bool SameEntries(const std::vector<KeyValueStore::Entry>& a,
+                 const std::vector<KeyValueStore::Entry>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameEntry);
+}
+
 std::vector<std::filesystem::path> Backups(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> found;
   for (const auto& item : std::filesystem::directory_iterator(folder)) {
@@ -210,13 +222,13 @@ TEST(SaveFolder, ImportKeepsABackupOfTheOldSaveAndTheKeysTheSnapshotDoesNotCarry
     store.SetString("questInfo6", questInfo6);
     store.SetInt("unrelated", 3);
   });
-  const std::string oldSave = ReadBytes(SaveFileIn(to.Path()));
+  const std::vector<KeyValueStore::Entry> oldSave = EntriesOf(to.Path());
 
   const testing::Outcome imported = RunTool({"import", to.Path().string(), file.string()});
   ASSERT_EQ(imported.status, 0) << imported.err;
   const std::vector<std::filesystem::path> backups = Backups(to.Path());
   ASSERT_EQ(backups.size(), 1u);
-  EXPECT_EQ(ReadBytes(backups[0]), oldSave);
+  EXPECT_TRUE(SameEntries(EntriesOfFile(backups[0]), oldSave));
   EXPECT_NE(imported.err.find(backups[0].string()), std::string::npos) << imported.err;
   {
     auto store = OpenStore(to.Path());
@@ -239,18 +251,18 @@ TEST(SaveFolder, ImportKeepsABackupOfTheOldSaveAndTheKeysTheSnapshotDoesNotCarry
   EXPECT_EQ(OpenStore(restored.Path())->GetString("gold"), "1");
 
   // A second import keeps the first backup and adds another.
-  const std::string secondOld = ReadBytes(SaveFileIn(to.Path()));
+  const std::vector<KeyValueStore::Entry> secondOld = EntriesOf(to.Path());
   ASSERT_EQ(RunTool({"import", to.Path().string(), file.string()}).status, 0);
   const std::vector<std::filesystem::path> after = Backups(to.Path());
   ASSERT_EQ(after.size(), 2u);
-  EXPECT_EQ(ReadBytes(backups[0]), oldSave);
+  EXPECT_TRUE(SameEntries(EntriesOfFile(backups[0]), oldSave));
   const std::filesystem::path newest = after[0] == backups[0] ? after[1] : after[0];
-  EXPECT_EQ(ReadBytes(newest), secondOld);
+  EXPECT_TRUE(SameEntries(EntriesOfFile(newest), secondOld));
 }
 
 // A game that was killed leaves its last flushes in "save.db-wal", not yet merged into the
-// file: the backup must take the log along or it would miss them.
-TEST(SaveFolder, TheBackupOfASaveLeftByAKilledGameKeepsItsLog) {
+// file: the backup must hold them too, in one file of its own.
+TEST(SaveFolder, TheBackupOfASaveLeftByAKilledGameHoldsTheFlushesOfItsLog) {
   TempFolder from;
   MakeSave(from.Path(), FillEverySnapshotKey);
   const std::filesystem::path file = from / "snapshot.txt";
@@ -276,13 +288,10 @@ TEST(SaveFolder, TheBackupOfASaveLeftByAKilledGameKeepsItsLog) {
   const testing::Outcome imported = RunTool({"import", to.Path().string(), file.string()});
   ASSERT_EQ(imported.status, 0) << imported.err;
   const std::vector<std::filesystem::path> backups = Backups(to.Path());
-  ASSERT_EQ(backups.size(), 2u);  // the file and its log
-  TempFolder restored;
-  std::filesystem::copy_file(backups[0], SaveFileIn(restored.Path()));
-  std::filesystem::path restoredWal = SaveFileIn(restored.Path());
-  restoredWal += "-wal";
-  std::filesystem::copy_file(backups[1], restoredWal);
-  EXPECT_EQ(OpenStore(restored.Path())->GetString("gold"), "999");
+  ASSERT_EQ(backups.size(), 1u);
+  const std::vector<KeyValueStore::Entry> backedUp = EntriesOfFile(backups[0]);
+  ASSERT_EQ(backedUp.size(), 1u);
+  EXPECT_EQ(backedUp[0].textValue, "999");
 }
 
 TEST(SaveFolder, ABadSnapshotLeavesTheSaveAsItWas) {

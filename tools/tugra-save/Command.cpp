@@ -22,6 +22,18 @@ base::Expected<std::int32_t> ParseVersion(std::string_view text) {
   return value;
 }
 
+base::Expected<std::size_t> ParseBackupNumber(std::string_view text) {
+  std::size_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size() || value < 1 || value > 1000) {
+    return UsageError(
+        "the backup to restore is a number from 1 (the newest) as 'backups' "
+        "lists them, not '" +
+        std::string(text) + "'");
+  }
+  return value;
+}
+
 base::Status CheckKind(std::string_view kind) {
   if (FindKind(kind) != nullptr) return base::Ok();
   std::string known;
@@ -73,6 +85,8 @@ base::Expected<Command> ParseCommand(std::span<const std::string_view> args) {
       {"encode", Verb::Encode, 1, "encode KIND [--version N] [--any-count]"},
       {"export", Verb::Export, 2, "export DIR FILE"},
       {"import", Verb::Import, 2, "import DIR FILE"},
+      {"backups", Verb::Backups, 1, "backups DIR"},
+      {"restore", Verb::Restore, 2, "restore DIR N"},
   };
   const Shape* shape = nullptr;
   for (const Shape& candidate : kShapes) {
@@ -98,8 +112,16 @@ base::Expected<Command> ParseCommand(std::span<const std::string_view> args) {
       command.kind = std::string(operands[0]);
       break;
     case Verb::Keys:
+    case Verb::Backups:
       command.folder = std::filesystem::path(operands[0]);
       break;
+    case Verb::Restore: {
+      command.folder = std::filesystem::path(operands[0]);
+      auto number = ParseBackupNumber(operands[1]);
+      if (!number) return number.error();
+      command.backup = *number;
+      break;
+    }
     case Verb::Export:
     case Verb::Import:
       command.folder = std::filesystem::path(operands[0]);
@@ -123,8 +145,12 @@ std::string Usage() {
       "                               not the number of records)\n"
       "      --any-count              allow a list of another length than the game keeps\n"
       "  tugra-save export DIR FILE   the whole progress in DIR as a snapshot text\n"
-      "  tugra-save import DIR FILE   apply a snapshot text to DIR/save.db, copying the\n"
-      "                               save to a backup file first\n"
+      "  tugra-save import DIR FILE   apply a snapshot text to DIR/save.db, backing the\n"
+      "                               save up first\n"
+      "  tugra-save backups DIR       the backups of DIR/save.db, newest first, numbered,\n"
+      "                               each with its date and whether it passes the checks\n"
+      "  tugra-save restore DIR N     make backup N the save, backing the current save up\n"
+      "                               first (the game must not be running)\n"
       "\n"
       "FILE may be '-' for standard output (export) or standard input (import).\n"
       "KIND is one of: ";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -11,20 +12,23 @@
 
 namespace tugra_save {
 
-enum class Verb { Help, Keys, Decode, Encode, Export, Import };
+enum class Verb { Help, Keys, Decode, Encode, Export, Import, Backups, Restore };
 
 // One invocation of the tool, checked: the kind names a record class, the folders and files
 // are given where the verb needs them.
 struct Command {
   Verb verb = Verb::Help;
-  std::string kind;              // decode, encode
-  std::filesystem::path folder;  // keys, export, import: the folder that holds save.db
-  std::filesystem::path file;    // export, import: the snapshot file; "-" is stdin/stdout
+  std::string kind;  // decode, encode
+  // keys, export, import, backups, restore: the folder that holds save.db
+  std::filesystem::path folder;
+  std::filesystem::path file;  // export, import: the snapshot file; "-" is stdin/stdout
   // encode: the list's change counter; empty: the number of records, as a list the game
   // filled one record at a time carries.
   std::optional<std::int32_t> version;
   // encode: lift the check that the list holds as many records as the game keeps.
   bool anyCount = false;
+  // restore: which backup, 1 the newest (as "backups" numbers them).
+  std::size_t backup = 0;
 };
 
 // Exit statuses: what went wrong is always said on standard error as well.

@@ -5,18 +5,18 @@
 
 #include <array>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <set>
 #include <system_error>
 
 #include "core/GPGSsavedPrefList.h"
 #include "core/PlayerPrefsManager.h"
+#include "platform/Clock.h"
 #include "platform/DataFolder.h"
 #include "platform/PosixFile.h"
+#include "platform/SaveBackups.h"
 #include "tools/tugra-save/RecordJson.h"
 #include "tools/tugra-save/Text.h"
 
@@ -40,20 +40,6 @@ Status WriteAllTo(int fd, std::string_view bytes, const std::filesystem::path& p
     return Error{"cannot write " + Quoted(path) + ": " + written.error().message};
   }
   if (::fsync(fd) != 0) return Error{SystemError("cannot make durable", path)};
-  return base::Ok();
-}
-
-// Writes a new file, refusing to replace one that exists.
-Status CreateFileWith(const std::filesystem::path& path, std::string_view bytes) {
-  platform::FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-  if (fd.get() < 0) return Error{SystemError("cannot create", path)};
-  Status written = WriteAllTo(fd.get(), bytes, path);
-  if (written && !fd.Close()) written = Error{SystemError("cannot write", path)};
-  if (!written) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-    return written;
-  }
   return base::Ok();
 }
 
@@ -103,54 +89,6 @@ std::string NoteFor(const KeyValueStore::Entry& entry, const core::SavedKey& kno
       break;
   }
   return {};
-}
-
-// "save.db.backup-20250517-130509", with "-2", "-3" ... when that name is taken.
-std::string BackupStamp() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm local{};
-  ::localtime_r(&now, &local);
-  std::array<char, 32> stamp{};
-  std::strftime(stamp.data(), stamp.size(), "%Y%m%d-%H%M%S", &local);
-  return stamp.data();
-}
-
-Expected<std::vector<std::filesystem::path>> BackUp(const std::filesystem::path& save) {
-  Expected<std::string> bytes = ReadFile(save);
-  if (!bytes) return bytes.error();
-  std::filesystem::path wal = save;
-  wal += "-wal";
-  std::string walBytes;
-  std::error_code ec;
-  if (std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) > 0 && !ec) {
-    Expected<std::string> log = ReadFile(wal);
-    if (!log) return log.error();
-    walBytes = std::move(log).value();
-  }
-
-  const std::string base = save.filename().string() + ".backup-" + BackupStamp();
-  for (int attempt = 1; attempt <= 1000; ++attempt) {
-    std::filesystem::path backup =
-        save.parent_path() / (attempt == 1 ? base : base + "-" + std::to_string(attempt));
-    std::filesystem::path backupWal = backup;
-    backupWal += "-wal";
-    if (std::filesystem::exists(backup, ec) || std::filesystem::exists(backupWal, ec)) continue;
-    if (Status made = CreateFileWith(backup, *bytes); !made) {
-      if (std::filesystem::exists(backup, ec)) continue;  // taken in the meantime
-      return made.error();
-    }
-    std::vector<std::filesystem::path> made{backup};
-    if (!walBytes.empty()) {
-      if (Status log = CreateFileWith(backupWal, walBytes); !log) {
-        std::filesystem::remove(backup, ec);
-        return log.error();
-      }
-      made.push_back(backupWal);
-    }
-    platform::SyncFolder(save.parent_path());
-    return made;
-  }
-  return Error{"no free name for a backup of " + Quoted(save)};
 }
 
 }  // namespace
@@ -232,14 +170,14 @@ Expected<ImportResult> ImportSnapshot(const std::filesystem::path& folder, std::
   ImportResult result;
   if (hadSave) {
     // Taken while the save is locked, so that no game writes in between.
-    auto backups = BackUp(save);
-    if (!backups) return Error{"the save was not changed: " + backups.error().message};
-    result.backups = std::move(backups).value();
+    auto backup = platform::BackUp(**store, platform::UnixSecondsNow());
+    if (!backup) return Error{"the save was not changed: " + backup.error().message};
+    result.backups.push_back(std::move(backup).value());
   }
   if (Status applied = core::ApplySnapshotToStore(**store, text); !applied) {
     return Error{"the save was not changed: " + applied.error().message};
   }
-  if (Status flushed = (*store)->Flush(); !flushed) {
+  if (Status flushed = (*store)->FlushDurable(); !flushed) {
     return Error{"the save was not changed, writing it failed: " + flushed.error().message};
   }
   return result;

@@ -35,14 +35,14 @@ std::string KeysReport(const platform::KeyValueStore& store);
 base::Expected<std::string> ExportSnapshot(const platform::KeyValueStore& store);
 
 struct ImportResult {
-  // The copies of the save made before it was changed (the file and, when the save had
-  // unmerged writes, its "-wal" log); empty when the folder had no save yet.
+  // The backup of the save made before it was changed; empty when the folder had no save
+  // yet.
   std::vector<std::filesystem::path> backups;
 };
 
-// Applies a snapshot text to DIR/save.db: checks the whole text first, then copies the save
-// to "save.db.backup-<time>" beside it (never over an earlier backup), then writes and
-// flushes. Whatever fails, the save stays as it was.
+// Applies a snapshot text to DIR/save.db: checks the whole text first, then backs the save
+// up (one of its rolling backups, with every commit of its log), then writes and flushes.
+// Whatever fails, the save stays as it was.
 base::Expected<ImportResult> ImportSnapshot(const std::filesystem::path& folder,
                                             std::string_view text);
 

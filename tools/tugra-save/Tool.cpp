@@ -1,7 +1,12 @@
 #include "tools/tugra-save/Tool.h"
 
 #include <string>
+#include <system_error>
+#include <vector>
 
+#include "platform/Clock.h"
+#include "platform/SaveBackups.h"
+#include "platform/SqliteKeyValueStore.h"
 #include "tools/tugra-save/Command.h"
 #include "tools/tugra-save/RecordJson.h"
 #include "tools/tugra-save/SaveFolder.h"
@@ -77,6 +82,52 @@ int Import(const Command& command, std::istream& in, std::ostream& err) {
   return kExitOk;
 }
 
+base::Status CheckFolder(const std::filesystem::path& folder) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(folder, ec)) return base::Ok();
+  return base::Error{"the save folder '" + folder.string() + "' does not exist or is not a folder"};
+}
+
+int Backups(const Command& command, std::ostream& out, std::ostream& err) {
+  if (base::Status folder = CheckFolder(command.folder); !folder) {
+    return Fail(err, "backups", folder.error());
+  }
+  const std::vector<platform::SaveBackup> backups =
+      platform::ListBackups(SaveFileIn(command.folder));
+  out << "# n\tmade\tfile\tcheck\n";
+  for (std::size_t i = 0; i < backups.size(); ++i) {
+    const platform::SaveBackup& backup = backups[i];
+    const auto keys = platform::SqliteKeyValueStore::Check(backup.file);
+    out << i + 1 << "\t" << platform::FormatUtc(backup.madeUnixSeconds, "%Y-%m-%d %H:%M:%S UTC")
+        << "\t" << backup.file.filename().string() << "\t"
+        << (keys ? std::to_string(*keys) + " keys" : "damaged: " + keys.error().message) << "\n";
+  }
+  out << "# " << backups.size() << (backups.size() == 1 ? " backup" : " backups")
+      << "; the game keeps the newest " << platform::kKeptBackups << ", one a day\n";
+  return kExitOk;
+}
+
+int Restore(const Command& command, std::ostream& err) {
+  if (base::Status folder = CheckFolder(command.folder); !folder) {
+    return Fail(err, "restore", folder.error());
+  }
+  const std::filesystem::path save = SaveFileIn(command.folder);
+  auto restored = platform::RestoreBackup(save, command.backup, platform::UnixSecondsNow());
+  if (!restored) return Fail(err, "restore", restored.error());
+  if (restored->previous) {
+    err << "tugra-save restore: the save it replaced is kept as the backup "
+        << restored->previous->string() << "\n";
+  }
+  for (const auto& kept : restored->keptAsItWas) {
+    err << "tugra-save restore: the save it replaced did not pass its checks; it is kept as it "
+           "was in "
+        << kept.string() << "\n";
+  }
+  err << "tugra-save restore: " << save.string() << " is now " << restored->restored.string()
+      << "\n";
+  return kExitOk;
+}
+
 }  // namespace
 
 int Run(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
@@ -105,6 +156,12 @@ int Run(std::span<const std::string_view> args, std::istream& in, std::ostream& 
       break;
     case Verb::Import:
       status = Import(*command, in, err);
+      break;
+    case Verb::Backups:
+      status = Backups(*command, out, err);
+      break;
+    case Verb::Restore:
+      status = Restore(*command, err);
       break;
   }
   out.flush();
