@@ -881,7 +881,9 @@ base::Expected<std::string> PlayerPrefsManager::Mat_Recov() {
   constexpr TextPref kMarker = TextKey("Mat_Recov");
   if (!store_.HasKey(kMarker.name)) return std::string(kMarker.fallback);
   constexpr std::string_view kStatRecov = WrittenTextKey("Stat_Recov");
-  const base::Expected<float> recov = ParsePlain<float>(kStatRecov, store_.GetString(kStatRecov));
+  // Until the stat upgrades first write it, the base is that of upgrade level 0.
+  const base::Expected<float> recov =
+      ParsePlain<float>(kStatRecov, store_.GetString(kStatRecov, "1"));
   if (!recov) return recov.error();
   const base::Expected<float> chara = ParseKey<float>(store_, TextKey("Chara_Recov_UP"));
   if (!chara) return chara.error();
