@@ -12,6 +12,7 @@
 #include "engine/Game.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "flow/TutorialManager.h"
 #include "online/GPGS_Linker.h"
 #include "platform/KeyValueStore.h"
 #include "shell/AudioManager.h"
@@ -194,8 +195,8 @@ void GameStart::Awake() {
 }
 
 void GameStart::Start() {
-  // Story (flow::TutorialManager): tutorialManager->FakeloadingOn() covers the screen while
-  // the save is brought into shape.
+  // The cover stays while the save is brought into shape.
+  if (tutorialManager) tutorialManager->FakeloadingOn();
   StartRoutine(SetPart_01());
 }
 
@@ -256,8 +257,12 @@ engine::Routine GameStart::SetPart_01() {
     configManager = config ? config->GetBehaviour<shell::ConfigManager>() : nullptr;
     if (!configManager) engine::LogWarning("GameStart: no scene object \"ConfigManager\"");
   }
-  // Story (flow::TutorialManager): show tutorialManager's object, read isFristGameStart, call
-  // TutoStart(), then RealSkipBtn() when the story was finished before.
+  if (tutorialManager) {
+    tutorialManager->node().SetActive(true);
+    const bool storyDone = prefs->isFristGameStart();
+    tutorialManager->TutoStart();
+    if (storyDone) tutorialManager->RealSkipBtn();  // a returning player goes on in this frame
+  }
   MigrateAndNormalise(*prefs);
 
   // Training flags (training::FlagManager): flagManager->InitFlags().

@@ -11,6 +11,7 @@
 #include "engine/GameContext.h"
 #include "engine/Scene.h"
 #include "flow/GameStart.h"
+#include "flow/TutorialScene.h"
 #include "online/GPGSManager.h"
 #include "online/GPGS_Linker.h"
 #include "platform/Links.h"
@@ -25,6 +26,7 @@
 #include "shell/PopUpObjectManager.h"
 #include "shell/PowerUPManager.h"
 #include "shell/RedDotManager.h"
+#include "shell/SoundControls.h"
 #include "training/TrainingScene.h"
 
 namespace flow {
@@ -346,6 +348,11 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
 
   AddPageSwitching(scene, prefs);
 
+  base::Expected<TutorialManager*> story = BuildTutorialScene(canvas, start.audioManager);
+  if (!story) return story.error();
+  start.tutorialManager = *story;
+  if (start.audioManager) shell::AddSoundButton(canvas, *start.audioManager);
+
   // Covers the screen while an ad, a purchase or an online request runs; on top of the rest.
   engine::Node& overlay = canvas.AddChild("IN_APP");
   auto& cover = overlay.AddComponent<engine::Image>();
@@ -355,6 +362,7 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   overlay.transform.localPosition.z = 100.0f;
   overlay.SetActive(false);
   prefs.IN_APP = &overlay;
+  shell::AttachButtonSounds(scene.root());
   return base::Ok();
 }
 

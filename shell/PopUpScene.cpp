@@ -516,15 +516,40 @@ base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platfo
               [pop](Manager&) { pop->SetActive(false); });
   }
 
-  // Tutorial end pop-ups, shown by the story.
-  for (auto [name, field] : {std::pair{"TutorialComp", &Manager::TutorialComp},
-                             std::pair{"TutorialSkip", &Manager::TutorialSkip}}) {
-    auto tutorial = popUp(name, false);
-    if (!tutorial) return tutorial.error();
-    m.*field = *tutorial;
-    engine::Node* pop = *tutorial;
-    const std::string close = std::string(name) + "CloseBtn";
-    AddButton(**tutorial, close, "확인", BottomButton(plain.height, kClaimButton),
+  // The story's end: the gift (its text is the story's) and the question before a skip. The
+  // story listens to "RealSkipBtn" itself.
+  auto comp = popUp("TutorialComp", false);
+  if (!comp) return comp.error();
+  m.TutorialComp = *comp;
+  {
+    engine::Node* pop = *comp;
+    AddLabel(*pop, "TutorialCompTitle", "첫 훈련 선물", 40.0f, BandY(plain.height))
+        .transform.localPosition.z = kContentZ;
+    engine::Node& icons = Put(pop->AddChild("TutorialCompIcons"), 0.0f, 110.0f);
+    const char* gifts[] = {"icon_diamond", "icon_gupbap", "icon_key"};
+    for (int i = 0; i < 3; ++i) {
+      engine::Node& icon = AddIcon(icons, "TutorialCompIcon" + std::to_string(i), gifts[i]);
+      Put(icon, -150.0f + 150.0f * static_cast<float>(i), 0.0f).SetActive(true);
+    }
+    Put(AddLabel(*pop, "TutorialCompText", {}, 32.0f, 0.0f, kAmountInk), 0.0f, -40.0f);
+    AddButton(*pop, "TutorialCompCloseBtn", "확인", BottomButton(plain.height, kClaimButton),
+              [pop](Manager&) { pop->SetActive(false); });
+    Window{pop}.Frame();
+  }
+  auto skip = popUp("TutorialSkip", false);
+  if (!skip) return skip.error();
+  m.TutorialSkip = *skip;
+  {
+    engine::Node* pop = *skip;
+    AddLabel(*pop, "TutorialSkipTitle", "이야기 건너뛰기", 40.0f, BandY(plain.height))
+        .transform.localPosition.z = kContentZ;
+    Put(AddLabel(*pop, "TutorialSkipText",
+                 "이야기를 건너뛸까요?\n건너뛰면 첫 훈련 선물을\n받을 수 없습니다.", 32.0f),
+        0.0f, 40.0f);
+    const float y = BottomButton(plain.height).y;
+    AddButton(*pop, "TutorialSkipCloseBtn", "취소", {kCloseButton, -140.0f, y, 0.8f},
+              [pop](Manager&) { pop->SetActive(false); });
+    AddButton(*pop, "RealSkipBtn", "건너뛰기", {kMainButton, 140.0f, y, 0.8f},
               [pop](Manager&) { pop->SetActive(false); });
     Window{pop}.Frame();
   }

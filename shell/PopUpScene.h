@@ -32,7 +32,9 @@ inline constexpr double kRollPopSeconds = 0.5;
 //   "MotherBtn", "BuffDesc"), "Infiniti_PopUP" ("btnSpace", ten stage buttons, child 1 of
 //   each its lock "Lock"), "NewPunchPopUp" ("IconDad"), "OldPunchPopUp" ("MotherIcon"),
 //   "NewDefencePopUP", "NewInfinityPopUp", "InfinityPopUp" (the endurance timer bar),
-//   "DATA_CheackPop", "TutorialComp", "TutorialSkip";
+//   "DATA_CheackPop", "TutorialComp" (the gift: label "TutorialCompText", close
+//   "TutorialCompCloseBtn"), "TutorialSkip" (cancel "TutorialSkipCloseBtn", confirm
+//   "RealSkipBtn", which only closes it: the story adds the skip);
 // - the lucky-box pop-up is the wallet's "LuckyBoxPopUP": when parent already holds it, it is
 //   linked here (AttachLuckyBoxPopUp), else the manager links it when the scene wakes.
 // Every animated pop-up has an Animator with "Roll_Incre"; buttons call the operations by the
