@@ -362,7 +362,7 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   overlay.transform.localPosition.z = 100.0f;
   overlay.SetActive(false);
   prefs.IN_APP = &overlay;
-  shell::AttachButtonSounds(scene.root());
+  scene.AddNode("ButtonSounds").AddBehaviour<shell::ButtonSounds>();
   return base::Ok();
 }
 

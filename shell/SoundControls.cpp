@@ -35,6 +35,12 @@ constexpr float kIconScale = 0.6f;
 
 void AttachButtonSounds(engine::Node& root) { Attach(root); }
 
+void ButtonSounds::Start() {
+  engine::Node* top = &node();
+  while (top->parent()) top = top->parent();
+  AttachButtonSounds(*top);
+}
+
 engine::Node& AddSoundButton(engine::Node& parent, AudioManager& audio) {
   engine::Node& node = parent.AddChild("SoundBtn");
   node.transform.localPosition = kSoundButtonAt;

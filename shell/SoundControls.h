@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "engine/Behaviour.h"
+
 namespace engine {
 class Node;
 }
@@ -19,6 +21,14 @@ inline constexpr std::string_view kDefaultButtonTag = "button";
 // gets kDefaultButtonTag. Tap areas (drawn by nothing) and covers that only catch taps (no
 // click handler) stay silent; a button that already has a listener keeps it.
 void AttachButtonSounds(engine::Node& root);
+
+// Gives its scene's buttons their sounds at the start, when every builder and every manager
+// that adds buttons as the scene wakes (the lucky-box pop-up's) is done: the last object of
+// the scene.
+class ButtonSounds : public engine::Behaviour {
+ public:
+  void Start() override;
+};
 
 // The sound switch "SoundBtn" on the home screen under parent, at the right under the header:
 // a tap mutes all sound, the next one brings it back. Its sound-on picture "SoundOnIcon" is the
