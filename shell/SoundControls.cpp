@@ -26,8 +26,9 @@ void Attach(engine::Node& node) {
   node.AddBehaviour<ButtonSoundListner>();
 }
 
-// Under the free-diamond offer on the right; round buttons are 120x124 at scale 1.
-constexpr engine::Vec3 kSoundButtonAt{290.0f, 270.0f, 1.0f};
+// At the foot of the screen on the left, across from the gupbap button; round buttons are
+// 120x124 at scale 1.
+constexpr engine::Vec3 kSoundButtonAt{-280.0f, -420.0f, 3.0f};
 constexpr float kSoundButtonScale = 0.7f;
 constexpr float kIconScale = 0.6f;
 

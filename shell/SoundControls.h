@@ -30,7 +30,7 @@ class ButtonSounds : public engine::Behaviour {
   void Start() override;
 };
 
-// The sound switch "SoundBtn" on the home screen under parent, at the right under the header:
+// The sound switch "SoundBtn" on the home screen under parent, at the foot on the left:
 // a tap mutes all sound, the next one brings it back. Its sound-on picture "SoundOnIcon" is the
 // audio manager's soundIcon, hidden while muted.
 engine::Node& AddSoundButton(engine::Node& parent, AudioManager& audio);
