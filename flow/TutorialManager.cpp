@@ -84,7 +84,11 @@ void TutorialManager::TutoSkip() {
 
 void TutorialManager::StoryTapped() {
   const PlayerPrefsManager* prefs = PlayerPrefsManager::GetInstance();
-  if (prefs && !prefs->isFristGameStart()) isButtonClicked = true;
+  if (!prefs || prefs->isFristGameStart()) return;
+  // While the skip question is open the story waits for its answer.
+  const shell::PopUpObjectManager* popUps = shell::PopUpObjectManager::GetInstance();
+  if (popUps && popUps->TutorialSkip && popUps->TutorialSkip->activeInHierarchy()) return;
+  isButtonClicked = true;
 }
 
 engine::Routine TutorialManager::TextPractice() {

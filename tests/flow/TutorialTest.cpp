@@ -41,13 +41,17 @@ class StoryRun : public testing::MainSceneRun {
   platform::KeyValueStore& save() { return *services.store; }
   TutorialManager& story() { return *harness.Behaviour<TutorialManager>("Tutorial"); }
 
-  // A player's tap on a control, then the frame it is seen in.
-  base::Status Tap(std::string_view name) {
+  // A player's tap on a control, through the game's input now.
+  base::Status TapNow(std::string_view name) {
     if (base::Status pressed = harness.Press(name); !pressed) return pressed;
     if (base::Status released = harness.Release(name); !released) return released;
-    base::Status clicked = harness.Click(name);
+    return harness.Click(name);
+  }
+  // The same, then the frame it is seen in.
+  base::Status Tap(std::string_view name) {
+    base::Status tapped = TapNow(name);
     harness.Step();
-    return clicked;
+    return tapped;
   }
 
   // Frames until the line is typed out in full under its panel.
@@ -237,9 +241,7 @@ TEST(Story, ATapWhileALineIsTypedIsKeptEvenInAFrameWithoutAPhysicsStep) {
   ASSERT_NE(run.harness.Text(label), line) << "the line was typed out already";
 
   // The tap lands just before the stepless frame.
-  ASSERT_TRUE(run.harness.Press("TutorialTapArea"));
-  ASSERT_TRUE(run.harness.Release("TutorialTapArea"));
-  ASSERT_TRUE(run.harness.Click("TutorialTapArea"));
+  ASSERT_TRUE(run.TapNow("TutorialTapArea"));
   const auto steps = run.harness.game().fixedStepCount();
   run.harness.Step();
   ASSERT_EQ(run.harness.game().fixedStepCount(), steps) << "the tap's frame ran a fixed step";
@@ -304,6 +306,9 @@ TEST(Story, SkippingAtAnyPointEndsTheStoryForGoodWithoutTheGift) {
     if (c.cancelFirst) {
       ASSERT_TRUE(run.Tap("TutoSkipBtn"));
       ASSERT_TRUE(run.harness.IsActive("TutorialSkip"));
+      // A tap beside the question does not move the story on behind it.
+      ASSERT_TRUE(run.Tap("TutorialTapArea"));
+      EXPECT_FALSE(run.story().isButtonClicked);
       ASSERT_TRUE(run.Tap("TutorialSkipCloseBtn"));
       EXPECT_FALSE(run.harness.IsActive("TutorialSkip"));
       EXPECT_TRUE(run.story().Tutorial.IsRunning()) << "saying no leaves the story running";
@@ -480,8 +485,7 @@ TEST(Story, AfterTheStoryTheHomeLoopPaysTrainsAndHeals) {
 
   // Three seconds of taps on the home area, then rest.
   for (int frame = 0; frame < 3 * kFrameRate; ++frame) {
-    (void)run.harness.Click("SkyBox");
-    run.harness.Step();
+    (void)run.Tap("SkyBox");
   }
   const double hurt = std::stod(run.store.GetString("Mat_currentHP"));
   run.harness.Advance(4.0);
