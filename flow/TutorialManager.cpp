@@ -212,7 +212,7 @@ void TutorialManager::ClearStory() {
   if (firstClear) {
     shell::PopUpObjectManager* popUps = shell::PopUpObjectManager::GetInstance();
     if (popUps) Show(popUps->TutorialComp, true);
-    PayGift();
+    PayGift(*prefs);
   }
   // The flag and the gift reach the disk in one commit, or neither does.
   if (core::UserWallet* wallet = core::UserWallet::GetInstance()) {
@@ -224,8 +224,7 @@ void TutorialManager::ClearStory() {
   LeaveStory();
 }
 
-void TutorialManager::PayGift() {
-  PlayerPrefsManager& prefs = *PlayerPrefsManager::GetInstance();
+void TutorialManager::PayGift(PlayerPrefsManager& prefs) {
   prefs.set_dDiamond(prefs.dDiamond() + kGiftDiamonds);
   const base::Expected<std::string> bowls = prefs.gupbap();
   const base::Expected<std::string> paid =

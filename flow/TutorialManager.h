@@ -10,6 +10,9 @@
 #include "engine/Behaviour.h"
 #include "engine/Routine.h"
 
+namespace core {
+class PlayerPrefsManager;
+}
 namespace engine {
 class Node;
 }
@@ -78,7 +81,7 @@ class TutorialManager : public engine::Behaviour {
  private:
   engine::Routine FadeLayer();
   void ClearStory();
-  void PayGift();
+  void PayGift(core::PlayerPrefsManager& prefs);
   void LeaveStory();
   void SetPanelOpacity(int line, int opacity);
 

@@ -518,13 +518,19 @@ base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platfo
 
   // The story's end: the gift (its text is the story's) and the question before a skip. The
   // story listens to "RealSkipBtn" itself.
-  auto comp = popUp("TutorialComp", false);
+  const auto titled = [&popUp, &plain](std::string name, std::string title) {
+    base::Expected<engine::Node*> made = popUp(name, false);
+    if (made) {
+      AddLabel(**made, name + "Title", std::move(title), 40.0f, BandY(plain.height))
+          .transform.localPosition.z = kContentZ;
+    }
+    return made;
+  };
+  auto comp = titled("TutorialComp", "첫 훈련 선물");
   if (!comp) return comp.error();
   m.TutorialComp = *comp;
   {
     engine::Node* pop = *comp;
-    AddLabel(*pop, "TutorialCompTitle", "첫 훈련 선물", 40.0f, BandY(plain.height))
-        .transform.localPosition.z = kContentZ;
     engine::Node& icons = Put(pop->AddChild("TutorialCompIcons"), 0.0f, 110.0f);
     const char* gifts[] = {"icon_diamond", "icon_gupbap", "icon_key"};
     for (int i = 0; i < 3; ++i) {
@@ -536,13 +542,11 @@ base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platfo
               [pop](Manager&) { pop->SetActive(false); });
     Window{pop}.Frame();
   }
-  auto skip = popUp("TutorialSkip", false);
+  auto skip = titled("TutorialSkip", "이야기 건너뛰기");
   if (!skip) return skip.error();
   m.TutorialSkip = *skip;
   {
     engine::Node* pop = *skip;
-    AddLabel(*pop, "TutorialSkipTitle", "이야기 건너뛰기", 40.0f, BandY(plain.height))
-        .transform.localPosition.z = kContentZ;
     Put(AddLabel(*pop, "TutorialSkipText",
                  "이야기를 건너뛸까요?\n건너뛰면 첫 훈련 선물을\n받을 수 없습니다.", 32.0f),
         0.0f, 40.0f);
