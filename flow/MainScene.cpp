@@ -346,12 +346,12 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
     return loop.error();
   }
 
-  AddPageSwitching(scene, prefs);
-
   base::Expected<TutorialManager*> story = BuildTutorialScene(canvas, start.audioManager);
   if (!story) return story.error();
   start.tutorialManager = *story;
   if (start.audioManager) shell::AddSoundButton(canvas, *start.audioManager);
+  scene.AddNode("ButtonSounds").AddBehaviour<shell::ButtonSounds>();
+  AddPageSwitching(scene, prefs);
 
   // Covers the screen while an ad, a purchase or an online request runs; on top of the rest.
   engine::Node& overlay = canvas.AddChild("IN_APP");
@@ -362,7 +362,6 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   overlay.transform.localPosition.z = 100.0f;
   overlay.SetActive(false);
   prefs.IN_APP = &overlay;
-  scene.AddNode("ButtonSounds").AddBehaviour<shell::ButtonSounds>();
   return base::Ok();
 }
 

@@ -216,6 +216,39 @@ void AddRewardRows(const RewardPopUp& reward, const std::string& prefix,
 // The single button of a reward window without an ad offer.
 constexpr Place kRewardConfirm{kClaimButton, 0.0f, kRewardButtonsY, 0.8f};
 
+// What the story's two windows say: the gift (the story writes its amounts) and the question
+// before a skip, whose confirm "RealSkipBtn" only closes it here: the story adds the skip.
+void AddStoryEnds(Manager& m, float height) {
+  const auto title = [height](engine::Node& pop, std::string text) {
+    AddLabel(pop, pop.name() + "Title", std::move(text), 40.0f, BandY(height))
+        .transform.localPosition.z = kContentZ;
+  };
+  engine::Node& gift = *m.TutorialComp;
+  title(gift, "첫 훈련 선물");
+  engine::Node& icons = Put(gift.AddChild("TutorialCompIcons"), 0.0f, 110.0f);
+  const char* gifts[] = {"icon_diamond", "icon_gupbap", "icon_key"};
+  for (int i = 0; i < 3; ++i) {
+    engine::Node& icon = AddIcon(icons, "TutorialCompIcon" + std::to_string(i), gifts[i]);
+    Put(icon, -150.0f + 150.0f * static_cast<float>(i), 0.0f).SetActive(true);
+  }
+  Put(AddLabel(gift, "TutorialCompText", {}, 32.0f, 0.0f, kAmountInk), 0.0f, -40.0f);
+
+  engine::Node& question = *m.TutorialSkip;
+  title(question, "이야기 건너뛰기");
+  Put(AddLabel(question, "TutorialSkipText",
+               "이야기를 건너뛸까요?\n건너뛰면 첫 훈련 선물을\n받을 수 없습니다.", 32.0f),
+      0.0f, 40.0f);
+  const Place cancel{kCloseButton, -140.0f, BottomButton(height).y, 0.8f};
+  if (engine::Node* close = question.Find("TutorialSkipCloseBtn")) {
+    close->GetComponent<engine::Image>()->sprite = cancel.sprite;
+    close->GetComponent<engine::TextLabel>()->text = "취소";
+    close->transform.localPosition.x = cancel.x;
+  }
+  engine::Node* pop = &question;
+  AddButton(question, "RealSkipBtn", "건너뛰기", {kMainButton, -cancel.x, cancel.y, cancel.scale},
+            [pop](Manager&) { pop->SetActive(false); });
+}
+
 }  // namespace
 
 base::Status AttachLuckyBoxPopUp(PopUpObjectManager& manager, engine::Node& luckyBoxPopUp) {
@@ -516,47 +549,19 @@ base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent, platfo
               [pop](Manager&) { pop->SetActive(false); });
   }
 
-  // The story's end: the gift (its text is the story's) and the question before a skip. The
-  // story listens to "RealSkipBtn" itself.
-  const auto titled = [&popUp, &plain](std::string name, std::string title) {
-    base::Expected<engine::Node*> made = popUp(name, false);
-    if (made) {
-      AddLabel(**made, name + "Title", std::move(title), 40.0f, BandY(plain.height))
-          .transform.localPosition.z = kContentZ;
-    }
-    return made;
-  };
-  auto comp = titled("TutorialComp", "첫 훈련 선물");
-  if (!comp) return comp.error();
-  m.TutorialComp = *comp;
-  {
-    engine::Node* pop = *comp;
-    engine::Node& icons = Put(pop->AddChild("TutorialCompIcons"), 0.0f, 110.0f);
-    const char* gifts[] = {"icon_diamond", "icon_gupbap", "icon_key"};
-    for (int i = 0; i < 3; ++i) {
-      engine::Node& icon = AddIcon(icons, "TutorialCompIcon" + std::to_string(i), gifts[i]);
-      Put(icon, -150.0f + 150.0f * static_cast<float>(i), 0.0f).SetActive(true);
-    }
-    Put(AddLabel(*pop, "TutorialCompText", {}, 32.0f, 0.0f, kAmountInk), 0.0f, -40.0f);
-    AddButton(*pop, "TutorialCompCloseBtn", "확인", BottomButton(plain.height, kClaimButton),
+  // Tutorial end pop-ups, shown by the story.
+  for (auto [name, field] : {std::pair{"TutorialComp", &Manager::TutorialComp},
+                             std::pair{"TutorialSkip", &Manager::TutorialSkip}}) {
+    auto tutorial = popUp(name, false);
+    if (!tutorial) return tutorial.error();
+    m.*field = *tutorial;
+    engine::Node* pop = *tutorial;
+    const std::string close = std::string(name) + "CloseBtn";
+    AddButton(**tutorial, close, "확인", BottomButton(plain.height, kClaimButton),
               [pop](Manager&) { pop->SetActive(false); });
     Window{pop}.Frame();
   }
-  auto skip = titled("TutorialSkip", "이야기 건너뛰기");
-  if (!skip) return skip.error();
-  m.TutorialSkip = *skip;
-  {
-    engine::Node* pop = *skip;
-    Put(AddLabel(*pop, "TutorialSkipText",
-                 "이야기를 건너뛸까요?\n건너뛰면 첫 훈련 선물을\n받을 수 없습니다.", 32.0f),
-        0.0f, 40.0f);
-    const float y = BottomButton(plain.height).y;
-    AddButton(*pop, "TutorialSkipCloseBtn", "취소", {kCloseButton, -140.0f, y, 0.8f},
-              [pop](Manager&) { pop->SetActive(false); });
-    AddButton(*pop, "RealSkipBtn", "건너뛰기", {kMainButton, 140.0f, y, 0.8f},
-              [pop](Manager&) { pop->SetActive(false); });
-    Window{pop}.Frame();
-  }
+  AddStoryEnds(m, plain.height);
 
   // The wallet builds the lucky-box pop-up; when it is already here it is linked now, else
   // the manager links it when the scene wakes.

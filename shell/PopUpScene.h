@@ -27,14 +27,15 @@ inline constexpr double kRollPopSeconds = 0.5;
 //   "InfinityPopUPSkip" and "MiniGamerewordSkip" have the same panel without an ad offer;
 //   "MuganRewordpop": panel child 1 the four icons (key, diamond, gupbap, ssalbap), child 2
 //   the label;
+// - the story's end: "TutorialComp" (the gift: label "TutorialCompText", close
+//   "TutorialCompCloseBtn") and "TutorialSkip" (cancel "TutorialSkipCloseBtn", confirm
+//   "RealSkipBtn", which only closes it: the story adds the skip);
 // - "PVP_EnterPop", "MINIMINIGAME" (marker "MiniGameNewMark"), "MuganCountinue",
 //   "GOSOPopUP", "ShopPopUP" ("ShopIcon", "BuyBtn"), "Buff_PopUP" ("MotherIconPos",
 //   "MotherBtn", "BuffDesc"), "Infiniti_PopUP" ("btnSpace", ten stage buttons, child 1 of
 //   each its lock "Lock"), "NewPunchPopUp" ("IconDad"), "OldPunchPopUp" ("MotherIcon"),
 //   "NewDefencePopUP", "NewInfinityPopUp", "InfinityPopUp" (the endurance timer bar),
-//   "DATA_CheackPop", "TutorialComp" (the gift: label "TutorialCompText", close
-//   "TutorialCompCloseBtn"), "TutorialSkip" (cancel "TutorialSkipCloseBtn", confirm
-//   "RealSkipBtn", which only closes it: the story adds the skip);
+//   "DATA_CheackPop", "TutorialComp", "TutorialSkip";
 // - the lucky-box pop-up is the wallet's "LuckyBoxPopUP": when parent already holds it, it is
 //   linked here (AttachLuckyBoxPopUp), else the manager links it when the scene wakes.
 // Every animated pop-up has an Animator with "Roll_Incre"; buttons call the operations by the
