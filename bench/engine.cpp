@@ -59,7 +59,9 @@ void BM_PoolTakeReturn(benchmark::State& state) {
   engine::Game game;
   game.RegisterTemplate("Punch", [](engine::Node& root) {
     root.AddComponent<engine::PhysicsBody>();
-    root.AddChild("Fist").AddComponent<engine::TriggerVolume>().tag = "Punch";
+    engine::Node& fist = root.AddChild("Fist");
+    fist.SetTag("Punch");
+    fist.AddComponent<engine::TriggerVolume>();
     root.AddBehaviour<Spinner>();
     return base::Ok();
   });

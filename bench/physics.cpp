@@ -14,10 +14,11 @@ void BM_PhysicsStep(benchmark::State& state) {
   engine::Game game;
   game.log().SetEnabled(false);
   game.RegisterScene("Arena", [n = state.range(0)](engine::Scene& scene) {
-    auto& player = scene.AddNode("Player").AddComponent<engine::TriggerVolume>();
+    engine::Node& playerNode = scene.AddNode("Player");
+    playerNode.SetTag("Player");
+    auto& player = playerNode.AddComponent<engine::TriggerVolume>();
     player.radius = 120.0f;
     player.height = 500.0f;
-    player.tag = "Player";
     for (long i = 0; i < n; ++i) {
       engine::Node& punch = scene.AddNode("Punch " + std::to_string(i));
       punch.transform.localPosition = {-600.0f + 10.0f * static_cast<float>(i % 120),

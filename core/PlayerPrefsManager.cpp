@@ -130,7 +130,9 @@ base::Expected<std::string> PlayerPrefsManager::Mat_Recov() {
   if (!store_.HasKey(kMarker)) return std::string(kSavedKeys[SavedKeyIndex(kMarker)].defaultText);
   constexpr std::string_view kStatRecov = "Stat_Recov";
   static_assert(SavedKeyIndex(kStatRecov) < kSavedKeys.size());
-  const base::Expected<float> recov = ParsePlain<float>(kStatRecov, store_.GetString(kStatRecov));
+  // Until the stat upgrades first write it, the base is that of upgrade level 0.
+  const base::Expected<float> recov =
+      ParsePlain<float>(kStatRecov, store_.GetString(kStatRecov, "1"));
   if (!recov) return recov.error();
   const base::Expected<float> chara = ParseKey<float>(store_, "Chara_Recov_UP");
   if (!chara) return chara.error();

@@ -175,11 +175,11 @@ struct PhysicsBody {
   std::vector<Vec2> TakeImpulses() { return std::exchange(pendingImpulses, {}); }
 };
 
-// A capsule that reports objects entering it.
+// A capsule that reports objects entering it; what it is ("Player", "Punch") is its node's
+// tag.
 struct TriggerVolume {
   float radius = 0.5f;
   float height = 1.0f;
-  std::string tag;
   bool enabled = true;
 };
 

@@ -186,11 +186,6 @@ void Node::SetWorldRotation(float degrees) {
   transform.localRotation = parent_ ? degrees - parent_->WorldRotation() : degrees;
 }
 
-bool Node::CompareTag(std::string_view tag) const {
-  const TriggerVolume* volume = GetComponent<TriggerVolume>();
-  return volume && volume->tag == tag;
-}
-
 void Node::AttachBehaviour(std::unique_ptr<Behaviour> behaviour) {
   behaviour->node_ = this;
   Behaviour& added = *behaviour;

@@ -129,8 +129,12 @@ class Node {
   std::size_t behaviourCount() const { return behaviours_.size(); }
   Behaviour& GetBehaviourAt(std::size_t index) const { return *behaviours_[index]; }
 
-  // True when the node has a trigger volume with this tag.
-  bool CompareTag(std::string_view tag) const;
+  // One tag per node, empty until set: what a button's sound and the other side of a
+  // trigger entry are told apart by. A trigger volume has no tag of its own; an entry
+  // reports the volume's node, whose tag it is, so the two can never disagree.
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
   // For the pools: the template this node was built from (empty if none).
   const std::string& templateName() const { return templateName_; }
@@ -146,6 +150,7 @@ class Node {
   Game& game_;
   NodeId id_;
   std::string name_;
+  std::string tag_;
   Node* parent_ = nullptr;
   Scene* ownerScene_ = nullptr;  // set on a scene's roots only
   std::vector<std::unique_ptr<Node>> children_;

@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Report.h"
+#include "flow/TutorialManager.h"
 #include "online/GPGS_Linker.h"
 #include "platform/KeyValueStore.h"
 #include "shell/AudioManager.h"
@@ -125,7 +126,11 @@ void GameStart::Awake() {
   }
 }
 
-void GameStart::Start() { StartRoutine(SetPart_01()); }
+void GameStart::Start() {
+  // The cover stays while the save is brought into shape.
+  if (tutorialManager) tutorialManager->FakeloadingOn();
+  StartRoutine(SetPart_01());
+}
 
 void GameStart::RateMePlz() {
   if (configManager) {
@@ -176,6 +181,12 @@ engine::Routine GameStart::SetPart_01() {
     engine::Node* config = game().Find(kConfigObject);
     configManager = config ? config->GetBehaviour<shell::ConfigManager>() : nullptr;
     if (!configManager) engine::LogWarning("GameStart: no scene object \"ConfigManager\"");
+  }
+  if (tutorialManager) {
+    tutorialManager->node().SetActive(true);
+    const bool storyDone = prefs->isFristGameStart();
+    tutorialManager->TutoStart();
+    if (storyDone) tutorialManager->RealSkipBtn();  // a returning player goes on in this frame
   }
   MigrateAndNormalise(*prefs);
 

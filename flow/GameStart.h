@@ -26,6 +26,8 @@ class ConfigManager;
 
 namespace flow {
 
+class TutorialManager;
+
 // Takes over once the main scene is loaded: brings the save into a known shape (record lists
 // loaded or created, old saves migrated, amounts normalised), then lets every manager set
 // itself up from it in a fixed order, and keeps the mission lists fresh twice a second. Its
@@ -50,6 +52,7 @@ class GameStart : public engine::Behaviour {
   // Shown and hidden again at start-up, so their own set-up runs while they stay hidden.
   std::vector<engine::Node*> AllObject;
   // The managers the start-up hands over to, wired by the scene builder.
+  TutorialManager* tutorialManager = nullptr;
   training::GroggyManager* groggyManager = nullptr;
   training::TapToSpawnLimit* tapToSpawnLimit = nullptr;
   shell::AudioManager* audioManager = nullptr;

@@ -11,6 +11,7 @@
 #include "engine/GameContext.h"
 #include "engine/Scene.h"
 #include "flow/GameStart.h"
+#include "flow/TutorialScene.h"
 #include "online/GPGSManager.h"
 #include "online/GPGS_Linker.h"
 #include "platform/Links.h"
@@ -26,6 +27,7 @@
 #include "shell/PopUpScene.h"
 #include "shell/PowerUPManager.h"
 #include "shell/RedDotManager.h"
+#include "shell/SoundControls.h"
 #include "training/TrainingScene.h"
 
 namespace flow {
@@ -363,6 +365,12 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   start.tapToSpawnLimit = loop->tap;
   start.groggyManager = loop->body.groggy;
 
+  base::Expected<TutorialManager*> story =
+      BuildTutorialScene(canvas, {prefs, *popUps, *wallet, start.audioManager});
+  if (!story) return story.error();
+  start.tutorialManager = *story;
+  if (start.audioManager) shell::AddSoundButton(canvas, *start.audioManager);
+  scene.AddNode("ButtonSounds").AddBehaviour<shell::ButtonSounds>();
   AddPageSwitching(scene, prefs);
   return base::Ok();
 }

@@ -27,6 +27,8 @@ class AudioManager : public engine::SceneSingleton<AudioManager> {
   void AudioSetting();
   void AllMute();
   void AllUnMute();
+  // The saved mute switch.
+  bool isMuted() const { return prefs_.isAllmute(); }
 
   void PlayBGM(std::string_view name);
   void PlaySE(std::string_view name);

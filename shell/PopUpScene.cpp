@@ -215,6 +215,40 @@ void AddRewardRows(Manager& m, const RewardPopUp& reward, const std::string& pre
 // The single button of a reward window without an ad offer.
 constexpr Place kRewardConfirm{kClaimButton, 0.0f, kRewardButtonsY, 0.8f};
 
+// What the story's two windows say: the gift (the story writes its amounts) and the question
+// before a skip, whose confirm "RealSkipBtn" only closes it here: the story adds the skip.
+void AddStoryEnds(Manager& m, float height) {
+  const auto title = [height](engine::Node& pop, std::string text) {
+    AddLabel(pop, pop.name() + "Title", std::move(text), 40.0f, BandY(height))
+        .transform.localPosition.z = kContentZ;
+  };
+  engine::Node& gift = *m.TutorialComp;
+  title(gift, "첫 훈련 선물");
+  engine::Node& icons = Put(gift.AddChild("TutorialCompIcons"), 0.0f, 110.0f);
+  const char* gifts[] = {"icon_diamond", "icon_gupbap", "icon_key"};
+  for (int i = 0; i < 3; ++i) {
+    engine::Node& icon = AddIcon(icons, "TutorialCompIcon" + std::to_string(i), gifts[i]);
+    Put(icon, -150.0f + 150.0f * static_cast<float>(i), 0.0f).SetActive(true);
+  }
+  Put(AddLabel(gift, "TutorialCompText", {}, 32.0f, 0.0f, kAmountInk), 0.0f, -40.0f);
+
+  engine::Node& question = *m.TutorialSkip;
+  title(question, "이야기 건너뛰기");
+  Put(AddLabel(question, "TutorialSkipText",
+               "이야기를 건너뛸까요?\n건너뛰면 첫 훈련 선물을\n받을 수 없습니다.", 32.0f),
+      0.0f, 40.0f);
+  const Place cancel{kCloseButton, -140.0f, BottomButton(height).y, 0.8f};
+  if (engine::Node* close = question.Find("TutorialSkipCloseBtn")) {
+    close->GetComponent<engine::Image>()->sprite = cancel.sprite;
+    close->GetComponent<engine::TextLabel>()->text = "취소";
+    close->transform.localPosition.x = cancel.x;
+  }
+  engine::Node* pop = &question;
+  AddButton(m, question, "RealSkipBtn", "건너뛰기",
+            {kMainButton, -cancel.x, cancel.y, cancel.scale},
+            [pop](Manager&) { pop->SetActive(false); });
+}
+
 }  // namespace
 
 base::Status AttachLuckyBoxPopUp(PopUpObjectManager& m, engine::Node& luckyBoxPopUp) {
@@ -526,6 +560,7 @@ base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent,
               [pop](Manager&) { pop->SetActive(false); });
     Window{pop}.Frame();
   }
+  AddStoryEnds(m, plain.height);
 
   return &m;
 }

@@ -31,6 +31,9 @@ inline constexpr double kRollPopSeconds = 0.5;
 //   "InfinityPopUPSkip" and "MiniGamerewordSkip" have the same panel without an ad offer;
 //   "MuganRewordpop": panel child 1 the four icons (key, diamond, gupbap, ssalbap), child 2
 //   the label;
+// - the story's end: "TutorialComp" (the gift: label "TutorialCompText", close
+//   "TutorialCompCloseBtn") and "TutorialSkip" (cancel "TutorialSkipCloseBtn", confirm
+//   "RealSkipBtn", which only closes it: the story adds the skip);
 // - "PVP_EnterPop", "MINIMINIGAME" (marker "MiniGameNewMark"), "MuganCountinue",
 //   "GOSOPopUP", "ShopPopUP" ("ShopIcon", "BuyBtn"), "Buff_PopUP" ("MotherIconPos",
 //   "MotherBtn", "BuffDesc"), "Infiniti_PopUP" ("btnSpace", ten stage buttons, child 1 of

@@ -147,8 +147,8 @@ base::Expected<BodyScene> BuildBodyScene(engine::Node& parent, platform::AdsKit*
   }
   body.AddBehaviour<HealingPose>();
   engine::Node& volume = body.AddChild("Player");
+  volume.SetTag("Player");
   auto& trigger = volume.AddComponent<engine::TriggerVolume>();
-  trigger.tag = "Player";
   trigger.radius = 120.0f;
   trigger.height = 480.0f;
   auto& flash =

@@ -46,7 +46,7 @@ base::Status BuildItem(engine::Node& root, std::string sprite) {
   auto& capsule = root.AddComponent<engine::TriggerVolume>();
   capsule.radius = 40.0f;
   capsule.height = 120.0f;
-  capsule.tag = "Punch";
+  root.SetTag("Punch");
   auto& bullet = root.AddBehaviour<BulletManager>();
   bullet.thisRigidbody = &body;
   bullet.thisCollider = &capsule;

@@ -415,11 +415,18 @@ TEST_F(PlayerPrefsTest, RecoveryIsComputedFromStatRecovInFloats) {
   EXPECT_EQ(prefs.ttmmpp, 0.17999999225139618f);
 }
 
-TEST_F(PlayerPrefsTest, RecoveryWithTheMarkerButNoBaseIsAnError) {
+TEST_F(PlayerPrefsTest, RecoveryWithTheMarkerButNoBaseYetUsesTheLevelZeroBase) {
+  // The start-up writes the marker on every save; the stat upgrades write the base later.
   store.SetString("Mat_Recov", "1");
-  const base::Expected<std::string> result = prefs.Mat_Recov();
-  ASSERT_FALSE(result);
-  EXPECT_NE(result.error().message.find("Stat_Recov"), std::string::npos);
+  EXPECT_EQ(TextOf(prefs.Mat_Recov()), "1");
+  store.SetInt("Gold_RECOV_UP_Lv", 10);
+  EXPECT_EQ(TextOf(prefs.Mat_Recov()), "2");
+  EXPECT_FALSE(store.HasKey("Stat_Recov")) << "reading writes nothing";
+
+  store.SetString("Stat_Recov", "");
+  const base::Expected<std::string> written = prefs.Mat_Recov();
+  ASSERT_FALSE(written) << "a base that was written but is no number stays an error";
+  EXPECT_NE(written.error().message.find("Stat_Recov"), std::string::npos);
 }
 
 TEST_F(PlayerPrefsTest, ToughnessAddsThePercentsOfTheSelectedWeapon) {

@@ -131,11 +131,28 @@ TEST(Node, ComponentsAreOnePerKind) {
   image.fillAmount = 0.25f;
   EXPECT_EQ(&node.AddComponent<engine::Image>(), &image);
   EXPECT_FLOAT_EQ(node.GetComponent<engine::Image>()->fillAmount, 0.25f);
-  node.AddComponent<engine::TriggerVolume>().tag = "Player";
-  EXPECT_TRUE(node.CompareTag("Player"));
-  EXPECT_FALSE(node.CompareTag("Coin"));
   node.RemoveComponent<engine::Image>();
   EXPECT_FALSE(node.HasComponent<engine::Image>());
+}
+
+TEST(Node, EveryNodeCarriesOneTagWithOrWithoutAVolume) {
+  engine::Game game;
+  Node& button = game.persistentRoot().AddChild("CloseBtn");
+  EXPECT_TRUE(button.tag().empty());
+  EXPECT_FALSE(button.CompareTag("button"));
+  button.SetTag("button");
+  EXPECT_TRUE(button.CompareTag("button"));
+  EXPECT_FALSE(button.CompareTag("popup"));
+
+  // A volume adds no tag of its own: the node's stays what it was, and changing the node's
+  // changes what the volume is.
+  Node& body = game.persistentRoot().AddChild("Body");
+  body.SetTag("Player");
+  body.AddComponent<engine::TriggerVolume>();
+  EXPECT_TRUE(body.CompareTag("Player"));
+  body.SetTag("Defence");
+  EXPECT_TRUE(body.CompareTag("Defence"));
+  EXPECT_FALSE(body.CompareTag("Player"));
 }
 
 }  // namespace

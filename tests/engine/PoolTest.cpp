@@ -26,7 +26,9 @@ struct PoolFixture {
     h.AddTemplate("Punch", [trace = trace, builds = builds](Node& root) {
       ++*builds;
       root.AddComponent<engine::PhysicsBody>();
-      root.AddChild("Fist").AddComponent<engine::TriggerVolume>().tag = "Punch";
+      Node& fist = root.AddChild("Fist");
+      fist.SetTag("Punch");
+      fist.AddComponent<engine::TriggerVolume>();
       root.AddBehaviour<Probe>(trace, "punch");
       return base::Ok();
     });

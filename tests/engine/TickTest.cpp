@@ -37,7 +37,8 @@ TEST(Tick, RunsThePhasesInOrder) {
   GameHarness h;
   h.AddScene("Test", [trace](Scene& scene) {
     Node& body = scene.AddNode("Body");
-    body.AddComponent<engine::TriggerVolume>().tag = "Player";
+    body.SetTag("Player");
+    body.AddComponent<engine::TriggerVolume>();
     auto& probe = body.AddBehaviour<Probe>(trace, "body");
     probe.onFixedUpdate = [](Probe& p) { p.trace().Add("FixedUpdate"); };
     probe.onUpdate = [](Probe& p) { p.trace().Add("Update"); };

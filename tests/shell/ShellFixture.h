@@ -32,11 +32,8 @@ class ShellTest : public ::testing::Test {
     harness.Step();
   }
 
-  // A node with a tag; the engine carries tags on (disabled) trigger volumes.
   static engine::Node& Tagged(engine::Node& node, const std::string& tag) {
-    auto& volume = node.AddComponent<engine::TriggerVolume>();
-    volume.tag = tag;
-    volume.enabled = false;
+    node.SetTag(tag);
     return node;
   }
 

@@ -247,7 +247,7 @@ TEST_P(DispatchTest, OnlyThePlayerVolumeOutsideAnEnduranceRunTakesAHomeHit) {
   const TagCase c = GetParam();
   ThrownItemsScene s;
   ASSERT_TRUE(s.Load());
-  s.volume->GetComponent<engine::TriggerVolume>()->tag = c.tag;
+  s.volume->SetTag(c.tag);
   s.prefs->isInfinity = c.infinity;
   s.TapAndHit();
   EXPECT_EQ(s.prefs->Mat_currentHP() != "1000", c.hurts) << c.tag;

@@ -64,7 +64,7 @@ class ThrownItemsScene {
       bodyShaker = &body->AddBehaviour<shell::CameraShaker>(std::vector<engine::Node*>{body});
       volume = &body->AddChild("PlayerVolume");
       auto& capsule = volume->AddComponent<engine::TriggerVolume>();
-      capsule.tag = "Player";
+      volume->SetTag("Player");
       capsule.radius = 150.0f;
       capsule.height = 500.0f;
       flash = &volume->AddChild("Flash").AddComponent<engine::Image>();

@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from svgkit import C, INK, Pen, doc, g, lin_grad, rad_grad  # noqa: E402
 import art_items  # noqa: E402
+import art_story  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT = os.path.join(ROOT, "data", "art")
@@ -60,6 +61,24 @@ def hero_head(face, P):
                    5),
             P.path("M2,54 Q16,50 18,58 Q20,76 8,76 Q-2,74 2,54Z", C["pink"], 4),
             P.circle(-40, -92, 17, C["skin"]), P.shine(-44, -98, 6, 4),
+        ]
+    elif face == "sad":
+        out += [
+            P.line(-50, -4, -16, -14, 8), P.line(50, -4, 16, -14, 8),
+            P.ellipse(-30, 16, 9, 11, INK, 0), P.ellipse(30, 16, 9, 11, INK, 0),
+            P.stroke_path("M-18,54 Q0,40 18,54", 6),
+        ]
+    elif face == "cry":
+        out += [
+            P.pline([(-46, 2), (-18, 14), (-46, 26)], 7), P.pline([(46, 2), (18, 14), (46, 26)], 7),
+            P.path("M-24,42 Q0,30 24,42 Q26,70 0,70 Q-26,70 -24,42Z", C["red_dk"], 5),
+        ]
+    elif face == "fierce":
+        out += [
+            P.line(-54, -22, -12, -2, 10), P.line(54, -22, 12, -2, 10),
+            P.ellipse(-30, 16, 10, 12, INK, 0), P.ellipse(30, 16, 10, 12, INK, 0),
+            P.circle(-27, 11, 3.5, "#ffffff", 0), P.circle(33, 11, 3.5, "#ffffff", 0),
+            P.rect(-22, 42, 44, 16, 6, C["white"], 5), P.line(-22, 50, 22, 50, 3),
         ]
     else:  # healing: content, eyes closed
         out += [
@@ -173,19 +192,24 @@ def gupbap_bowl(P, cx, cy, s):
     ]
 
 
-def father_helmet():
-    P = Pen(8)
+def helmet_parts(P):
+    """The champion's helmet in its 220x200 box, drawn with the given pen."""
     shell = ("M24,132 Q24,20 110,20 Q196,20 196,132 L196,162 Q196,178 180,178 L160,178 L156,116 "
              "Q110,94 64,116 L60,178 L40,178 Q24,178 24,162Z")
-    return doc(220, 200, [
-        P.stroke_path("M58,172 Q110,204 162,172", 14),
-        P.stroke_path("M58,172 Q110,204 162,172", 6, C["brown"]),
+    k = P.sw / 8  # the inner lines follow the pen
+    return [
+        P.stroke_path("M58,172 Q110,204 162,172", 14 * k),
+        P.stroke_path("M58,172 Q110,204 162,172", 6 * k, C["brown"]),
         P.path(shell, C["red"]),
-        P.stroke_path("M66,120 Q110,100 154,120", 7, C["red_dk"]),
-        P.star(110, 62, 26, 11, C["gold"], sw=6),
-        P.line(150, 44, 168, 70, 5, C["red_dk"]), P.line(160, 42, 172, 58, 4, C["red_dk"]),
+        P.stroke_path("M66,120 Q110,100 154,120", 7 * k, C["red_dk"]),
+        P.star(110, 62, 26, 11, C["gold"], sw=6 * k),
+        P.line(150, 44, 168, 70, 5 * k, C["red_dk"]), P.line(160, 42, 172, 58, 4 * k, C["red_dk"]),
         P.shine(62, 58, 12, 22, 0.45),
-    ])
+    ]
+
+
+def father_helmet():
+    return doc(220, 200, helmet_parts(Pen(8)))
 
 
 # --------------------------------------------------------------------------
@@ -846,6 +870,8 @@ def manifest():
             ("tower_shield.svg", "the tower shield that blocks the boss's attack", tower_shield),
         ]),
     ]
+    m.append(("Story (panels 640x200, four to a page)",
+              art_story.manifest(hero_head, helmet_parts)))
     items = []
     for idx, fam, stem, what, fn in art_items.ITEMS:
         items.append((f"{stem}.svg", f"weapon {idx}: {what}",

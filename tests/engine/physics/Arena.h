@@ -105,7 +105,7 @@ class Arena : public ::testing::Test {
     auto& volume = node.AddComponent<TriggerVolume>();
     volume.radius = radius;
     volume.height = height;
-    volume.tag = std::move(tag);
+    node.SetTag(std::move(tag));
     node.AddBehaviour<EntryRecorder>(entries);
     return node;
   }

@@ -123,10 +123,11 @@ Session RunSession(float nudge) {
     return base::Ok();
   });
   harness.AddScene("Training", [nudge](engine::Scene& scene) {
-    auto& player = scene.AddNode("Player").AddComponent<TriggerVolume>();
+    Node& playerNode = scene.AddNode("Player");
+    playerNode.SetTag("Player");
+    auto& player = playerNode.AddComponent<TriggerVolume>();
     player.radius = 120.0f;
     player.height = 500.0f;
-    player.tag = "Player";
     scene.AddNode("Thrower").AddBehaviour<Thrower>(nudge);
     return base::Ok();
   });

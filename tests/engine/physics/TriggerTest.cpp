@@ -73,7 +73,7 @@ TEST_F(Arena, VolumeOnAChildRidesTheBodyAbove) {
   auto& volume = fist.AddComponent<TriggerVolume>();
   volume.radius = 10.0f;
   volume.height = 20.0f;
-  volume.tag = "Punch";
+  fist.SetTag("Punch");
   fist.AddBehaviour<EntryRecorder>(entries);
   const std::uint64_t start = game().fixedStepCount();
 
