@@ -200,20 +200,19 @@ void SetUnitMass(b2Body& body) {
 
 b2Vec2 ToWorld(Vec2 pixels) { return {ToMetres(pixels.x), ToMetres(pixels.y)}; }
 
-// Nodes that own a Box2D body (a PhysicsBody, or a volume with no body above it), in tree
-// order, and the volumes that ride the body of their nearest ancestor with a PhysicsBody.
-void CollectLive(Node& node, Node* carrier, std::vector<Node*>& owners,
-                 std::map<NodeId, std::vector<Node*>>& riders) {
-  if (!node.activeSelf() || node.isPendingDestroy()) return;
-  const bool body = node.HasComponent<PhysicsBody>();
-  if (body || (node.HasComponent<TriggerVolume>() && !carrier)) {
-    owners.push_back(&node);
-  } else if (node.HasComponent<TriggerVolume>()) {
-    riders[carrier->id()].push_back(&node);
+// The nearest ancestor with a PhysicsBody, whose body a volume on node rides.
+Node* CarrierOf(const Node& node) {
+  for (Node* up = node.parent(); up; up = up->parent()) {
+    if (up->HasComponent<PhysicsBody>()) return up;
   }
-  for (std::size_t i = 0; i < node.childCount(); ++i) {
-    CollectLive(*node.GetChild(i), body ? &node : carrier, owners, riders);
+  return nullptr;
+}
+
+bool AnyDynamic(const b2World& world) {
+  for (const b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
+    if (body->GetType() == b2_dynamicBody) return true;
   }
+  return false;
 }
 
 }  // namespace
@@ -500,19 +499,30 @@ std::vector<base::Error> PhysicsWorld::Step(Game& game, Micros step) {
   }
   s.game = &game;
 
+  // Nodes that own a Box2D body (a PhysicsBody, or a volume with no body above it), in tree
+  // order, and the volumes that ride the body of their nearest ancestor with a PhysicsBody.
   s.live.clear();
   s.riders.clear();
-  if (Scene* scene = game.activeScene(); scene && scene->isLive()) {
-    CollectLive(scene->root(), nullptr, s.live, s.riders);
+  for (Node* node : game.physicsNodes()) {
+    Node* carrier = node->HasComponent<PhysicsBody>() ? nullptr : CarrierOf(*node);
+    if (carrier) {
+      s.riders[carrier->id()].push_back(node);
+    } else {
+      s.live.push_back(node);
+    }
   }
-  CollectLive(game.persistentRoot(), nullptr, s.live, s.riders);
   s.liveIds.clear();
   for (const Node* node : s.live) s.liveIds.push_back(node->id());
   std::sort(s.liveIds.begin(), s.liveIds.end());
 
   s.RemoveGone(game);
   for (Node* node : s.live) s.Sync(game, *node);
-  s.world.Step(static_cast<float>(MicrosToSeconds(step)), kVelocityIterations, kPositionIterations);
+  // Without a dynamic body nothing can move or start touching (sensors only report pairs with
+  // one), and Box2D's step would only time itself; the contact scan below still runs.
+  if (AnyDynamic(s.world)) {
+    s.world.Step(static_cast<float>(MicrosToSeconds(step)), kVelocityIterations,
+                 kPositionIterations);
+  }
   s.WriteBack(game);
   s.ReportEntries(game);
   return std::move(s.problems);
