@@ -16,6 +16,17 @@
 #include "engine/Scene.h"
 #include "engine/physics/Units.h"
 
+#if defined(NDEBUG)
+// Box2D times each step, and each island of it (every body in flight is one), for
+// b2World::GetProfile, which the game never reads: with a hundred coins on the field that was a
+// third of the time of home play spent reading the clock. A release build defines the timer
+// here as doing nothing; the program's definitions come before the library's own when the
+// dynamic linker binds Box2D's calls to them, so its profile reads zero.
+b2Timer::b2Timer() {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
+#endif
+
 namespace engine::physics {
 namespace {
 
