@@ -4,7 +4,6 @@
 #include <stdlib.h>
 
 #include <chrono>
-#include <functional>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -29,7 +28,8 @@
 
 namespace {
 
-const std::filesystem::path kSourceDir = std::filesystem::path(__FILE__).parent_path().parent_path();
+const std::filesystem::path kSourceDir =
+    std::filesystem::path(__FILE__).parent_path().parent_path();
 // 2025-01-01 00:00 UTC, on a Korean calendar, as the headless program starts.
 constexpr std::int64_t kClockStart = 1735689600LL * 1000000LL;
 constexpr int kKoreaUtcOffsetSeconds = 9 * 3600;
@@ -98,13 +98,18 @@ struct HomeScreen {
       problem = registered.error().message;
       return;
     }
-    if (auto loaded = game.LoadScene(flow::kMainScene); !loaded) {
+    // As the program opens: the loading scene, its tap to start, then the main scene.
+    if (auto loaded = game.LoadScene(flow::kFirstScene); !loaded) {
       problem = loaded.error().message;
       return;
     }
-    for (int frame = 0; frame < 60 && !StartUpDone(); ++frame) Frame();
+    for (int frame = 0; frame < 60 * 60 && !StartUpDone(); ++frame) {
+      engine::Node* tapToStart = game.Find("ClikMe");
+      if (tapToStart && game.CheckClickable(*tapToStart)) game.QueueClick(*tapToStart);
+      Frame();
+    }
     if (!StartUpDone()) {
-      problem = "the start-up never finished";
+      problem = "the game never reached the home screen";
       return;
     }
     // Let the home screen settle: intros, first saves, timers that fire once.
@@ -113,7 +118,8 @@ struct HomeScreen {
 
   bool StartUpDone() {
     engine::Scene* scene = game.activeScene();
-    flow::GameStart* start = scene ? scene->FindBehaviour<flow::GameStart>() : nullptr;
+    if (!scene || scene->name() != flow::kMainScene) return false;
+    flow::GameStart* start = scene->FindBehaviour<flow::GameStart>();
     return start && start->isStartUpDone();
   }
 
@@ -136,23 +142,8 @@ void BM_HomeIdleOnDisk(benchmark::State& state) {
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   state.counters["game_s_per_wall_s"] = (home.game.time() - start) / wall;
-  // temporary census
-  long nodes = 0, active = 0, behaviours = 0, enabled = 0, animators = 0, bodies = 0;
-  std::function<void(engine::Node&, bool)> walk = [&](engine::Node& n, bool live) {
-    ++nodes;
-    live = live && n.activeSelf();
-    active += live;
-    behaviours += n.behaviourCount();
-    for (std::size_t i = 0; i < n.behaviourCount(); ++i) enabled += n.GetBehaviourAt(i).isActiveAndEnabled();
-    animators += live && n.HasComponent<engine::Animator>();
-    bodies += live && (n.HasComponent<engine::PhysicsBody>() || n.HasComponent<engine::TriggerVolume>());
-    for (std::size_t i = 0; i < n.childCount(); ++i) walk(*n.GetChild(i), live);
-  };
-  walk(home.game.activeScene()->root(), true);
-  walk(home.game.persistentRoot(), true);
-  state.counters["nodes"] = nodes; state.counters["active"] = active; state.counters["beh"] = behaviours;
-  state.counters["enabled"] = enabled; state.counters["anim"] = animators; state.counters["bodies"] = bodies;
-  state.counters["routines"] = home.game.scheduler().RunningCount();
+  state.counters["routines"] = static_cast<double>(home.game.scheduler().RunningCount());
+  state.counters["bodies"] = static_cast<double>(home.game.physicsNodes().size());
 }
 BENCHMARK(BM_HomeIdleOnDisk)->Iterations(60 * 600)->Unit(benchmark::kMicrosecond);
 
