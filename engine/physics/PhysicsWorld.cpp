@@ -90,14 +90,22 @@ bool PoseIsValid(const Node& node) {
          std::isfinite(node.WorldRotation());
 }
 
+// Where a node is in the world, worked out once for all the checks and writes of a step.
+struct Pose {
+  explicit Pose(const Node& node)
+      : position(node.WorldPosition()), rotation(node.WorldRotation()) {}
+  Vec3 position;
+  float rotation;
+};
+
 // Why the node's physics data cannot be handed to Box2D, or nothing.
-std::optional<std::string> FindProblem(const Node& node) {
-  const Vec3 p = node.WorldPosition();
+std::optional<std::string> FindProblem(const Node& node, const Pose& pose) {
+  const Vec3 p = pose.position;
   if (!Within(p.x, kMaxCoordinate) || !Within(p.y, kMaxCoordinate)) {
     return "position " + Pair({p.x, p.y}) + " is outside the physics world (±" +
            Number(kMaxCoordinate) + " px)";
   }
-  if (!std::isfinite(node.WorldRotation())) return "rotation is not a finite angle";
+  if (!std::isfinite(pose.rotation)) return "rotation is not a finite angle";
   if (const PhysicsBody* body = node.GetComponent<PhysicsBody>()) {
     if (!Within(body->velocity, kMaxSpeed)) {
       return "velocity " + Pair(body->velocity) + " is not a speed up to " + Number(kMaxSpeed) +
@@ -240,15 +248,17 @@ struct PhysicsWorld::State {
   std::vector<Node*> live;
   std::map<NodeId, std::vector<Node*>> riders;
   std::vector<NodeId> liveIds;
+  std::vector<Capsule> capsules;  // the node's volumes this step, kept to spare an allocation
   std::vector<base::Error> problems;
 
   void Report(Game& owner, const Node& node, const std::string& problem);
   void RemoveGone(Game& owner);
   void Sync(Game& owner, Node& node);
-  // The node's own volume and its riders', or nothing when one of them is corrupt.
-  std::optional<std::vector<Capsule>> CapsulesOf(Game& owner, Node& node);
-  void Create(Node& node, const PhysicsBody* settings, std::vector<Capsule> capsules);
-  void Update(Node& node, Mirror& mirror, PhysicsBody* settings);
+  // The node's own volume and its riders' into capsules; false when one of them is corrupt.
+  bool CapsulesOf(Game& owner, Node& node);
+  void Create(Node& node, const Pose& pose, const PhysicsBody* settings,
+              std::vector<Capsule> capsules);
+  void Update(const Pose& pose, Mirror& mirror, PhysicsBody* settings);
   void WriteBack(Game& owner);
   void ReportEntries(Game& owner);
 };
@@ -287,7 +297,8 @@ void PhysicsWorld::State::RemoveGone(Game& owner) {
 void PhysicsWorld::State::Sync(Game& owner, Node& node) {
   PhysicsBody* settings = node.GetComponent<PhysicsBody>();
   auto it = mirrors.find(node.id());
-  if (std::optional<std::string> problem = FindProblem(node)) {
+  const Pose pose(node);
+  if (std::optional<std::string> problem = FindProblem(node, pose)) {
     Report(owner, node, *problem);
     if (settings) settings->TakeImpulses();  // dropped with the rest of this step's input
     if (it != mirrors.end()) it->second.refused = true;
@@ -300,16 +311,16 @@ void PhysicsWorld::State::Sync(Game& owner, Node& node) {
     mirrors.erase(it);
     it = mirrors.end();
   }
-  std::optional<std::vector<Capsule>> capsules = CapsulesOf(owner, node);
+  const bool sound = CapsulesOf(owner, node);
   if (it == mirrors.end()) {
-    Create(node, settings, capsules.value_or(std::vector<Capsule>{}));
-  } else if (capsules && *capsules != it->second.capsules) {
-    it->second.capsules = std::move(*capsules);
+    Create(node, pose, settings, sound ? capsules : std::vector<Capsule>{});
+  } else if (sound && capsules != it->second.capsules) {
+    it->second.capsules = capsules;
     BuildFixtures(*it->second.body, it->second.capsules);
     SetUnitMass(*it->second.body);
   }
   if (it != mirrors.end()) {
-    Update(node, it->second, settings);
+    Update(pose, it->second, settings);
   }
   if (!settings) return;
   std::vector<Vec2> impulses = settings->TakeImpulses();
@@ -318,14 +329,14 @@ void PhysicsWorld::State::Sync(Game& owner, Node& node) {
   for (const Vec2 impulse : impulses) body.ApplyLinearImpulseToCenter(ToWorld(impulse), true);
 }
 
-std::optional<std::vector<Capsule>> PhysicsWorld::State::CapsulesOf(Game& owner, Node& node) {
-  std::vector<Capsule> capsules;
+bool PhysicsWorld::State::CapsulesOf(Game& owner, Node& node) {
+  capsules.clear();
   if (node.HasComponent<TriggerVolume>()) capsules.push_back(CapsuleOf(node, node));
   const auto it = riders.find(node.id());
-  if (it == riders.end()) return capsules;
+  if (it == riders.end()) return true;
   bool sound = true;
   for (Node* rider : it->second) {
-    if (std::optional<std::string> problem = FindProblem(*rider)) {
+    if (std::optional<std::string> problem = FindProblem(*rider, Pose(*rider))) {
       Report(owner, *rider, *problem);
       sound = false;
       continue;
@@ -333,14 +344,13 @@ std::optional<std::vector<Capsule>> PhysicsWorld::State::CapsulesOf(Game& owner,
     reported.erase(rider->id());
     capsules.push_back(CapsuleOf(*rider, node));
   }
-  if (!sound) return std::nullopt;
-  return capsules;
+  return sound;
 }
 
-void PhysicsWorld::State::Create(Node& node, const PhysicsBody* settings,
+void PhysicsWorld::State::Create(Node& node, const Pose& pose, const PhysicsBody* settings,
                                  std::vector<Capsule> capsules) {
-  const Vec3 position = node.WorldPosition();
-  const float rotation = node.WorldRotation();
+  const Vec3 position = pose.position;
+  const float rotation = pose.rotation;
   Mirror mirror;
   mirror.moving = settings != nullptr;
   mirror.kinematic = settings && settings->kinematic;
@@ -371,7 +381,7 @@ void PhysicsWorld::State::Create(Node& node, const PhysicsBody* settings,
   mirrors.emplace(node.id(), mirror);
 }
 
-void PhysicsWorld::State::Update(Node& node, Mirror& mirror, PhysicsBody* settings) {
+void PhysicsWorld::State::Update(const Pose& pose, Mirror& mirror, PhysicsBody* settings) {
   b2Body& body = *mirror.body;
   bool resume = false;  // just turned dynamic again: take the velocity game code left
   if (settings && settings->kinematic != mirror.kinematic) {
@@ -385,8 +395,8 @@ void PhysicsWorld::State::Update(Node& node, Mirror& mirror, PhysicsBody* settin
       resume = true;
     }
   }
-  const Vec3 position = node.WorldPosition();
-  const float rotation = node.WorldRotation();
+  const Vec3 position = pose.position;
+  const float rotation = pose.rotation;
   if (position.x != mirror.position.x || position.y != mirror.position.y ||
       rotation != mirror.rotation) {
     mirror.position = {position.x, position.y};
