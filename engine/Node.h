@@ -80,7 +80,7 @@ class Node {
     auto& slot = std::get<std::unique_ptr<T>>(components_);
     if (!slot) {
       slot = std::make_unique<T>();
-      if constexpr (kListedByTheEngine<T>) ComponentsChanged();
+      if constexpr (kListedComponent<T>) ComponentsChanged();
     }
     return *slot;
   }
@@ -97,7 +97,7 @@ class Node {
     auto& slot = std::get<std::unique_ptr<T>>(components_);
     if (!slot) return;
     slot.reset();
-    if constexpr (kListedByTheEngine<T>) ComponentsChanged();
+    if constexpr (kListedComponent<T>) ComponentsChanged();
   }
   // This node or the first descendant carrying the component.
   template <class T>
@@ -150,7 +150,7 @@ class Node {
   // The components a tick runs (animators, and the parts the physics mirrors), which the
   // engine keeps a list of.
   template <class T>
-  static constexpr bool kListedByTheEngine =
+  static constexpr bool kListedComponent =
       std::is_same_v<T, Animator> || std::is_same_v<T, PhysicsBody> ||
       std::is_same_v<T, TriggerVolume>;
   void ComponentsChanged();

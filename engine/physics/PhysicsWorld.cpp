@@ -13,7 +13,6 @@
 #include <utility>
 
 #include "engine/Game.h"
-#include "engine/Scene.h"
 #include "engine/physics/Units.h"
 
 #if defined(NDEBUG)
