@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/Game.h"
-#include "engine/GameContext.h"
 #include "engine/Scene.h"
 #include "flow/GameStart.h"
 #include "flow/Scenes.h"
