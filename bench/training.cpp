@@ -116,6 +116,7 @@ void BM_HomePlayAtFastestTapRate(benchmark::State& state) {
   state.counters["game_s_per_wall_s"] = (session.game.time() - start) / wall;
   state.counters["throws"] = static_cast<double>(session.prefs->questInfo[0].Pun_21);
   state.counters["nodes_built"] = static_cast<double>(session.game.nodesCreated() - nodesBefore);
+  state.counters["bodies"] = static_cast<double>(session.world->bodyCount());
 }
 BENCHMARK(BM_HomePlayAtFastestTapRate)->Iterations(6000)->Unit(benchmark::kMicrosecond);
 

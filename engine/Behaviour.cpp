@@ -25,6 +25,7 @@ Routine CallRepeatedly(std::function<void()> fn, double delay, double period) {
 }  // namespace
 
 Behaviour::~Behaviour() {
+  if (node_ && listed_) node_->game().lists_.Forget(*this);
   if (node_ && routineCount_ > 0) {
     node_->game().scheduler().StopOwned(*this, RoutineScheduler::Filter::All);
   }

@@ -66,6 +66,7 @@ class Behaviour {
  private:
   friend class Node;
   friend class Game;
+  friend class LiveLists;
   friend class RoutineScheduler;
   template <class T>
   friend class SceneSingleton;
@@ -79,6 +80,7 @@ class Behaviour {
   bool enabledState_ = false;  // OnEnable called and not yet undone by OnDisable
   bool started_ = false;
   bool destroyed_ = false;
+  bool listed_ = false;  // in the game's list of active and enabled behaviours
   int routineCount_ = 0;
 };
 

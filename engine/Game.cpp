@@ -52,6 +52,7 @@ Game::~Game() {
   // Quiet teardown: no callbacks while the game itself is going away.
   GameScope context(*this);
   flushing_ = true;
+  lists_.Clear();
   asyncScene_.reset();
   activeScene_.reset();
   persistentRoot_.reset();
@@ -208,6 +209,7 @@ base::Status Game::DontDestroyOnLoad(Node& node) {
   std::unique_ptr<Node> moved = node.Detach();
   moved->parent_ = persistentRoot_.get();
   persistentRoot_->children_.push_back(std::move(moved));
+  lists_.Refresh(node, /*moved=*/true);
   return base::Ok();
 }
 
@@ -230,7 +232,8 @@ bool Game::IsLive(const Node& node) const {
   return top->ownerScene_ && top->ownerScene_->live_;
 }
 
-void Game::Sync(Node& top) {
+void Game::Sync(Node& top, bool moved) {
+  lists_.Refresh(top, moved);
   if (!IsLive(top)) return;
   CallScope scope(*this);
   std::vector<Node*> nodes;
@@ -253,16 +256,21 @@ void Game::SyncBehaviour(Behaviour& behaviour) {
   }
   const bool wanted = active && behaviour.enabled_ && !behaviour.destroyed_;
   if (wanted && !behaviour.enabledState_) {
-    behaviour.enabledState_ = true;
+    SetEnabledState(behaviour, true);
     behaviour.OnEnable();
   } else if (!wanted && behaviour.enabledState_) {
-    behaviour.enabledState_ = false;
+    SetEnabledState(behaviour, false);
     behaviour.OnDisable();
   }
   // Hiding a node ends its routines (delayed calls stay).
   if (!(IsLive(node) && node.activeInHierarchy())) {
     scheduler_.StopOwned(behaviour, RoutineScheduler::Filter::Routines);
   }
+}
+
+void Game::SetEnabledState(Behaviour& behaviour, bool enabled) {
+  behaviour.enabledState_ = enabled;
+  lists_.EnabledStateChanged(behaviour);
 }
 
 void Game::RegisterInstance(Behaviour& behaviour) {
@@ -302,6 +310,7 @@ void Game::Destroy(Node& node) {
   std::vector<Node*> nodes;
   CollectAll(node, nodes);
   for (Node* n : nodes) n->pendingDestroy_ = true;
+  lists_.Refresh(node, /*moved=*/false);
   pendingDestroy_.push_back(node.id());
   if (callDepth_ == 0) CallScope flushOnExit(*this);
 }
@@ -310,11 +319,12 @@ void Game::TearDown(Node& top) {
   std::vector<Node*> nodes;
   CollectAll(top, nodes);
   for (Node* n : nodes) n->pendingDestroy_ = true;
+  lists_.Refresh(top, /*moved=*/false);
   for (Node* n : nodes) {
     for (std::size_t i = 0; i < n->behaviours_.size(); ++i) {
       Behaviour& behaviour = *n->behaviours_[i];
       if (behaviour.enabledState_) {
-        behaviour.enabledState_ = false;
+        SetEnabledState(behaviour, false);
         behaviour.OnDisable();
       }
     }
@@ -437,19 +447,16 @@ void Game::Tick(Micros realDelta) {
   clocks_.deltaTime = scaled;
   {
     CallScope scope(*this);
-    CollectActive(sweep_);
-    RunStarts(sweep_);
-    for (Behaviour* behaviour : sweep_) {
+    const std::vector<Behaviour*>& behaviours = SweepActive();
+    RunStarts(behaviours);
+    for (Behaviour* behaviour : behaviours) {
       if (behaviour->enabledState_ && behaviour->started_ && !behaviour->node_->pendingDestroy_) {
         behaviour->Update();
       }
     }
   }
   // Animators move after Update, when no game code runs that could remove one.
-  animators_.clear();
-  if (activeScene_) CollectAnimators(activeScene_->root());
-  CollectAnimators(*persistentRoot_);
-  for (Animator* animator : animators_) animator->Advance(scaled);
+  for (Node* node : lists_.animators()) node->GetComponent<Animator>()->Advance(scaled);
   {
     CallScope scope(*this);
     scheduler_.RunFramePass();
@@ -492,8 +499,7 @@ void Game::RunFixedStep() {
     // Behaviours that became active since the last sweep start before the physics acts
     // on them, so no trigger reaches a behaviour that has not started.
     CallScope scope(*this);
-    CollectActive(sweep_);
-    RunStarts(sweep_);
+    RunStarts(SweepActive());
   }
   if (physicsStep_) {
     CallScope scope(*this);
@@ -505,9 +511,9 @@ void Game::RunFixedStep() {
   }
   {
     CallScope scope(*this);
-    CollectActive(sweep_);
-    RunStarts(sweep_);
-    for (Behaviour* behaviour : sweep_) {
+    const std::vector<Behaviour*>& behaviours = SweepActive();
+    RunStarts(behaviours);
+    for (Behaviour* behaviour : behaviours) {
       if (behaviour->enabledState_ && behaviour->started_ && !behaviour->node_->pendingDestroy_) {
         behaviour->FixedUpdate();
       }
@@ -520,30 +526,20 @@ void Game::RunFixedStep() {
   clocks_.inFixedStep = false;
 }
 
-void Game::CollectBehaviours(Node& top, std::vector<Behaviour*>& out) {
-  if (!top.activeSelf_ || top.pendingDestroy_) return;
-  for (auto& behaviour : top.behaviours_) {
-    if (behaviour->enabledState_) out.push_back(behaviour.get());
+const std::vector<Behaviour*>& Game::SweepActive() {
+  if (sweepVersion_ != lists_.behavioursVersion()) {
+    sweep_ = lists_.behaviours();
+    sweepVersion_ = lists_.behavioursVersion();
   }
-  for (auto& child : top.children_) CollectBehaviours(*child, out);
-}
-
-void Game::CollectActive(std::vector<Behaviour*>& out) {
-  out.clear();
-  if (activeScene_ && activeScene_->live_) CollectBehaviours(activeScene_->root(), out);
-  CollectBehaviours(*persistentRoot_, out);
-}
-
-void Game::CollectAnimators(Node& top) {
-  if (!top.activeSelf_ || top.pendingDestroy_) return;
-  if (Animator* animator = top.GetComponent<Animator>()) animators_.push_back(animator);
-  for (auto& child : top.children_) CollectAnimators(*child);
+  return sweep_;
 }
 
 void Game::RunStarts(const std::vector<Behaviour*>& behaviours) {
+  if (lists_.unstartedCount() == 0) return;
   for (Behaviour* behaviour : behaviours) {
     if (!behaviour->started_ && behaviour->enabledState_ && !behaviour->node_->pendingDestroy_) {
       behaviour->started_ = true;
+      lists_.Started(*behaviour);
       behaviour->Start();
     }
   }
@@ -552,8 +548,7 @@ void Game::RunStarts(const std::vector<Behaviour*>& behaviours) {
 template <class Fn>
 void Game::ForEachActive(Fn&& fn) {
   CallScope scope(*this);
-  std::vector<Behaviour*> behaviours;
-  CollectActive(behaviours);
+  const std::vector<Behaviour*> behaviours = lists_.behaviours();
   for (Behaviour* behaviour : behaviours) {
     if (behaviour->enabledState_ && !behaviour->node_->pendingDestroy_) fn(*behaviour);
   }

@@ -16,6 +16,7 @@
 #include "base/Expected.h"
 #include "engine/Behaviour.h"
 #include "engine/Input.h"
+#include "engine/LiveLists.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
@@ -169,6 +170,9 @@ class Game {
   // Buffered and delivered after the physics step, in the order reported: the behaviours
   // of volume get OnTriggerEnter(other), then those of other get OnTriggerEnter(volume).
   void ReportTriggerEnter(Node& volume, Node& other);
+  // The active nodes with a PhysicsBody or a TriggerVolume, in tree order (the active scene,
+  // then the surviving objects). Kept as the tree changes, so reading it costs nothing.
+  const std::vector<Node*>& physicsNodes() const { return lists_.physicsNodes(); }
 
   // Application events ------------------------------------------------------------------
   void Pause(bool paused);
@@ -185,6 +189,7 @@ class Game {
  private:
   friend class Node;
   friend class Behaviour;
+  friend class LiveLists;
   friend class Scene;
   friend class ObjectPool;
 
@@ -196,8 +201,10 @@ class Game {
   void UnregisterNode(NodeId id) { nodes_.erase(id); }
 
   bool IsLive(const Node& node) const;
-  void Sync(Node& top);
+  // Brings the subtree's behaviours up to date after it was shown, hidden or moved.
+  void Sync(Node& top, bool moved = false);
   void SyncBehaviour(Behaviour& behaviour);
+  void SetEnabledState(Behaviour& behaviour, bool enabled);
   void RegisterInstance(Behaviour& behaviour);
   void UnregisterInstance(Behaviour& behaviour);
   void TearDown(Node& top);
@@ -213,9 +220,8 @@ class Game {
 
   void RunFixedStep();
   void RunTickEndHooks();
-  void CollectBehaviours(Node& top, std::vector<Behaviour*>& out);
-  void CollectActive(std::vector<Behaviour*>& out);
-  void CollectAnimators(Node& top);
+  // The active and enabled behaviours as they are now, for one phase of callbacks.
+  const std::vector<Behaviour*>& SweepActive();
   void RunStarts(const std::vector<Behaviour*>& behaviours);
   void DeliverTriggers();
   template <class Fn>
@@ -260,9 +266,11 @@ class Game {
   std::shared_ptr<SceneLoad> asyncLoad_;
   std::unique_ptr<Scene> asyncScene_;
   int asyncLoadFrames_ = 3;
+  // The copy a phase runs through, so callbacks may change the lists meanwhile.
   std::vector<Behaviour*> sweep_;
-  std::vector<Animator*> animators_;
+  std::uint64_t sweepVersion_ = 0;
   std::unordered_map<std::type_index, Behaviour*> persistentInstances_;
+  LiveLists lists_{*this};
 
   // Declared last so they are destroyed first, while the registry and scheduler they use
   // still exist.

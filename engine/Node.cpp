@@ -28,6 +28,7 @@ Node::~Node() {
   // Children and behaviours go before the node leaves the registry.
   children_.clear();
   behaviours_.clear();
+  if (listedIn_ != 0) game_.lists_.Forget(*this);
   game_.UnregisterNode(id_);
 }
 
@@ -100,7 +101,7 @@ base::Status Node::SetParent(Node& parent, bool keepWorldPosition) {
     SetWorldPosition(position);
     SetWorldRotation(rotation);
   }
-  game_.Sync(*this);
+  game_.Sync(*this, /*moved=*/true);
   return base::Ok();
 }
 
@@ -185,6 +186,8 @@ void Node::SetWorldPosition(Vec3 position) {
 void Node::SetWorldRotation(float degrees) {
   transform.localRotation = parent_ ? degrees - parent_->WorldRotation() : degrees;
 }
+
+void Node::ComponentsChanged() { game_.lists_.ComponentsChanged(*this); }
 
 void Node::AttachBehaviour(std::unique_ptr<Behaviour> behaviour) {
   behaviour->node_ = this;

@@ -78,7 +78,10 @@ class Node {
   template <class T>
   T& AddComponent() {
     auto& slot = std::get<std::unique_ptr<T>>(components_);
-    if (!slot) slot = std::make_unique<T>();
+    if (!slot) {
+      slot = std::make_unique<T>();
+      if constexpr (kListedComponent<T>) ComponentsChanged();
+    }
     return *slot;
   }
   template <class T>
@@ -91,7 +94,10 @@ class Node {
   }
   template <class T>
   void RemoveComponent() {
-    std::get<std::unique_ptr<T>>(components_).reset();
+    auto& slot = std::get<std::unique_ptr<T>>(components_);
+    if (!slot) return;
+    slot.reset();
+    if constexpr (kListedComponent<T>) ComponentsChanged();
   }
   // This node or the first descendant carrying the component.
   template <class T>
@@ -141,9 +147,17 @@ class Node {
 
  private:
   friend class Game;
+  friend class LiveLists;
   friend class Scene;
   friend class ObjectPool;
 
+  // The components a tick runs (animators, and the parts the physics mirrors), which the
+  // engine keeps a list of.
+  template <class T>
+  static constexpr bool kListedComponent =
+      std::is_same_v<T, Animator> || std::is_same_v<T, PhysicsBody> ||
+      std::is_same_v<T, TriggerVolume>;
+  void ComponentsChanged();
   void AttachBehaviour(std::unique_ptr<Behaviour> behaviour);
   std::unique_ptr<Node> Detach();
 
@@ -162,6 +176,7 @@ class Node {
       components_;
   bool activeSelf_ = true;
   bool pendingDestroy_ = false;
+  std::uint8_t listedIn_ = 0;  // the engine's lists of live animators and physics nodes
   std::string templateName_;
   bool inPool_ = false;
   std::uint64_t poolGeneration_ = 0;

@@ -13,8 +13,18 @@
 #include <utility>
 
 #include "engine/Game.h"
-#include "engine/Scene.h"
 #include "engine/physics/Units.h"
+
+#if defined(NDEBUG)
+// Box2D times each step, and each island of it (every body in flight is one), for
+// b2World::GetProfile, which the game never reads: with a hundred coins on the field that was a
+// third of the time of home play spent reading the clock. A release build defines the timer
+// here as doing nothing; the program's definitions come before the library's own when the
+// dynamic linker binds Box2D's calls to them, so its profile reads zero.
+b2Timer::b2Timer() {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
+#endif
 
 namespace engine::physics {
 namespace {
@@ -79,14 +89,22 @@ bool PoseIsValid(const Node& node) {
          std::isfinite(node.WorldRotation());
 }
 
+// Where a node is in the world, worked out once for all the checks and writes of a step.
+struct Pose {
+  explicit Pose(const Node& node)
+      : position(node.WorldPosition()), rotation(node.WorldRotation()) {}
+  Vec3 position;
+  float rotation;
+};
+
 // Why the node's physics data cannot be handed to Box2D, or nothing.
-std::optional<std::string> FindProblem(const Node& node) {
-  const Vec3 p = node.WorldPosition();
+std::optional<std::string> FindProblem(const Node& node, const Pose& pose) {
+  const Vec3 p = pose.position;
   if (!Within(p.x, kMaxCoordinate) || !Within(p.y, kMaxCoordinate)) {
     return "position " + Pair({p.x, p.y}) + " is outside the physics world (±" +
            Number(kMaxCoordinate) + " px)";
   }
-  if (!std::isfinite(node.WorldRotation())) return "rotation is not a finite angle";
+  if (!std::isfinite(pose.rotation)) return "rotation is not a finite angle";
   if (const PhysicsBody* body = node.GetComponent<PhysicsBody>()) {
     if (!Within(body->velocity, kMaxSpeed)) {
       return "velocity " + Pair(body->velocity) + " is not a speed up to " + Number(kMaxSpeed) +
@@ -200,20 +218,19 @@ void SetUnitMass(b2Body& body) {
 
 b2Vec2 ToWorld(Vec2 pixels) { return {ToMetres(pixels.x), ToMetres(pixels.y)}; }
 
-// Nodes that own a Box2D body (a PhysicsBody, or a volume with no body above it), in tree
-// order, and the volumes that ride the body of their nearest ancestor with a PhysicsBody.
-void CollectLive(Node& node, Node* carrier, std::vector<Node*>& owners,
-                 std::map<NodeId, std::vector<Node*>>& riders) {
-  if (!node.activeSelf() || node.isPendingDestroy()) return;
-  const bool body = node.HasComponent<PhysicsBody>();
-  if (body || (node.HasComponent<TriggerVolume>() && !carrier)) {
-    owners.push_back(&node);
-  } else if (node.HasComponent<TriggerVolume>()) {
-    riders[carrier->id()].push_back(&node);
+// The nearest ancestor with a PhysicsBody, whose body a volume on node rides.
+Node* CarrierOf(const Node& node) {
+  for (Node* up = node.parent(); up; up = up->parent()) {
+    if (up->HasComponent<PhysicsBody>()) return up;
   }
-  for (std::size_t i = 0; i < node.childCount(); ++i) {
-    CollectLive(*node.GetChild(i), body ? &node : carrier, owners, riders);
+  return nullptr;
+}
+
+bool AnyDynamic(const b2World& world) {
+  for (const b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
+    if (body->GetType() == b2_dynamicBody) return true;
   }
+  return false;
 }
 
 }  // namespace
@@ -230,15 +247,17 @@ struct PhysicsWorld::State {
   std::vector<Node*> live;
   std::map<NodeId, std::vector<Node*>> riders;
   std::vector<NodeId> liveIds;
+  std::vector<Capsule> capsules;  // the node's volumes this step, kept to spare an allocation
   std::vector<base::Error> problems;
 
   void Report(Game& owner, const Node& node, const std::string& problem);
   void RemoveGone(Game& owner);
   void Sync(Game& owner, Node& node);
-  // The node's own volume and its riders', or nothing when one of them is corrupt.
-  std::optional<std::vector<Capsule>> CapsulesOf(Game& owner, Node& node);
-  void Create(Node& node, const PhysicsBody* settings, std::vector<Capsule> capsules);
-  void Update(Node& node, Mirror& mirror, PhysicsBody* settings);
+  // The node's own volume and its riders' into capsules; false when one of them is corrupt.
+  bool CapsulesOf(Game& owner, Node& node);
+  void Create(Node& node, const Pose& pose, const PhysicsBody* settings,
+              std::vector<Capsule> capsules);
+  void Update(const Pose& pose, Mirror& mirror, PhysicsBody* settings);
   void WriteBack(Game& owner);
   void ReportEntries(Game& owner);
 };
@@ -277,7 +296,8 @@ void PhysicsWorld::State::RemoveGone(Game& owner) {
 void PhysicsWorld::State::Sync(Game& owner, Node& node) {
   PhysicsBody* settings = node.GetComponent<PhysicsBody>();
   auto it = mirrors.find(node.id());
-  if (std::optional<std::string> problem = FindProblem(node)) {
+  const Pose pose(node);
+  if (std::optional<std::string> problem = FindProblem(node, pose)) {
     Report(owner, node, *problem);
     if (settings) settings->TakeImpulses();  // dropped with the rest of this step's input
     if (it != mirrors.end()) it->second.refused = true;
@@ -290,16 +310,16 @@ void PhysicsWorld::State::Sync(Game& owner, Node& node) {
     mirrors.erase(it);
     it = mirrors.end();
   }
-  std::optional<std::vector<Capsule>> capsules = CapsulesOf(owner, node);
+  const bool sound = CapsulesOf(owner, node);
   if (it == mirrors.end()) {
-    Create(node, settings, capsules.value_or(std::vector<Capsule>{}));
-  } else if (capsules && *capsules != it->second.capsules) {
-    it->second.capsules = std::move(*capsules);
+    Create(node, pose, settings, sound ? capsules : std::vector<Capsule>{});
+  } else if (sound && capsules != it->second.capsules) {
+    it->second.capsules = capsules;
     BuildFixtures(*it->second.body, it->second.capsules);
     SetUnitMass(*it->second.body);
   }
   if (it != mirrors.end()) {
-    Update(node, it->second, settings);
+    Update(pose, it->second, settings);
   }
   if (!settings) return;
   std::vector<Vec2> impulses = settings->TakeImpulses();
@@ -308,14 +328,14 @@ void PhysicsWorld::State::Sync(Game& owner, Node& node) {
   for (const Vec2 impulse : impulses) body.ApplyLinearImpulseToCenter(ToWorld(impulse), true);
 }
 
-std::optional<std::vector<Capsule>> PhysicsWorld::State::CapsulesOf(Game& owner, Node& node) {
-  std::vector<Capsule> capsules;
+bool PhysicsWorld::State::CapsulesOf(Game& owner, Node& node) {
+  capsules.clear();
   if (node.HasComponent<TriggerVolume>()) capsules.push_back(CapsuleOf(node, node));
   const auto it = riders.find(node.id());
-  if (it == riders.end()) return capsules;
+  if (it == riders.end()) return true;
   bool sound = true;
   for (Node* rider : it->second) {
-    if (std::optional<std::string> problem = FindProblem(*rider)) {
+    if (std::optional<std::string> problem = FindProblem(*rider, Pose(*rider))) {
       Report(owner, *rider, *problem);
       sound = false;
       continue;
@@ -323,14 +343,13 @@ std::optional<std::vector<Capsule>> PhysicsWorld::State::CapsulesOf(Game& owner,
     reported.erase(rider->id());
     capsules.push_back(CapsuleOf(*rider, node));
   }
-  if (!sound) return std::nullopt;
-  return capsules;
+  return sound;
 }
 
-void PhysicsWorld::State::Create(Node& node, const PhysicsBody* settings,
+void PhysicsWorld::State::Create(Node& node, const Pose& pose, const PhysicsBody* settings,
                                  std::vector<Capsule> capsules) {
-  const Vec3 position = node.WorldPosition();
-  const float rotation = node.WorldRotation();
+  const Vec3 position = pose.position;
+  const float rotation = pose.rotation;
   Mirror mirror;
   mirror.moving = settings != nullptr;
   mirror.kinematic = settings && settings->kinematic;
@@ -361,7 +380,7 @@ void PhysicsWorld::State::Create(Node& node, const PhysicsBody* settings,
   mirrors.emplace(node.id(), mirror);
 }
 
-void PhysicsWorld::State::Update(Node& node, Mirror& mirror, PhysicsBody* settings) {
+void PhysicsWorld::State::Update(const Pose& pose, Mirror& mirror, PhysicsBody* settings) {
   b2Body& body = *mirror.body;
   bool resume = false;  // just turned dynamic again: take the velocity game code left
   if (settings && settings->kinematic != mirror.kinematic) {
@@ -375,8 +394,8 @@ void PhysicsWorld::State::Update(Node& node, Mirror& mirror, PhysicsBody* settin
       resume = true;
     }
   }
-  const Vec3 position = node.WorldPosition();
-  const float rotation = node.WorldRotation();
+  const Vec3 position = pose.position;
+  const float rotation = pose.rotation;
   if (position.x != mirror.position.x || position.y != mirror.position.y ||
       rotation != mirror.rotation) {
     mirror.position = {position.x, position.y};
@@ -500,19 +519,30 @@ std::vector<base::Error> PhysicsWorld::Step(Game& game, Micros step) {
   }
   s.game = &game;
 
+  // Nodes that own a Box2D body (a PhysicsBody, or a volume with no body above it), in tree
+  // order, and the volumes that ride the body of their nearest ancestor with a PhysicsBody.
   s.live.clear();
   s.riders.clear();
-  if (Scene* scene = game.activeScene(); scene && scene->isLive()) {
-    CollectLive(scene->root(), nullptr, s.live, s.riders);
+  for (Node* node : game.physicsNodes()) {
+    Node* carrier = node->HasComponent<PhysicsBody>() ? nullptr : CarrierOf(*node);
+    if (carrier) {
+      s.riders[carrier->id()].push_back(node);
+    } else {
+      s.live.push_back(node);
+    }
   }
-  CollectLive(game.persistentRoot(), nullptr, s.live, s.riders);
   s.liveIds.clear();
   for (const Node* node : s.live) s.liveIds.push_back(node->id());
   std::sort(s.liveIds.begin(), s.liveIds.end());
 
   s.RemoveGone(game);
   for (Node* node : s.live) s.Sync(game, *node);
-  s.world.Step(static_cast<float>(MicrosToSeconds(step)), kVelocityIterations, kPositionIterations);
+  // Without a dynamic body nothing can move or start touching (sensors only report pairs with
+  // one), and Box2D's step would only time itself; the contact scan below still runs.
+  if (AnyDynamic(s.world)) {
+    s.world.Step(static_cast<float>(MicrosToSeconds(step)), kVelocityIterations,
+                 kPositionIterations);
+  }
   s.WriteBack(game);
   s.ReportEntries(game);
   return std::move(s.problems);

@@ -30,15 +30,15 @@ inline constexpr float kMaxVolumeSize = 1.0e6f;     // px, radius and height
 
 // The game's bodies and trigger volumes, mirrored into a Box2D world.
 //
-// Every fixed step, before Box2D steps, the world walks the active scene and the surviving
-// objects: a node that is active in the hierarchy with a PhysicsBody has a Box2D body;
-// hidden, destroyed and pooled-away nodes lose theirs (and their PhysicsBody comes back at
-// rest). A PhysicsBody is dynamic (1 kg, so an impulse changes the velocity by itself, in
-// px/s) or kinematic. A TriggerVolume is a sensor capsule standing along its node's y axis:
-// height is the whole length with both caps, scaled by the node's world scale (radius by
-// |x|, height by |y|). It rides the body of its own node or of its nearest ancestor with a
-// PhysicsBody; with neither it is a static volume that follows its node. Volumes never push
-// each other; they only report.
+// Every fixed step, before Box2D steps, the world reads the game's list of active nodes with
+// physics parts (Game::physicsNodes): a node that is active in the hierarchy with a
+// PhysicsBody has a Box2D body; hidden, destroyed and pooled-away nodes lose theirs (and
+// their PhysicsBody comes back at rest). A PhysicsBody is dynamic (1 kg, so an impulse
+// changes the velocity by itself, in px/s) or kinematic. A TriggerVolume is a sensor capsule
+// standing along its node's y axis: height is the whole length with both caps, scaled by the
+// node's world scale (radius by |x|, height by |y|). It rides the body of its own node or of
+// its nearest ancestor with a PhysicsBody; with neither it is a static volume that follows
+// its node. Volumes never push each other; they only report.
 //
 // Game code writes the node and the PhysicsBody between steps; the world picks up what
 // changed: a moved or turned node moves its body, a changed velocity replaces the body's,

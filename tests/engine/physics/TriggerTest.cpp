@@ -244,5 +244,38 @@ TEST_F(Arena, StaticVolumesAndFrozenBodiesDoNotReportToThem) {
   EXPECT_TRUE(entries->empty()) << Names(*entries);
 }
 
+// With nothing that can move, Box2D is not stepped at all; what it would have found must
+// still be found once something moves.
+TEST_F(Arena, AWorldThatCouldNotMoveStillSeesTheFirstBodyThatDoes) {
+  Node& player = Volume("Player", {300.0f, 0.0f}, 50.0f, 100.0f, "Player");
+  Node& stuck = Thrown("Stuck", {0.0f, 200.0f}, {0.0f, 0.0f});
+  stuck.GetComponent<PhysicsBody>()->kinematic = true;
+  RunSteps(10);
+  // Moved while nothing moves: onto the frozen body, then back where the punch will fly.
+  player.SetWorldPosition({0.0f, 200.0f, 0.0f});
+  RunSteps(10);
+  player.SetWorldPosition({500.0f, 0.0f, 0.0f});
+  RunSteps(10);
+  EXPECT_TRUE(entries->empty()) << Names(*entries);
+
+  const std::uint64_t start = game().fixedStepCount();
+  Thrown("Punch", kLaunch, kThrow);
+  RunSteps(kStepsToEnter);
+  ASSERT_EQ(Names(*entries), "Player<Punch Punch<Player");
+  EXPECT_EQ(entries->at(1).fixedStep, start + kStepsToEnter);
+  EXPECT_FLOAT_EQ(entries->at(1).selfPosition.x, kEntryX);
+
+  // Let go inside a volume, a frozen body enters it in the step it is let go.
+  entries->clear();
+  player.SetWorldPosition({0.0f, 200.0f, 0.0f});
+  RunSteps(2);
+  ASSERT_TRUE(entries->empty()) << Names(*entries);
+  stuck.GetComponent<PhysicsBody>()->kinematic = false;
+  const std::uint64_t letGo = game().fixedStepCount();
+  RunSteps(1);
+  EXPECT_EQ(Names(*entries), "Player<Stuck Stuck<Player");
+  EXPECT_EQ(entries->at(0).fixedStep, letGo + 1);
+}
+
 }  // namespace
 }  // namespace physicstest
