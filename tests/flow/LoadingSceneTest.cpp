@@ -87,7 +87,8 @@ TEST_F(LoadingTest, VersionCheckLoadsOnTheSameVersionOrNoNetworkAndAsksOtherwise
       {"no network", "1.0.4", base::Error{"Couldn't connect to server"}, false,
        "연결 에러 Couldn't connect to server"},
       {"server error", "1.0.4", base::Error{"HTTP status 503"}, false, "연결 에러 HTTP status 503"},
-      {"garbage page", "1.0.4", std::string("\x01\xff<<span class=\"htlgb\">>>\x00", 30), true, ""},
+      {"garbage page", "1.0.4", std::string("\x01\xff<<span class=\"htlgb\">>>\x00 tail", 30), true,
+       ""},
       {"empty page", "1.0.4", std::string(), true, ""},
   };
   for (const VersionCase& c : cases) {
