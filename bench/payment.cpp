@@ -39,7 +39,8 @@ void PayAndCommit(benchmark::State& state, platform::KeyValueStore& store) {
   core::PlayerPrefsManager prefs(store, ranking);
   // A header listening, as in the game.
   double shown = 0.0;
-  prefs.purse().Listen([&shown](core::Currency, double balance) { shown = balance; });
+  const auto alive = std::make_shared<int>(0);
+  prefs.purse().Listen(alive, [&shown](core::Currency, double balance) { shown = balance; });
   store.SetString("gold", "123456789012");
   if (!prefs.Commit()) state.SkipWithError("the first commit failed");
   for (auto _ : state) {

@@ -125,18 +125,16 @@ base::Expected<bool> Purse::Spend(Currency currency, double price) {
   return true;
 }
 
-std::size_t Purse::Listen(Listener listener) {
-  listeners_.emplace_back(++lastListener_, std::move(listener));
-  return lastListener_;
-}
-
-void Purse::Unlisten(std::size_t id) {
-  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+void Purse::Listen(std::weak_ptr<const void> owner, Listener listener) {
+  listeners_.emplace_back(std::move(owner), std::move(listener));
 }
 
 void Purse::Announce(Currency currency, double balance) {
-  const auto listeners = listeners_;  // a listener may stop listening
-  for (const auto& [id, listener] : listeners) listener(currency, balance);
+  std::erase_if(listeners_, [](const auto& entry) { return entry.first.expired(); });
+  const auto listeners = listeners_;  // a listener may add another
+  for (const auto& [owner, listener] : listeners) {
+    if (!owner.expired()) listener(currency, balance);
+  }
 }
 
 }  // namespace core

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,9 +46,9 @@ class Purse {
   // number of zero or more, or a stored balance that is no amount.
   base::Expected<bool> Spend(Currency currency, double price);
 
-  // Returns an id for Unlisten.
-  std::size_t Listen(Listener listener);
-  void Unlisten(std::size_t id);
+  // The listener hears every change while its owner lives; the purse forgets it afterwards.
+  // The owner's token keeps the two free to go in either order when their scene is torn down.
+  void Listen(std::weak_ptr<const void> owner, Listener listener);
 
   static std::string_view Name(Currency currency);
 
@@ -56,8 +57,7 @@ class Purse {
   void Announce(Currency currency, double balance);
 
   SavedPrefs& prefs_;
-  std::vector<std::pair<std::size_t, Listener>> listeners_;
-  std::size_t lastListener_ = 0;
+  std::vector<std::pair<std::weak_ptr<const void>, Listener>> listeners_;
 };
 
 }  // namespace core

@@ -72,12 +72,11 @@ UserWallet::UserWallet(PlayerPrefsManager& prefs, platform::AdsKit* ads, PlayerM
 UserWallet::~UserWallet() {
   // The kit must not call back into a wallet that is gone.
   if (ads_ && adTicket_ != 0) ads_->CancelRewardedAd(adTicket_);
-  if (purseListener_ != 0) prefs_.purse().Unlisten(purseListener_);
 }
 
 void UserWallet::Awake() {
-  purseListener_ = prefs_.purse().Listen(
-      [this](Currency currency, double balance) { ShowBalance(currency, balance); });
+  prefs_.purse().Listen(
+      alive_, [this](Currency currency, double balance) { ShowBalance(currency, balance); });
 }
 
 // A changed balance shows at once, from the value the payment wrote.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -140,7 +141,8 @@ class UserWallet : public engine::SceneSingleton<UserWallet> {
   // button are ignored, so one ad can never pay twice.
   bool adInFlight_ = false;
   bool hasUnclaimedBox_ = false;
-  std::size_t purseListener_ = 0;
+  // Lives as long as the wallet: the purse shows nothing on it once it is gone.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // Builds the wallet's node "UserWallet" and its labels under parent: the header
