@@ -4,7 +4,7 @@
 
 namespace app {
 
-ScriptRunner::ScriptRunner(engine::Game& game, PointerInput& pointer, RunHooks hooks)
+ScriptRunner::ScriptRunner(engine::Game& game, engine::ui::PointerInput& pointer, RunHooks hooks)
     : game_(game), pointer_(pointer), hooks_(std::move(hooks)) {}
 
 bool ScriptRunner::AdvanceTo(engine::Micros moment) {

@@ -196,7 +196,11 @@ base::Status UserWallet::ShowUserHP() {
   if (!prefs) return base::Error{"UserWallet.ShowUserHP: no PlayerPrefsManager"};
   const base::Expected<std::string> maxHp = prefs->Mat_MaxHP();
   if (!maxHp) return Failed("ShowUserHP", maxHp.error());
-  SetLabel(HP_Text, SeetheTruth(std::string_view(*maxHp)));
+  // In unit letters like the other stats: the stored text has every digit, which no header
+  // slot can hold.
+  const base::Expected<double> value = dts.PanByulGi(*maxHp);
+  if (!value) return Failed("ShowUserHP", value.error());
+  SetLabel(HP_Text, SeetheTruth(*value));
   return base::Ok();
 }
 

@@ -206,9 +206,9 @@ TEST_F(RendererTest, LabelsDrawInsideTheirBox) {
         "투그라 100A", 40, {1, 1, 1, 1}, engine::TextAlign::Left};
   });
   ASSERT_EQ(stats.labels, 1);
-  const Layout layout = BuildLayout(harness_->game(), *renderer_);
+  const engine::ui::Layout layout = engine::ui::BuildLayout(harness_->game(), *renderer_);
   ASSERT_EQ(layout.items.size(), 1u);
-  const Quad& box = layout.items[0].quad;
+  const engine::ui::Quad& box = layout.items[0].quad;
   EXPECT_FLOAT_EQ(box.pivot.x + box.minX, 360.0f) << "left aligned: the text starts at its pivot";
   EXPECT_GT(box.width(), 100.0f);
   int inside = 0;

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/Layout.h"
 #include "engine/Game.h"
+#include "engine/ui/Layout.h"
 
-namespace app::testing {
+namespace engine::ui::testing {
 
 // Fixed sizes instead of art files: "panel" is 200x100, "icon" 50x50, anything else is
 // missing; a text is 10 pixels wide a byte and as tall as its font size.
@@ -35,4 +35,4 @@ inline engine::Node& AddButton(engine::Node& parent, std::string name, std::stri
   return node;
 }
 
-}  // namespace app::testing
+}  // namespace engine::ui::testing

@@ -1,4 +1,4 @@
-#include "app/Layout.h"
+#include "engine/ui/Layout.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "TestScenes.h"
 #include "engine/testing/GameHarness.h"
+#include "tests/engine/ui/TestScenes.h"
 
-namespace app {
+namespace engine::ui {
 namespace {
 
 using testing::AddButton;
@@ -50,14 +50,14 @@ TEST(LayoutTest, HitTestFindsTheTopmostInteractableButton) {
        },
        {400, 640},
        ""},
-      {"front not interactable",
+      {"a front that is not interactable still covers the back",
        [](engine::Scene& s) {
          TwoButtons(s);
          s.Find("Front")->GetComponent<engine::Button>()->interactable = false;
        },
        {400, 640},
-       "Back"},
-      {"front locked by a group",
+       ""},
+      {"a front locked by a group still covers the back",
        [](engine::Scene& s) {
          engine::Node& canvas = s.AddNode("Canvas");
          AddButton(canvas, "Back", "panel", {0, 0, 0});
@@ -66,6 +66,46 @@ TEST(LayoutTest, HitTestFindsTheTopmostInteractableButton) {
          AddButton(layer, "Front", "icon", {50, 0, 0});
        },
        {400, 640},
+       ""},
+      {"a picture over a button covers it",
+       [](engine::Scene& s) {
+         TwoButtons(s);
+         s.Find("Canvas")->AddChild("Cover").AddComponent<engine::Image>().sprite = "panel";
+       },
+       {300, 640},
+       ""},
+      {"a text over a button covers it",
+       [](engine::Scene& s) {
+         TwoButtons(s);
+         engine::Node& note = s.Find("Canvas")->AddChild("Note");
+         note.AddComponent<engine::TextLabel>() = {"NOTE", 20, {}, engine::TextAlign::Center};
+       },
+       {360, 640},
+       ""},
+      {"a picture in a group that lets taps through does not cover",
+       [](engine::Scene& s) {
+         TwoButtons(s);
+         engine::Node& world = s.Find("Canvas")->AddChild("World");
+         world.AddComponent<engine::OpacityGroup>().blocksTaps = false;
+         world.AddChild("Body").AddComponent<engine::Image>().sprite = "panel";
+       },
+       {300, 640},
+       "Back"},
+      {"a button in a group that lets taps through still takes them",
+       [](engine::Scene& s) {
+         engine::Node& world = s.AddNode("World");
+         world.AddComponent<engine::OpacityGroup>().blocksTaps = false;
+         AddButton(world, "Box", "icon", {0, 0, 0});
+       },
+       {360, 640},
+       "Box"},
+      {"a transparent picture covers nothing",
+       [](engine::Scene& s) {
+         TwoButtons(s);
+         engine::Node& cover = s.Find("Canvas")->AddChild("Cover");
+         cover.AddComponent<engine::Image>() = {"panel", {1, 1, 1, 0}, 1, {}, true};
+       },
+       {300, 640},
        "Back"},
       {"larger z wins over tree order",
        [](engine::Scene& s) {
@@ -74,14 +114,57 @@ TEST(LayoutTest, HitTestFindsTheTopmostInteractableButton) {
        },
        {400, 640},
        "Back"},
-      {"invisible image still takes taps",
+      {"an invisible picture gives no tap box",
        [](engine::Scene& s) {
          engine::Node& area = AddButton(s.AddNode("Canvas"), "SkyBox", "panel", {0, 0, 0});
          area.GetComponent<engine::Image>()->colour.a = 0;
-         area.GetComponent<engine::Image>()->enabled = false;
        },
        {300, 600},
+       ""},
+      {"an explicit tap area takes taps where nothing is drawn",
+       [](engine::Scene& s) {
+         engine::Node& area = s.AddNode("SkyBox");
+         area.AddComponent<engine::Button>().tapSize = {720, 1280};
+         area.transform.localScale = {0.5f, 0.5f};  // the area scales with its node
+       },
+       {181, 321},
        "SkyBox"},
+      {"an explicit tap area ends at its size",
+       [](engine::Scene& s) {
+         engine::Node& area = s.AddNode("SkyBox");
+         area.AddComponent<engine::Button>().tapSize = {720, 1280};
+         area.transform.localScale = {0.5f, 0.5f};
+       },
+       {179, 319},
+       ""},
+      {"a button takes its box from the pictures of its subtree",
+       [](engine::Scene& s) {
+         engine::Node& start = s.AddNode("ClikMe");
+         start.AddComponent<engine::Button>();
+         engine::Node& face = start.AddChild("Face");
+         face.transform.localPosition = {0, -200, 0};
+         face.AddComponent<engine::Image>().sprite = "icon";
+       },
+       {360, 830},
+       "ClikMe"},
+      {"the box spans every picture of the subtree",
+       [](engine::Scene& s) {
+         engine::Node& start = s.AddNode("Pair");
+         start.AddComponent<engine::Button>();
+         start.AddChild("Left").AddComponent<engine::Image>().sprite = "icon";
+         start.Find("Left")->transform.localPosition = {-100, 0, 0};
+         start.AddChild("Right").AddComponent<engine::Image>().sprite = "icon";
+         start.Find("Right")->transform.localPosition = {100, 0, 0};
+       },
+       {360, 640},  // the gap between the two icons
+       "Pair"},
+      {"a button inside a button takes its own box",
+       [](engine::Scene& s) {
+         engine::Node& outer = AddButton(s.AddNode("Canvas"), "Outer", "panel", {0, 0, 0});
+         AddButton(outer, "Inner", "icon", {50, 0, 0});
+       },
+       {410, 640},
+       "Inner"},
       {"turned a quarter: tall box, inside",
        [](engine::Scene& s) {
          AddButton(s.AddNode("Canvas"), "Bar", "panel", {0, 0, 0}).transform.localRotation = 90;
@@ -149,7 +232,7 @@ TEST(LayoutTest, HitTestFindsTheTopmostInteractableButton) {
     });
     ASSERT_TRUE(harness.Load("Test")) << c.name;
     FixedMeasure measure;
-    engine::Node* hit = HitTestButton(harness.game(), measure, c.point);
+    Node* hit = HitTestButton(harness.game(), measure, c.point);
     EXPECT_EQ(hit ? hit->name() : "", c.expected) << c.name;
   }
 }
@@ -203,4 +286,4 @@ TEST(LayoutTest, DrawOrderAndOpacityFollowTheTree) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace engine::ui
