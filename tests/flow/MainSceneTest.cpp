@@ -10,8 +10,13 @@
 #include "flow/GameStart.h"
 #include "flow/MainScene.h"
 #include "flow/Scenes.h"
+#include "platform/Application.h"
+#include "platform/FolderTextResources.h"
 #include "platform/MemoryKeyValueStore.h"
+#include "platform/ScriptedGameServices.h"
+#include "platform/ScriptedHttpClient.h"
 #include "platform/Services.h"
+#include "platform/StorePageSettings.h"
 #include "shell/PopUpObjectManager.h"
 #include "tests/flow/MainSceneTestRun.h"
 
@@ -87,6 +92,48 @@ TEST(MainScene, IsRegisteredBesideTheLoadingScene) {
 
   ASSERT_TRUE(harness.Load(kFirstScene));
   EXPECT_NE(harness.Find("LoadingM"), nullptr);
+}
+
+TEST(MainScene, AReturningPlayerGoesFromTheLoadingScreenToPaidGoldByTapsAlone) {
+  constexpr const char* kUrl = "https://store.example/apps/details?id=com.example.tugra";
+  platform::MemoryKeyValueStore store;
+  store.SetInt("isFristGameStart", 1);
+  store.SetString("Stat_Recov", "1");
+  platform::FolderTextResources resources{TUGRA_SOURCE_DIR "/data"};
+  platform::ScriptedHttpClient http;
+  http.Script(kUrl,
+              std::string("<span class=\"htlgb\"><div class=\"IQ1z0d\"><span class=\"htlgb\">1.0.4"
+                          "</span></div></span>"));
+  platform::ScriptedGameServices kit;
+  platform::BasicApplication app{platform::RuntimePlatform::Desktop, "1.0.4"};
+  platform::StorePageSettings storePage{kUrl};
+  platform::Services services;
+  services.store = &store;
+  services.resources = &resources;
+  services.http = &http;
+  services.gameServices = &kit;
+  services.application = &app;
+  services.storePage = &storePage;
+  engine::testing::GameHarness harness;
+  ASSERT_TRUE(RegisterScenes(harness.game(), services));
+  ASSERT_TRUE(harness.Load(kFirstScene));
+
+  // Wherever the player touches once the bars are full, the game begins.
+  harness.Advance(15.0);
+  ASSERT_NE(harness.TapAt({600, 200}), nullptr) << "the loading screen took no tap";
+  harness.Advance(1.0);
+  ASSERT_EQ(harness.scene()->name(), kMainScene);
+  // Taps on the body train; each hit drops a coin that lands and pays.
+  int training = 0;
+  for (int tap = 0; tap < 20; ++tap) {
+    engine::Node* reached = harness.TapAt({360, 500});
+    training += reached && reached->name() == "SkyBox" ? 1 : 0;
+    harness.Advance(0.25);
+  }
+  EXPECT_EQ(training, 20);
+  harness.Advance(3.0);
+  ASSERT_TRUE(store.FlushedEntry("gold").has_value());
+  EXPECT_NE(store.FlushedEntry("gold")->textValue, "0") << "the taps paid gold";
 }
 
 }  // namespace
