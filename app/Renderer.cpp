@@ -54,9 +54,6 @@ constexpr std::array<float, 8> kRasterScales{0.25f, 0.5f, 0.75f, 1.0f, 1.5f, 2.0
 // Texts not drawn for this many frames are dropped from the cache.
 constexpr std::uint64_t kTextKeepFrames = 120;
 constexpr std::size_t kMaxCachedTexts = 4096;
-// Text sizes asked by layouts, drawn or not (hit tests run without drawing): each of the two
-// generations holds at most this many before the older is dropped.
-constexpr std::size_t kMaxMeasuredTexts = 4096;
 // Font sizes open at once; a pulsing label would otherwise open one per size it passes.
 constexpr std::size_t kMaxFonts = 24;
 
@@ -146,7 +143,7 @@ class SizeCache {
     return size;
   }
   void Put(const std::string& key, engine::Vec2 size) {
-    if (current_.size() >= kMaxMeasuredTexts) {
+    if (current_.size() >= Renderer::kMaxMeasuredTexts) {
       previous_ = std::move(current_);
       current_.clear();
     }

@@ -66,6 +66,9 @@ class Renderer final : public engine::ui::Measure {
   std::optional<engine::Vec2> SpriteSize(std::string_view sprite) override;
   engine::Vec2 TextSize(std::string_view text, int pixelSize) override;
   bool hasFont() const;
+  // Text sizes asked by layouts, drawn or not (hit tests run without drawing): each of two
+  // generations holds at most this many before the older one is dropped.
+  static constexpr std::size_t kMaxMeasuredTexts = 4096;
   // What the caches hold now, to check that they stay bounded.
   struct CacheSizes {
     std::size_t textures = 0;  // rendered texts

@@ -99,6 +99,17 @@ TEST(LayoutTest, HitTestFindsTheTopmostInteractableButton) {
        },
        {360, 640},
        "Box"},
+      {"a window in a branch that lets taps through covers again",
+       [](engine::Scene& s) {
+         TwoButtons(s);
+         engine::Node& world = s.Find("Canvas")->AddChild("World");
+         world.AddComponent<engine::OpacityGroup>().blocksTaps = false;
+         engine::Node& panel = world.AddChild("Panel");
+         panel.AddComponent<engine::OpacityGroup>().blocksTaps = true;
+         panel.AddComponent<engine::Image>().sprite = "panel";
+       },
+       {300, 640},
+       ""},
       {"a transparent picture covers nothing",
        [](engine::Scene& s) {
          TwoButtons(s);
@@ -283,6 +294,94 @@ TEST(LayoutTest, DrawOrderAndOpacityFollowTheTree) {
   EXPECT_EQ(layout.items[0].node->name(), "Top");
   EXPECT_EQ(layout.items[1].node->name(), "Deep");
   EXPECT_FLOAT_EQ(layout.items[1].alpha, 0.25f);
+}
+
+}  // namespace
+}  // namespace engine::ui
+
+namespace engine::ui {
+namespace {
+
+using testing::FixedMeasure;
+
+TEST(LayoutTest, ALabelWiderThanItsLimitShrinksToFit) {
+  engine::testing::GameHarness harness;
+  harness.AddScene("Test", [](engine::Scene& scene) {
+    engine::Node& node = scene.AddNode("Gold");
+    node.transform.localScale = {2.0f, 2.0f};  // the limit scales with the node
+    auto& label = node.AddComponent<engine::TextLabel>();
+    label.text = "1234567890";  // 200 pixels wide at 40 pixels
+    label.fontSize = 20.0f;
+    label.maxWidth = 60.0f;
+    scene.AddNode("Free").AddComponent<engine::TextLabel>() = {"12345", 40, {}, {}, 0.0f};
+    return base::Ok();
+  });
+  ASSERT_TRUE(harness.Load("Test"));
+  FixedMeasure measure;
+  const Layout layout = BuildLayout(harness.game(), measure);
+  ASSERT_EQ(layout.items.size(), 2u);
+  EXPECT_EQ(layout.items[0].pixelSize, 24) << "the size whose text is 120 wide";
+  EXPECT_LE(layout.items[0].quad.width(), 120.0f);
+  EXPECT_EQ(layout.items[1].pixelSize, 40) << "no limit, no change";
+}
+
+// The cache builds a layout once per change of the game and reuses it for every hit test.
+TEST(LayoutTest, TheCacheReusesTheLastLayoutUntilTheGameChanges) {
+  engine::testing::GameHarness harness;
+  harness.AddScene("Test", [](engine::Scene& scene) {
+    scene.AddNode("Caption").AddComponent<engine::TextLabel>().text = "A";
+    return base::Ok();
+  });
+  ASSERT_TRUE(harness.Load("Test"));
+  FixedMeasure measure;
+  LayoutCache cache(measure);
+  const Layout* first = &cache.Current(harness.game());
+  const int built = measure.textsMeasured;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(&cache.Current(harness.game()), first);
+  EXPECT_EQ(measure.textsMeasured, built) << "no second layout while nothing ran";
+
+  harness.Step();
+  (void)cache.Current(harness.game());
+  EXPECT_EQ(measure.textsMeasured, built + 1) << "a frame ran: laid out again";
+
+  harness.Find("Caption")->SetActive(false);  // game code (activation) moves the stamp
+  EXPECT_TRUE(cache.Current(harness.game()).items.empty());
+
+  harness.Find("Caption")->SetActive(true);
+  (void)cache.Current(harness.game());
+  harness.Find("Caption")->GetComponent<engine::TextLabel>()->text = "BB";  // a field write
+  EXPECT_EQ(cache.Current(harness.game()).items[0].quad.width(), 18.0f) << "the frame on screen";
+  cache.Invalidate();
+  EXPECT_EQ(cache.Current(harness.game()).items[0].quad.width(), 36.0f);
+}
+
+TEST(LayoutTest, TheFrameDigestChangesWithWhatIsShownOnly) {
+  engine::testing::GameHarness harness;
+  harness.AddScene("Test", [](engine::Scene& scene) {
+    testing::AddButton(scene.AddNode("Canvas"), "Back", "panel", {0, 0, 0});
+    scene.AddNode("Caption").AddComponent<engine::TextLabel>().text = "A";
+    return base::Ok();
+  });
+  ASSERT_TRUE(harness.Load("Test"));
+  FixedMeasure measure;
+  const auto digest = [&] { return FrameDigest(BuildLayout(harness.game(), measure)); };
+  const std::uint64_t shown = digest();
+  harness.Step(10);
+  EXPECT_EQ(digest(), shown) << "frames that change nothing";
+  const std::vector<std::function<void()>> changes = {
+      [&] { harness.Find("Caption")->GetComponent<engine::TextLabel>()->text = "B"; },
+      [&] { harness.Find("Back")->GetComponent<engine::Image>()->colour.g = 0.5f; },
+      [&] { harness.Find("Back")->GetComponent<engine::Image>()->fillAmount = 0.5f; },
+      [&] { harness.Find("Back")->transform.localPosition.x = 1.0f; },
+      [&] { harness.Find("Caption")->SetActive(false); },
+  };
+  std::uint64_t before = shown;
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    changes[i]();
+    const std::uint64_t after = digest();
+    EXPECT_NE(after, before) << "change " << i;
+    before = after;
+  }
 }
 
 }  // namespace
