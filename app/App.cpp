@@ -96,6 +96,23 @@ int Finish(Session& session, const Options& options, int code) {
   return code;
 }
 
+// The software canvas the game is drawn on, headless or in the window, and its renderer;
+// the renderer goes first, while the canvas it draws on still exists.
+struct Drawing {
+  std::unique_ptr<SoftwareCanvas> canvas;
+  std::unique_ptr<Renderer> renderer;
+};
+
+base::Expected<Drawing> OpenDrawing(const Options& options, const AppLog& log) {
+  auto canvas = SoftwareCanvas::Create();
+  if (!canvas) return canvas.error();
+  auto renderer =
+      Renderer::Create((*canvas)->renderer(),
+                       {ChooseArtDir(options.artDir), ChooseFontPath(options.font), log.sink()});
+  if (!renderer) return renderer.error();
+  return Drawing{std::move(canvas).value(), std::move(renderer).value()};
+}
+
 std::string Describe(const FrameStats& stats) {
   return std::to_string(stats.images) + " images, " + std::to_string(stats.labels) + " labels, " +
          std::to_string(stats.fallbacks) + " fallbacks drawn";
@@ -125,19 +142,14 @@ int RunHeadless(const Options& options) {
   Session session = std::move(opened).value();
   engine::Game& game = *session.game;
   AppServices& services = *session.services;
-  auto canvas = SoftwareCanvas::Create();
-  if (!canvas) {
-    Say(canvas.error().message);
+  auto drawing = OpenDrawing(options, log);
+  if (!drawing) {
+    Say(drawing.error().message);
     return Finish(session, options, kExitFailure);
   }
-  auto renderer =
-      Renderer::Create((*canvas)->renderer(),
-                       {ChooseArtDir(options.artDir), ChooseFontPath(options.font), log.sink()});
-  if (!renderer) {
-    Say(renderer.error().message);
-    return Finish(session, options, kExitFailure);
-  }
-  engine::ui::LayoutCache layouts(**renderer);
+  SoftwareCanvas& canvas = *drawing->canvas;
+  Renderer& renderer = *drawing->renderer;
+  engine::ui::LayoutCache layouts(renderer);
   engine::ui::PointerInput pointer(game, layouts);
   quitSignal = 0;
   std::signal(SIGINT, OnQuitSignal);
@@ -152,8 +164,8 @@ int RunHeadless(const Options& options) {
     lastFrame = now;
   };
   const auto shoot = [&](const std::filesystem::path& file) -> base::Status {
-    const FrameStats stats = (*renderer)->Draw(layouts.Current(game), pointer.held());
-    if (base::Status saved = (*canvas)->SavePng(file); !saved) return saved;
+    const FrameStats stats = renderer.Draw(layouts.Current(game), pointer.held());
+    if (base::Status saved = canvas.SavePng(file); !saved) return saved;
     log.logger().Info("screenshot " + file.string() + ": " + Describe(stats));
     return base::Ok();
   };
@@ -380,19 +392,14 @@ int RunWindowed(const Options& options) {
     Say(display.error().message);
     return Finish(session, options, kExitFailure);
   }
-  auto canvas = SoftwareCanvas::Create();
-  if (!canvas) {
-    Say(canvas.error().message);
+  auto drawing = OpenDrawing(options, log);
+  if (!drawing) {
+    Say(drawing.error().message);
     return Finish(session, options, kExitFailure);
   }
-  auto renderer =
-      Renderer::Create((*canvas)->renderer(),
-                       {ChooseArtDir(options.artDir), ChooseFontPath(options.font), log.sink()});
-  if (!renderer) {
-    Say(renderer.error().message);
-    return Finish(session, options, kExitFailure);
-  }
-  engine::ui::LayoutCache layouts(**renderer);
+  SoftwareCanvas& canvas = *drawing->canvas;
+  Renderer& renderer = *drawing->renderer;
+  engine::ui::LayoutCache layouts(renderer);
   engine::ui::PointerInput pointer(game, layouts);
   WindowInput input(game, pointer, display->window.get());
 
@@ -439,9 +446,8 @@ int RunWindowed(const Options& options) {
     const std::uint64_t digest = engine::ui::FrameDigest(layout) ^ HeldDigest(pointer.held());
     const bool exposed = input.TakeExposed();
     if ((exposed || !shownValid || shown != digest) && now - lastPresent >= presentTicks) {
-      (*renderer)->Draw(layout, pointer.held());
-      if (base::Status presented = Present(display->window.get(), (*canvas)->surface());
-          !presented) {
+      renderer.Draw(layout, pointer.held());
+      if (base::Status presented = Present(display->window.get(), canvas.surface()); !presented) {
         log.logger().Warning(presented.error().message);
       }
       shown = digest;
@@ -453,8 +459,8 @@ int RunWindowed(const Options& options) {
   }
   int code = kExitOk;
   if (options.screenshot) {
-    (*renderer)->Draw(layouts.Current(game), pointer.held());
-    if (base::Status saved = (*canvas)->SavePng(*options.screenshot); !saved) {
+    renderer.Draw(layouts.Current(game), pointer.held());
+    if (base::Status saved = canvas.SavePng(*options.screenshot); !saved) {
       Say(saved.error().message);
       code = kExitFailure;
     }

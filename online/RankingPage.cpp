@@ -31,6 +31,9 @@ constexpr float kCloseY = -360.0f;
 constexpr float kMarkX = -222.0f;
 constexpr float kNameX = -165.0f;
 constexpr float kScoreX = 250.0f;
+// Long names and scores shrink rather than run into each other.
+constexpr float kNameWidth = 250.0f;
+constexpr float kScoreWidth = 150.0f;
 constexpr engine::Colour kInk{0.227f, 0.149f, 0.204f, 1.0f};
 
 engine::TextLabel& AddText(engine::Node& parent, std::string name, std::string text, float size,
@@ -198,8 +201,14 @@ void RegisterRankingCardTemplate(engine::Game& game) {
     auto& rank = marks.GetChild(3)->AddComponent<engine::TextLabel>();
     rank.fontSize = 30.0f;
     rank.colour = kInk;
-    AddText(root, "Name", {}, 30.0f, {kNameX, 0.0f, 0.1f}).alignment = engine::TextAlign::Left;
-    AddText(root, "Score", {}, 30.0f, {kScoreX, 0.0f, 0.1f}).alignment = engine::TextAlign::Right;
+    engine::TextLabel& name = AddText(root, "Name", {}, 30.0f, {kNameX, 0.0f, 0.1f});
+    name.alignment = engine::TextAlign::Left;
+    name.colour = kInk;
+    name.maxWidth = kNameWidth;
+    engine::TextLabel& score = AddText(root, "Score", {}, 30.0f, {kScoreX, 0.0f, 0.1f});
+    score.alignment = engine::TextAlign::Right;
+    score.colour = kInk;
+    score.maxWidth = kScoreWidth;
     return base::Ok();
   });
 }
@@ -217,7 +226,7 @@ RankingPage& BuildRankingPage(engine::Node& parent, RankingService* service) {
   engine::Node& frame = window.AddChild("RankingFrame");
   frame.AddComponent<engine::Image>().sprite = "panel_window";
   frame.transform.localPosition.z = 0.5f;
-  AddText(window, "RankingTitle", "랭킹", 40.0f, {0.0f, kTitleY, 1.0f});
+  AddText(window, "RankingTitle", "랭킹", 40.0f, {0.0f, kTitleY, 1.0f}).colour = kInk;
 
   engine::Node& tabs = window.AddChild("Tabs");
   tabs.transform.localPosition = {0.0f, kTabsY, 1.0f};

@@ -14,19 +14,15 @@
 #include "platform/ScriptedHttpClient.h"
 #include "platform/Services.h"
 #include "platform/StorePageSettings.h"
+#include "tests/flow/LoadingServices.h"
 
 namespace flow {
 namespace {
 
 using engine::testing::GameHarness;
 
-constexpr const char* kStoreUrl = "https://store.example/apps/details?id=com.example.tugra";
-
-std::string StorePage(const std::string& version) {
-  return "<html><div class=\"hAyfc\"><span class=\"htlgb\"><div class=\"IQ1z0d\">"
-         "<span class=\"htlgb\">" +
-         version + "</span></div></span></div></html>";
-}
+using testing::kStoreUrl;
+using testing::StorePage;
 
 // The loading scene over test doubles, with a stand-in main scene to enter.
 class LoadingTest : public ::testing::Test {

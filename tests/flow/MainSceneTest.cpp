@@ -10,14 +10,11 @@
 #include "flow/GameStart.h"
 #include "flow/MainScene.h"
 #include "flow/Scenes.h"
-#include "platform/Application.h"
 #include "platform/FolderTextResources.h"
 #include "platform/MemoryKeyValueStore.h"
-#include "platform/ScriptedGameServices.h"
-#include "platform/ScriptedHttpClient.h"
 #include "platform/Services.h"
-#include "platform/StorePageSettings.h"
 #include "shell/PopUpObjectManager.h"
+#include "tests/flow/LoadingServices.h"
 #include "tests/flow/MainSceneTestRun.h"
 
 namespace flow {
@@ -95,25 +92,13 @@ TEST(MainScene, IsRegisteredBesideTheLoadingScene) {
 }
 
 TEST(MainScene, AReturningPlayerGoesFromTheLoadingScreenToPaidGoldByTapsAlone) {
-  constexpr const char* kUrl = "https://store.example/apps/details?id=com.example.tugra";
-  platform::MemoryKeyValueStore store;
+  testing::LoadingServices outside;
+  platform::MemoryKeyValueStore& store = outside.store;
   store.SetInt("isFristGameStart", 1);
   store.SetString("Stat_Recov", "1");
   platform::FolderTextResources resources{TUGRA_SOURCE_DIR "/data"};
-  platform::ScriptedHttpClient http;
-  http.Script(kUrl,
-              std::string("<span class=\"htlgb\"><div class=\"IQ1z0d\"><span class=\"htlgb\">1.0.4"
-                          "</span></div></span>"));
-  platform::ScriptedGameServices kit;
-  platform::BasicApplication app{platform::RuntimePlatform::Desktop, "1.0.4"};
-  platform::StorePageSettings storePage{kUrl};
-  platform::Services services;
-  services.store = &store;
+  platform::Services& services = outside.services;
   services.resources = &resources;
-  services.http = &http;
-  services.gameServices = &kit;
-  services.application = &app;
-  services.storePage = &storePage;
   engine::testing::GameHarness harness;
   ASSERT_TRUE(RegisterScenes(harness.game(), services));
   ASSERT_TRUE(harness.Load(kFirstScene));

@@ -14,13 +14,8 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Screen.h"
 #include "flow/LoadingScene.h"
-#include "platform/Application.h"
-#include "platform/MemoryKeyValueStore.h"
-#include "platform/ScriptedGameServices.h"
-#include "platform/ScriptedHttpClient.h"
-#include "platform/Services.h"
-#include "platform/StorePageSettings.h"
 #include "shell/PopUpObjectManager.h"
+#include "tests/flow/LoadingServices.h"
 #include "tests/flow/MainSceneTestRun.h"
 #include "training/CoinManager.h"
 
@@ -275,12 +270,6 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
 
 // The loading scene with the bars full (and, asked for, a newer version in the store).
 TEST(TapReach, EveryShownButtonOfTheLoadingSceneAnswersATapOnIt) {
-  constexpr const char* kUrl = "https://store.example/apps/details?id=com.example.tugra";
-  const auto page = [](const std::string& version) {
-    return "<html><div class=\"hAyfc\"><span class=\"htlgb\"><div class=\"IQ1z0d\">"
-           "<span class=\"htlgb\">" +
-           version + "</span></div></span></div></html>";
-  };
   struct Case {
     const char* name;
     const char* offered;
@@ -291,21 +280,11 @@ TEST(TapReach, EveryShownButtonOfTheLoadingSceneAnswersATapOnIt) {
        {Case{"the start prompt", "1.0.4", "Canvas/ClikMe", nullptr},
         Case{"a newer version", "1.0.5", "Canvas/updatePop/UpdateButton", "Canvas/updatePop"}}) {
     SCOPED_TRACE(c.name);
-    platform::MemoryKeyValueStore store;
-    platform::ScriptedHttpClient http;
-    platform::ScriptedGameServices kit;
-    platform::BasicApplication app{platform::RuntimePlatform::Desktop, "1.0.4"};
-    platform::StorePageSettings storePage{kUrl};
-    platform::Services services;
-    services.store = &store;
-    services.http = &http;
-    services.gameServices = &kit;
-    services.application = &app;
-    services.storePage = &storePage;
-    http.Script(kUrl, page(c.offered));
+    testing::LoadingServices outside(c.offered);
     GameHarness h;
-    h.AddScene("LoadingScene",
-               [&services](engine::Scene& scene) { return BuildLoadingScene(scene, services); });
+    h.AddScene("LoadingScene", [&outside](engine::Scene& scene) {
+      return BuildLoadingScene(scene, outside.services);
+    });
     h.AddScene("SampleScene", [](engine::Scene&) { return base::Ok(); });
     ASSERT_TRUE(h.Load("LoadingScene"));
     h.Advance(20.0);
