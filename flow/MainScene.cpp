@@ -214,9 +214,14 @@ void LayOutFreeDiamond(engine::Node& canvas) {
     AddImage(*button, "FreeDiamondAdIcon", "icon_diamond", {0.0f, 4.0f, 0.5f})
         .transform.localScale = {0.45f, 0.45f};
   }
+  // The day's count sits right above the button, along the bottom of the header's dark band:
+  // readable there, and clear of the HP bar below the button.
   if (engine::Node* daily = panel->Find("DailyText")) {
-    daily->transform.localPosition = {0.0f, -62.0f, 0.5f};
-    daily->GetComponent<engine::TextLabel>()->fontSize = 20.0f;
+    daily->transform.localPosition = {60.0f, 83.0f, 0.5f};
+    auto* label = daily->GetComponent<engine::TextLabel>();
+    label->fontSize = 18.0f;
+    label->alignment = engine::TextAlign::Right;
+    label->maxWidth = 330.0f;
   }
 }
 

@@ -30,7 +30,9 @@ TEST(ArtMeasure, ReadsTheSizeTheRootOfAnSvgDeclares) {
   for (const Case& c : cases) {
     const std::optional<Vec2> size = SvgSize(c.document);
     ASSERT_EQ(size.has_value(), c.size.has_value()) << c.document;
-    if (size) EXPECT_EQ(*size, *c.size) << c.document;
+    if (size) {
+      EXPECT_EQ(*size, *c.size) << c.document;
+    }
   }
 }
 
