@@ -24,8 +24,6 @@ class ArtMeasure final : public ui::Measure {
   std::optional<Vec2> SpriteSize(std::string_view sprite) override;
   Vec2 TextSize(std::string_view text, int pixelSize) override;
 
-  const std::filesystem::path& folder() const { return folder_; }
-
  private:
   std::optional<Vec2> Read(std::string_view sprite) const;
 

@@ -96,16 +96,6 @@ bool GameHarness::Logged(std::string_view fragment) const {
   return false;
 }
 
-}  // namespace engine::testing
-
-namespace engine::testing {
-
-void GameHarness::SetArtFolder(std::filesystem::path folder) {
-  pointer_.reset();
-  layouts_.reset();
-  measure_ = std::make_unique<ArtMeasure>(std::move(folder));
-}
-
 ui::PointerInput& GameHarness::Pointer() {
   if (!measure_) measure_ = std::make_unique<ArtMeasure>(DefaultArtFolder());
   if (!layouts_) layouts_ = std::make_unique<ui::LayoutCache>(*measure_);

@@ -58,10 +58,9 @@ class GameHarness {
   base::Status Tap(std::string_view nameOrPath);
   // Where the named button's tap box lies on screen, or why it has none.
   base::Expected<ui::ScreenRect> TapBox(std::string_view nameOrPath);
-  // The layout of the last frame, as taps see it; the sprites are measured from the art.
+  // The layout of the last frame, as taps see it. The sprites are measured from the art in
+  // $TUGRA_ART_DIR, else the game's data/art.
   const ui::Layout& layout();
-  // The art folder the sizes are read from; default $TUGRA_ART_DIR, else the game's data/art.
-  void SetArtFolder(std::filesystem::path folder);
 
   Node* Find(std::string_view nameOrPath) { return game_.Find(nameOrPath); }
   bool IsActive(std::string_view nameOrPath);

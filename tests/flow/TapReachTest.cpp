@@ -252,7 +252,9 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
     MainRun run;
     ASSERT_TRUE(run.Start());
     engine::Node* window = c.open(run);
-    if (c.over != Over::Nothing) ASSERT_NE(window, nullptr) << "the window did not open";
+    if (c.over != Over::Nothing) {
+      ASSERT_NE(window, nullptr) << "the window did not open";
+    }
     const Reach reach = CheckEveryButton(run.harness, window);
     EXPECT_EQ(reach.problems, std::vector<std::string>{});
     EXPECT_GT(reach.reached, 0) << "no button took a tap";
