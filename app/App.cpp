@@ -2,21 +2,25 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <iostream>
 #include <string>
 #include <system_error>
+#include <unordered_set>
+#include <utility>
 
 #include "app/AppServices.h"
 #include "app/Coordinates.h"
-#include "app/PointerInput.h"
 #include "app/ProgramLog.h"
 #include "app/Renderer.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/StoreDump.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/PointerInput.h"
 #include "flow/Scenes.h"
 #include "platform/Clock.h"
 #include "platform/SqliteKeyValueStore.h"
@@ -31,11 +35,8 @@ volatile std::sig_atomic_t quitSignal = 0;
 
 extern "C" void OnQuitSignal(int) { quitSignal = 1; }
 
-struct TextureFree {
-  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
-};
-struct RendererFree {
-  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+struct SurfaceFree {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 struct WindowFree {
   void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
@@ -83,6 +84,23 @@ int Finish(Session& session, const Options& options, const ProgramLog& log, int 
   return code;
 }
 
+// The software canvas the game is drawn on, headless or in the window, and its renderer;
+// the renderer goes first, while the canvas it draws on still exists.
+struct Drawing {
+  std::unique_ptr<SoftwareCanvas> canvas;
+  std::unique_ptr<Renderer> renderer;
+};
+
+base::Expected<Drawing> OpenDrawing(const Options& options, const ProgramLog& log) {
+  auto canvas = SoftwareCanvas::Create();
+  if (!canvas) return canvas.error();
+  auto renderer =
+      Renderer::Create((*canvas)->renderer(),
+                       {ChooseArtDir(options.artDir), ChooseFontPath(options.font), log.warnings()});
+  if (!renderer) return renderer.error();
+  return Drawing{std::move(canvas).value(), std::move(renderer).value()};
+}
+
 std::string Describe(const FrameStats& stats) {
   return std::to_string(stats.images) + " images, " + std::to_string(stats.labels) + " labels, " +
          std::to_string(stats.fallbacks) + " fallbacks drawn";
@@ -112,19 +130,15 @@ int RunHeadless(const Options& options) {
   Session session = std::move(opened).value();
   engine::Game& game = *session.game;
   AppServices& services = *session.services;
-  auto canvas = SoftwareCanvas::Create();
-  if (!canvas) {
-    log.Fail(canvas.error().message);
+  auto drawing = OpenDrawing(options, log);
+  if (!drawing) {
+    log.Fail(drawing.error().message);
     return Finish(session, options, log, kExitFailure);
   }
-  auto renderer = Renderer::Create(
-      (*canvas)->renderer(),
-      {ChooseArtDir(options.artDir), ChooseFontPath(options.font), log.warnings()});
-  if (!renderer) {
-    log.Fail(renderer.error().message);
-    return Finish(session, options, log, kExitFailure);
-  }
-  PointerInput pointer(game, **renderer);
+  SoftwareCanvas& canvas = *drawing->canvas;
+  Renderer& renderer = *drawing->renderer;
+  engine::ui::LayoutCache layouts(renderer);
+  engine::ui::PointerInput pointer(game, layouts);
   quitSignal = 0;
   std::signal(SIGINT, OnQuitSignal);
   std::signal(SIGTERM, OnQuitSignal);
@@ -139,8 +153,8 @@ int RunHeadless(const Options& options) {
     lastFrame = now;
   };
   const auto shoot = [&](const std::filesystem::path& file) -> base::Status {
-    const FrameStats stats = (*renderer)->Draw(game, pointer.held());
-    if (base::Status saved = (*canvas)->SavePng(file); !saved) return saved;
+    const FrameStats stats = renderer.Draw(layouts.Current(game), pointer.held());
+    if (base::Status saved = canvas.SavePng(file); !saved) return saved;
     log.logger().Info("screenshot " + file.string() + ": " + Describe(stats));
     return base::Ok();
   };
@@ -158,27 +172,27 @@ int RunHeadless(const Options& options) {
   return Finish(session, options, log, code);
 }
 
+// The window shows the picture the game draws in software (the same canvas as headless
+// runs), scaled to fit. SDL's window surface presents it without a GPU: SDL would otherwise
+// load a GL driver, a software one where there is no GPU, only to copy this picture. Setting
+// SDL_FRAMEBUFFER_ACCELERATION in the environment lets SDL choose again.
 struct Display {
   std::unique_ptr<SDL_Window, WindowFree> window;
-  std::unique_ptr<SDL_Renderer, RendererFree> renderer;
-  std::unique_ptr<SDL_Texture, TextureFree> frame;
-  bool vsync = false;
+  int refreshRate = 60;  // frames per second of the window's display
 };
 
 base::Expected<Display> OpenDisplay(const engine::Logger& log) {
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as finger events
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");        // touches arrive once, as finger events
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the environment's setting wins
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     const std::string why = SDL_GetError();
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       return base::Error{"no display (" + why + ") and no offscreen driver: " + SDL_GetError()};
     }
-    log.Warning("no display (" + why + "): drawing offscreen with the software renderer");
+    log.Warning("no display (" + why + "): drawing offscreen");
   } else if (const std::string driver = SDL_GetCurrentVideoDriver();
              driver == "offscreen" || driver == "dummy") {
-    // SDL fell back by itself: draw in software, as the offscreen driver has no GPU.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     log.Warning("no display: drawing offscreen (the " + driver + " video driver)");
   }
   Display display;
@@ -186,20 +200,51 @@ base::Expected<Display> OpenDisplay(const engine::Logger& log) {
                                         kDesignWidth / 2, kDesignHeight / 2,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!display.window) return base::Error{std::string("cannot open the window: ") + SDL_GetError()};
-  display.renderer.reset(SDL_CreateRenderer(
-      display.window.get(), -1,
-      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
-  if (!display.renderer) {
-    display.renderer.reset(SDL_CreateRenderer(display.window.get(), -1, SDL_RENDERER_SOFTWARE));
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(display.window.get(), &mode) == 0 && mode.refresh_rate > 0) {
+    display.refreshRate = mode.refresh_rate;
   }
-  if (!display.renderer) return base::Error{std::string("no renderer: ") + SDL_GetError()};
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(display.renderer.get(), &info);
-  display.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  display.frame.reset(SDL_CreateTexture(display.renderer.get(), SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_TARGET, kDesignWidth, kDesignHeight));
-  if (!display.frame) return base::Error{std::string("no frame texture: ") + SDL_GetError()};
   return display;
+}
+
+bool SameColourMasks(const SDL_PixelFormat& a, const SDL_PixelFormat& b) {
+  return a.BytesPerPixel == 4 && b.BytesPerPixel == 4 && a.Rmask == b.Rmask && a.Gmask == b.Gmask &&
+         a.Bmask == b.Bmask;
+}
+
+// Copies the frame into the window, as large as fits, centred, with black bars.
+base::Status Present(SDL_Window* window, SDL_Surface* frame) {
+  SDL_Surface* target = SDL_GetWindowSurface(window);
+  if (!target) return base::Error{std::string("no window surface: ") + SDL_GetError()};
+  SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+  const Letterbox box = FitDesign(target->w, target->h);
+  SDL_Rect where{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
+                 static_cast<int>(std::lround(box.width)),
+                 static_cast<int>(std::lround(box.height))};
+  if (where.w > 0 && where.h > 0) {
+    if (where.w == frame->w && where.h == frame->h) {
+      SDL_BlitSurface(frame, nullptr, target, &where);
+    } else {
+      // The smooth stretch needs one pixel format. The frame is opaque, so a view of its
+      // pixels in the window's format serves when the colour channels sit alike.
+      std::unique_ptr<SDL_Surface, SurfaceFree> alike;
+      SDL_Surface* source = frame;
+      if (frame->format->format != target->format->format) {
+        alike.reset(SameColourMasks(*frame->format, *target->format)
+                        ? SDL_CreateRGBSurfaceWithFormatFrom(frame->pixels, frame->w, frame->h, 32,
+                                                             frame->pitch, target->format->format)
+                        : SDL_ConvertSurface(frame, target->format, 0));
+        source = alike.get();
+      }
+      if (!source || SDL_SoftStretchLinear(source, nullptr, target, &where) != 0) {
+        SDL_BlitScaled(frame, nullptr, target, &where);
+      }
+    }
+  }
+  if (SDL_UpdateWindowSurface(window) != 0) {
+    return base::Error{std::string("cannot show the frame: ") + SDL_GetError()};
+  }
+  return base::Ok();
 }
 
 std::optional<engine::Vec2> MouseToScreen(SDL_Window* window, int x, int y) {
@@ -215,6 +260,100 @@ std::optional<engine::Vec2> FingerToScreen(SDL_Window* window, float x, float y)
   SDL_GetWindowSize(window, &w, &h);
   return WindowToScreen({x * static_cast<float>(w), y * static_cast<float>(h)}, w, h);
 }
+
+// The held buttons change the look of a frame as much as the scene does.
+std::uint64_t HeldDigest(const std::unordered_set<engine::NodeId>& held) {
+  std::uint64_t digest = 0;
+  for (engine::NodeId id : held) digest += (id + 1) * 0x9E3779B97F4A7C15ull;  // any order
+  return digest;
+}
+
+// Mouse and finger events to the pointer input, window events to the game.
+class WindowInput {
+ public:
+  WindowInput(engine::Game& game, engine::ui::PointerInput& pointer, SDL_Window* window)
+      : game_(game), pointer_(pointer), window_(window) {}
+
+  // False when the player closed the window.
+  bool Handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        return false;
+      case SDL_WINDOWEVENT:
+        Window(event.window.event);
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        game_.Pause(true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        game_.Pause(false);
+        break;
+      case SDL_KEYDOWN:
+        if (!event.key.repeat &&
+            (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
+          game_.QueueBackKey();
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button != SDL_BUTTON_LEFT) break;
+        if (auto p = MouseToScreen(window_, event.button.x, event.button.y)) pointer_.Down(*p);
+        break;
+      case SDL_MOUSEMOTION:
+        if (!(event.motion.state & SDL_BUTTON_LMASK)) break;
+        if (auto p = MouseToScreen(window_, event.motion.x, event.motion.y)) pointer_.Move(*p);
+        break;
+      case SDL_MOUSEBUTTONUP:
+        // Let go on a bar: the press ends without a click.
+        if (event.button.button != SDL_BUTTON_LEFT) break;
+        pointer_.Up(MouseToScreen(window_, event.button.x, event.button.y)
+                        .value_or(engine::Vec2{-1.0f, -1.0f}));
+        break;
+      case SDL_FINGERDOWN:
+        if (fingerDown_) break;
+        if (auto p = FingerToScreen(window_, event.tfinger.x, event.tfinger.y)) {
+          fingerDown_ = true;
+          finger_ = event.tfinger.fingerId;
+          pointer_.Down(*p);
+        }
+        break;
+      case SDL_FINGERMOTION:
+        if (!fingerDown_ || finger_ != event.tfinger.fingerId) break;
+        if (auto p = FingerToScreen(window_, event.tfinger.x, event.tfinger.y)) pointer_.Move(*p);
+        break;
+      case SDL_FINGERUP:
+        if (!fingerDown_ || finger_ != event.tfinger.fingerId) break;
+        fingerDown_ = false;
+        pointer_.Up(FingerToScreen(window_, event.tfinger.x, event.tfinger.y)
+                        .value_or(engine::Vec2{-1.0f, -1.0f}));
+        break;
+      default:
+        break;
+    }
+    return true;
+  }
+
+  // True once after the window was uncovered or resized: the frame must be shown again.
+  bool TakeExposed() { return std::exchange(exposed_, false); }
+
+ private:
+  void Window(std::uint8_t what) {
+    if (what == SDL_WINDOWEVENT_FOCUS_GAINED) game_.Focus(true);
+    if (what == SDL_WINDOWEVENT_FOCUS_LOST) game_.Focus(false);
+    if (what == SDL_WINDOWEVENT_MINIMIZED) game_.Pause(true);
+    if (what == SDL_WINDOWEVENT_RESTORED) game_.Pause(false);
+    if (what == SDL_WINDOWEVENT_EXPOSED || what == SDL_WINDOWEVENT_SIZE_CHANGED ||
+        what == SDL_WINDOWEVENT_RESTORED) {
+      exposed_ = true;
+    }
+  }
+
+  engine::Game& game_;
+  engine::ui::PointerInput& pointer_;
+  SDL_Window* window_;
+  bool fingerDown_ = false;
+  SDL_FingerID finger_ = 0;
+  bool exposed_ = true;
+};
 
 int RunWindowed(const Options& options) {
   ProgramLog log;
@@ -241,94 +380,40 @@ int RunWindowed(const Options& options) {
     log.Fail(display.error().message);
     return Finish(session, options, log, kExitFailure);
   }
-  SDL_Renderer* sdl = display->renderer.get();
-  auto renderer = Renderer::Create(
-      sdl, {ChooseArtDir(options.artDir), ChooseFontPath(options.font), log.warnings()});
-  if (!renderer) {
-    log.Fail(renderer.error().message);
+  auto drawing = OpenDrawing(options, log);
+  if (!drawing) {
+    log.Fail(drawing.error().message);
     return Finish(session, options, log, kExitFailure);
   }
-  PointerInput pointer(game, **renderer);
-  bool fingerDown = false;
-  SDL_FingerID finger = 0;
+  SoftwareCanvas& canvas = *drawing->canvas;
+  Renderer& renderer = *drawing->renderer;
+  engine::ui::LayoutCache layouts(renderer);
+  engine::ui::PointerInput pointer(game, layouts);
+  WindowInput input(game, pointer, display->window.get());
+
   const Uint64 frequency = SDL_GetPerformanceFrequency();
+  const Uint64 presentTicks = frequency / static_cast<Uint64>(display->refreshRate);
   Uint64 last = SDL_GetPerformanceCounter();
+  Uint64 nextTick = last;
+  Uint64 lastPresent = 0;
+  std::uint64_t shown = 0;  // the digest of the frame on screen
+  bool shownValid = false;
   bool running = true;
   bool screenNeverSleeps = !game.screenNeverSleeps;  // so the first frame applies it
   while (running) {
+    // Sleep until the next frame is due or the player does something.
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      switch (event.type) {
-        case SDL_QUIT:
-          running = false;
-          break;
-        case SDL_WINDOWEVENT:
-          if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) game.Focus(true);
-          if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) game.Focus(false);
-          if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) game.Pause(true);
-          if (event.window.event == SDL_WINDOWEVENT_RESTORED) game.Pause(false);
-          break;
-        case SDL_APP_WILLENTERBACKGROUND:
-          game.Pause(true);
-          break;
-        case SDL_APP_DIDENTERFOREGROUND:
-          game.Pause(false);
-          break;
-        case SDL_KEYDOWN:
-          if (!event.key.repeat &&
-              (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
-            game.QueueBackKey();
-          }
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-          if (event.button.button == SDL_BUTTON_LEFT) {
-            if (auto p = MouseToScreen(display->window.get(), event.button.x, event.button.y)) {
-              pointer.Down(*p);
-            }
-          }
-          break;
-        case SDL_MOUSEMOTION:
-          if (event.motion.state & SDL_BUTTON_LMASK) {
-            if (auto p = MouseToScreen(display->window.get(), event.motion.x, event.motion.y)) {
-              pointer.Move(*p);
-            }
-          }
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (event.button.button == SDL_BUTTON_LEFT) {
-            // Let go on a bar: the press ends without a click.
-            pointer.Up(MouseToScreen(display->window.get(), event.button.x, event.button.y)
-                           .value_or(engine::Vec2{-1.0f, -1.0f}));
-          }
-          break;
-        case SDL_FINGERDOWN:
-          if (!fingerDown) {
-            if (auto p = FingerToScreen(display->window.get(), event.tfinger.x, event.tfinger.y)) {
-              fingerDown = true;
-              finger = event.tfinger.fingerId;
-              pointer.Down(*p);
-            }
-          }
-          break;
-        case SDL_FINGERMOTION:
-          if (fingerDown && finger == event.tfinger.fingerId) {
-            if (auto p = FingerToScreen(display->window.get(), event.tfinger.x, event.tfinger.y)) {
-              pointer.Move(*p);
-            }
-          }
-          break;
-        case SDL_FINGERUP:
-          if (fingerDown && finger == event.tfinger.fingerId) {
-            fingerDown = false;
-            pointer.Up(FingerToScreen(display->window.get(), event.tfinger.x, event.tfinger.y)
-                           .value_or(engine::Vec2{-1.0f, -1.0f}));
-          }
-          break;
-        default:
-          break;
-      }
+    const Uint64 before = SDL_GetPerformanceCounter();
+    const Uint64 wait = nextTick > before ? nextTick - before : 0;
+    const int waitMs = static_cast<int>((wait * 1000 + frequency - 1) / frequency);
+    bool have = waitMs > 0 ? SDL_WaitEventTimeout(&event, waitMs) == 1 : SDL_PollEvent(&event) == 1;
+    while (have && running) {
+      running = input.Handle(event);
+      have = SDL_PollEvent(&event) == 1;
     }
     const Uint64 now = SDL_GetPerformanceCounter();
+    if (running && now < nextTick) continue;  // woken early: the input waits for the frame
+
     const auto delta =
         static_cast<engine::Micros>((now - last) * engine::kMicrosPerSecond / frequency);
     last = now;
@@ -340,36 +425,33 @@ int RunWindowed(const Options& options) {
       screenNeverSleeps = game.screenNeverSleeps;
       screenNeverSleeps ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
     }
+    const Uint64 frameTicks = frequency / static_cast<Uint64>(game.targetFrameRate());
+    nextTick += frameTicks;
+    if (nextTick <= now) nextTick = now + frameTicks;  // after a stall: no burst of frames
 
-    SDL_SetRenderTarget(sdl, display->frame.get());
-    (*renderer)->Draw(game, pointer.held());
-    SDL_SetRenderTarget(sdl, nullptr);
-    int outW = 0;
-    int outH = 0;
-    SDL_GetRendererOutputSize(sdl, &outW, &outH);
-    const Letterbox box = FitDesign(outW, outH);
-    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-    SDL_RenderClear(sdl);
-    const SDL_FRect where{box.x, box.y, box.width, box.height};
-    SDL_RenderCopyF(sdl, display->frame.get(), nullptr, &where);
-    SDL_RenderPresent(sdl);
-    if (!display->vsync) {
-      // No vsync (the offscreen driver): hold the frame rate the game asks for.
-      const Uint64 frameTicks = frequency / static_cast<Uint64>(game.targetFrameRate());
-      const Uint64 spent = SDL_GetPerformanceCounter() - now;
-      if (spent < frameTicks)
-        SDL_Delay(static_cast<Uint32>((frameTicks - spent) * 1000 / frequency));
+    // Draw only a frame that looks different, and at most at the display's rate.
+    const engine::ui::Layout& layout = layouts.Current(game);
+    const std::uint64_t digest = engine::ui::FrameDigest(layout) ^ HeldDigest(pointer.held());
+    const bool exposed = input.TakeExposed();
+    if ((exposed || !shownValid || shown != digest) && now - lastPresent >= presentTicks) {
+      renderer.Draw(layout, pointer.held());
+      if (base::Status presented = Present(display->window.get(), canvas.surface()); !presented) {
+        log.logger().Warning(presented.error().message);
+      }
+      shown = digest;
+      shownValid = true;
+      lastPresent = now;
+    } else if (exposed) {
+      shownValid = false;  // too soon to show it again: the next frame does
     }
   }
   int code = kExitOk;
   if (options.screenshot) {
-    SDL_SetRenderTarget(sdl, display->frame.get());
-    (*renderer)->Draw(game, pointer.held());
-    if (base::Status saved = SaveRendererPng(sdl, *options.screenshot); !saved) {
+    renderer.Draw(layouts.Current(game), pointer.held());
+    if (base::Status saved = canvas.SavePng(*options.screenshot); !saved) {
       log.Fail(saved.error().message);
       code = kExitFailure;
     }
-    SDL_SetRenderTarget(sdl, nullptr);
   }
   return Finish(session, options, log, code);
 }

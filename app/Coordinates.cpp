@@ -4,14 +4,6 @@
 
 namespace app {
 
-engine::Vec2 WorldToScreen(engine::Vec2 world, engine::Vec2 camera) {
-  return {kDesignWidth / 2.0f + (world.x - camera.x), kDesignHeight / 2.0f - (world.y - camera.y)};
-}
-
-engine::Vec2 ScreenToWorld(engine::Vec2 screen, engine::Vec2 camera) {
-  return {screen.x - kDesignWidth / 2.0f + camera.x, kDesignHeight / 2.0f - screen.y + camera.y};
-}
-
 Letterbox FitDesign(int windowWidth, int windowHeight) {
   if (windowWidth <= 0 || windowHeight <= 0) return {};
   const float scale = std::min(static_cast<float>(windowWidth) / kDesignWidth,

@@ -3,18 +3,16 @@
 #include <optional>
 
 #include "engine/Components.h"
+#include "engine/ui/Screen.h"
 
 namespace app {
 
-// The game is laid out for one portrait screen of 720x1280 design pixels. World units are
-// design pixels with y up; the view is centred on the camera. Screen points (what the
-// engine's pointer events carry, what scripts tap) are design pixels from the top-left
-// corner with y down.
-inline constexpr int kDesignWidth = 720;
-inline constexpr int kDesignHeight = 1280;
-
-engine::Vec2 WorldToScreen(engine::Vec2 world, engine::Vec2 camera);
-engine::Vec2 ScreenToWorld(engine::Vec2 screen, engine::Vec2 camera);
+// World, screen and design size are the engine's (engine/ui/Screen.h); the window adds the
+// letterbox around the design screen.
+using engine::ui::kDesignHeight;
+using engine::ui::kDesignWidth;
+using engine::ui::ScreenToWorld;
+using engine::ui::WorldToScreen;
 
 // Where the design screen sits in a window of any size: as large as fits, centred, with
 // bars on the two other sides.

@@ -27,6 +27,11 @@ namespace app {
 
 namespace {
 
+using engine::ui::DrawItem;
+using engine::ui::Layout;
+using engine::ui::Quad;
+using engine::ui::ScreenRect;
+
 struct TextureFree {
   void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
@@ -43,13 +48,14 @@ using Texture = std::unique_ptr<SDL_Texture, TextureFree>;
 using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 using Font = std::unique_ptr<TTF_Font, FontFree>;
 
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 // SVG art is rasterised at the first of these scales that is at least the one on screen,
 // so a pulsing animation reuses a few rasters instead of making one per frame.
 constexpr std::array<float, 8> kRasterScales{0.25f, 0.5f, 0.75f, 1.0f, 1.5f, 2.0f, 3.0f, 4.0f};
 // Texts not drawn for this many frames are dropped from the cache.
 constexpr std::uint64_t kTextKeepFrames = 120;
 constexpr std::size_t kMaxCachedTexts = 4096;
+// Font sizes open at once; a pulsing label would otherwise open one per size it passes.
+constexpr std::size_t kMaxFonts = 24;
 
 std::uint8_t Channel(float v) {
   if (!std::isfinite(v)) return 0;
@@ -120,12 +126,35 @@ std::string TextKey(std::string_view text, int pixelSize) {
 
 // The screen point of a local point of the quad.
 SDL_FPoint ToScreen(const Quad& quad, float lx, float ly) {
-  if (quad.flipX) lx = -lx;
-  if (quad.flipY) ly = -ly;
-  const float c = std::cos(quad.angle * kDegToRad);
-  const float s = std::sin(quad.angle * kDegToRad);
-  return {quad.pivot.x + lx * c - ly * s, quad.pivot.y + lx * s + ly * c};
+  const engine::Vec2 p = quad.ToScreen(lx, ly);
+  return {p.x, p.y};
 }
+
+// Sizes by key in two generations: lookups promote, and when the newer one is full the older
+// is dropped, so the most recent texts stay and the memory is bounded.
+class SizeCache {
+ public:
+  std::optional<engine::Vec2> Find(const std::string& key) {
+    if (auto it = current_.find(key); it != current_.end()) return it->second;
+    auto it = previous_.find(key);
+    if (it == previous_.end()) return std::nullopt;
+    const engine::Vec2 size = it->second;
+    Put(key, size);
+    return size;
+  }
+  void Put(const std::string& key, engine::Vec2 size) {
+    if (current_.size() >= Renderer::kMaxMeasuredTexts) {
+      previous_ = std::move(current_);
+      current_.clear();
+    }
+    current_[key] = size;
+  }
+  std::size_t size() const { return current_.size() + previous_.size(); }
+
+ private:
+  std::unordered_map<std::string, engine::Vec2> current_;
+  std::unordered_map<std::string, engine::Vec2> previous_;
+};
 
 }  // namespace
 
@@ -145,9 +174,15 @@ struct Renderer::State {
   SDL_Renderer* sdl = nullptr;
   RenderConfig config;
   bool fontOk = false;
-  std::map<int, Font> fonts;
+  struct OpenFont {
+    Font font;
+    std::uint64_t lastUsed = 0;
+  };
+  std::map<int, OpenFont> fonts;
+  std::uint64_t fontUses = 0;
   std::unordered_map<std::string, Sprite> sprites;
-  std::unordered_map<std::string, CachedText> texts;  // by TextKey
+  std::unordered_map<std::string, CachedText> texts;  // by TextKey; only drawing fills it
+  SizeCache measured;                                 // by TextKey
   std::uint64_t frame = 0;
   FrameStats stats;
 
@@ -157,11 +192,38 @@ struct Renderer::State {
 
   TTF_Font* FontAt(int pixelSize) {
     if (!fontOk) return nullptr;
+    ++fontUses;
     auto it = fonts.find(pixelSize);
-    if (it != fonts.end()) return it->second.get();
+    if (it != fonts.end()) {
+      it->second.lastUsed = fontUses;
+      return it->second.font.get();
+    }
     Font font(TTF_OpenFont(config.fontPath.c_str(), pixelSize));
     if (!font) return nullptr;
-    return fonts.emplace(pixelSize, std::move(font)).first->second.get();
+    if (fonts.size() >= kMaxFonts) {
+      // Rendered texts keep their textures; only the least recently used size closes.
+      fonts.erase(std::min_element(fonts.begin(), fonts.end(), [](const auto& a, const auto& b) {
+        return a.second.lastUsed < b.second.lastUsed;
+      }));
+    }
+    return fonts.emplace(pixelSize, OpenFont{std::move(font), fontUses}).first->second.font.get();
+  }
+
+  // The size the text is drawn at: measured by rendering it once, as the wrapped renderer
+  // is what draws newlines, and remembered without its picture.
+  engine::Vec2 MeasureText(std::string_view text, int pixelSize) {
+    const std::string key = TextKey(text, pixelSize);
+    if (auto it = texts.find(key); it != texts.end()) return it->second.size;
+    if (std::optional<engine::Vec2> known = measured.Find(key)) return *known;
+    TTF_Font* font = FontAt(pixelSize);
+    if (!font) return {};
+    TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
+    Surface surface(TTF_RenderUTF8_Blended_Wrapped(font, std::string(text).c_str(),
+                                                   SDL_Color{255, 255, 255, 255}, 0));
+    if (!surface) return {};
+    const engine::Vec2 size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
+    measured.Put(key, size);
+    return size;
   }
 
   Sprite& Load(std::string_view name) {
@@ -390,9 +452,9 @@ struct Renderer::State {
                        0);
   }
 
-  void DrawImage(const DrawItem& item) {
+  void DrawImage(const DrawItem& item, bool pressed) {
     const engine::Image& image = *item.node->GetComponent<engine::Image>();
-    const float shade = item.pressed ? kPressedShade : 1.0f;
+    const float shade = pressed ? kPressedShade : 1.0f;
     const float amount =
         std::isfinite(image.fillAmount) ? std::clamp(image.fillAmount, 0.0f, 1.0f) : 1.0f;
     if (amount <= 0.0f) return;
@@ -431,13 +493,13 @@ struct Renderer::State {
     CopyPart(texture, item.quad, 0.0f, u1, v0, 1.0f);
   }
 
-  void DrawLabel(const DrawItem& item) {
+  void DrawLabel(const DrawItem& item, bool pressed) {
     const engine::TextLabel& label = *item.node->GetComponent<engine::TextLabel>();
     CachedText* entry = Text(label.text, item.pixelSize);
     if (!entry) return;
     SDL_Texture* texture = TextTexture(*entry, label.text, item.pixelSize, label.alignment);
     if (!texture) return;
-    const float shade = item.pressed ? kPressedShade : 1.0f;
+    const float shade = pressed ? kPressedShade : 1.0f;
     const std::uint8_t alpha = Channel(label.colour.a * item.alpha);
     if (alpha == 0) return;
     SDL_SetTextureColorMod(texture, Channel(label.colour.r * shade),
@@ -477,15 +539,22 @@ std::optional<engine::Vec2> Renderer::SpriteSize(std::string_view sprite) {
 }
 
 engine::Vec2 Renderer::TextSize(std::string_view text, int pixelSize) {
-  CachedText* entry = state_->Text(text, pixelSize);
-  return entry ? entry->size : engine::Vec2{};
+  return state_->MeasureText(text, pixelSize);
+}
+
+Renderer::CacheSizes Renderer::cacheSizes() const {
+  return {state_->texts.size(), state_->measured.size(), state_->fonts.size(),
+          state_->sprites.size()};
 }
 
 FrameStats Renderer::Draw(engine::Game& game, const std::unordered_set<engine::NodeId>& held) {
+  return Draw(engine::ui::BuildLayout(game, *this), held);
+}
+
+FrameStats Renderer::Draw(const Layout& layout, const std::unordered_set<engine::NodeId>& held) {
   State& s = *state_;
   ++s.frame;
   s.stats = {};
-  const Layout layout = BuildLayout(game, *this, held);
   SDL_RenderSetClipRect(s.sdl, nullptr);
   SDL_SetRenderDrawColor(s.sdl, Channel(layout.background.r), Channel(layout.background.g),
                          Channel(layout.background.b), 255);
@@ -499,10 +568,11 @@ FrameStats Renderer::Draw(engine::Game& game, const std::unordered_set<engine::N
       clip = item.clip;
       s.SetClip(clip);
     }
+    const bool pressed = held.count(item.node->id()) > 0;
     if (item.kind == DrawItem::Kind::Image) {
-      s.DrawImage(item);
+      s.DrawImage(item, pressed);
     } else {
-      s.DrawLabel(item);
+      s.DrawLabel(item, pressed);
     }
   }
   SDL_RenderSetClipRect(s.sdl, nullptr);
@@ -552,6 +622,7 @@ base::Expected<std::unique_ptr<SoftwareCanvas>> SoftwareCanvas::Create() {
 }
 
 SDL_Renderer* SoftwareCanvas::renderer() const { return state_->renderer.get(); }
+SDL_Surface* SoftwareCanvas::surface() const { return state_->surface.get(); }
 
 Rgba SoftwareCanvas::PixelAt(int x, int y) const {
   SDL_Surface* surface = state_->surface.get();

@@ -10,11 +10,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/Layout.h"
 #include "base/Expected.h"
 #include "engine/Game.h"
+#include "engine/ui/Layout.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace app {
 
@@ -43,8 +44,10 @@ std::filesystem::path ChooseArtDir(const std::optional<std::filesystem::path>& o
 
 // Draws a game's scene with one SDL renderer into its current target, which must be
 // 720x1280. Art is looked up as ARTDIR/NAME.svg, then ARTDIR/NAME.png, rasterised once per
-// size step and cached; texts are rendered once and kept while they are shown.
-class Renderer final : public Measure {
+// size step and cached; texts are rendered once and kept while they are shown. Every cache
+// is bounded: the art by the art folder, the fonts and the texts by count, and the text
+// sizes the layout asks for (with or without drawing) by count.
+class Renderer final : public engine::ui::Measure {
  public:
   // Needs SDL_ttf initialised (see SdlLibraries). A missing font is reported through
   // config.warn and the renderer then draws no text.
@@ -54,11 +57,26 @@ class Renderer final : public Measure {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
+  // Draws a layout of the game; held buttons look pressed.
+  FrameStats Draw(const engine::ui::Layout& layout,
+                  const std::unordered_set<engine::NodeId>& held = {});
+  // Lays the game out afresh and draws it.
   FrameStats Draw(engine::Game& game, const std::unordered_set<engine::NodeId>& held = {});
 
   std::optional<engine::Vec2> SpriteSize(std::string_view sprite) override;
   engine::Vec2 TextSize(std::string_view text, int pixelSize) override;
   bool hasFont() const;
+  // Text sizes asked by layouts, drawn or not (hit tests run without drawing): each of two
+  // generations holds at most this many before the older one is dropped.
+  static constexpr std::size_t kMaxMeasuredTexts = 4096;
+  // What the caches hold now, to check that they stay bounded.
+  struct CacheSizes {
+    std::size_t textures = 0;  // rendered texts
+    std::size_t measured = 0;  // text sizes
+    std::size_t fonts = 0;
+    std::size_t sprites = 0;
+  };
+  CacheSizes cacheSizes() const;
 
  private:
   struct State;
@@ -97,6 +115,7 @@ class SoftwareCanvas {
   SoftwareCanvas& operator=(const SoftwareCanvas&) = delete;
 
   SDL_Renderer* renderer() const;
+  SDL_Surface* surface() const;
   Rgba PixelAt(int x, int y) const;
   base::Status SavePng(const std::filesystem::path& file) const;
 

@@ -11,7 +11,7 @@ constexpr std::size_t kShownReasonBytes = 200;
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(engine::Game& game, PointerInput& pointer, RunHooks hooks)
+ScriptRunner::ScriptRunner(engine::Game& game, engine::ui::PointerInput& pointer, RunHooks hooks)
     : game_(game), pointer_(pointer), hooks_(std::move(hooks)) {}
 
 bool ScriptRunner::AdvanceTo(engine::Micros moment) {

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/PointerInput.h"
 #include "app/Script.h"
 #include "base/Expected.h"
 #include "engine/Game.h"
 #include "engine/Log.h"
+#include "engine/ui/PointerInput.h"
 
 namespace app {
 
@@ -39,7 +39,7 @@ struct RunReport {
 // it, it ends one frame after the last command.
 class ScriptRunner {
  public:
-  ScriptRunner(engine::Game& game, PointerInput& pointer, RunHooks hooks);
+  ScriptRunner(engine::Game& game, engine::ui::PointerInput& pointer, RunHooks hooks);
 
   RunReport Run(const Script& script, std::optional<double> untilSeconds);
 
@@ -51,7 +51,7 @@ class ScriptRunner {
   void Report(engine::LogLevel level, const std::string& text) const;
 
   engine::Game& game_;
-  PointerInput& pointer_;
+  engine::ui::PointerInput& pointer_;
   RunHooks hooks_;
   RunReport report_;
   bool inputPending_ = false;

@@ -180,7 +180,11 @@ base::Status UserWallet::ShowUserMatZip() {
 base::Status UserWallet::ShowUserHP() {
   const base::Expected<std::string> maxHp = prefs_.Mat_MaxHP();
   if (!maxHp) return Failed("ShowUserHP", maxHp.error());
-  SetText(HP_Text, SeetheTruth(std::string_view(*maxHp)));
+  // In unit letters like the other stats: the stored text has every digit, which no header
+  // slot can hold.
+  const base::Expected<double> value = dts.PanByulGi(*maxHp);
+  if (!value) return Failed("ShowUserHP", value.error());
+  SetText(HP_Text, SeetheTruth(*value));
   return base::Ok();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -77,6 +78,9 @@ struct TextLabel {
   float fontSize = 36.0f;
   Colour colour;
   TextAlign alignment = TextAlign::Center;
+  // Best fit: a text wider than this (in the node's units) is drawn at the font size that
+  // fits. 0: no limit.
+  float maxWidth = 0.0f;
 };
 
 enum class FillMethod { Horizontal, Vertical, Radial };
@@ -91,6 +95,10 @@ struct Image {
 
 struct Button {
   bool interactable = true;
+  // An explicit tap area centred on the node, in its own units (scaled with it), for an area
+  // that draws nothing, such as a full-screen tap area. Zero: the box of the pictures and
+  // texts drawn in the button's subtree is its tap area.
+  Vec2 tapSize;
   Event<> onClick;
   Event<> onPress;    // pointer went down on the button
   Event<> onRelease;  // pointer went up after a press, wherever it is now
@@ -131,6 +139,10 @@ class Animator {
 struct OpacityGroup {
   float alpha = 1.0f;
   bool interactable = true;  // false: no button below this node takes input
+  // false: the branch's pictures let taps through to what lies below (the world behind the
+  // interface), though its interactable buttons still take them; true: they cover what lies
+  // below again (a window in such a branch); unset: as the branch above.
+  std::optional<bool> blocksTaps;
 };
 
 // A scrolled list: the content moves under a fixed viewport, within its bounds.

@@ -37,7 +37,10 @@ class Game::CallScope {
   CallScope(const CallScope&) = delete;
   CallScope& operator=(const CallScope&) = delete;
   ~CallScope() {
-    if (--game_.callDepth_ == 0) (void)game_.AfterOutermostCall();
+    if (--game_.callDepth_ == 0) {
+      ++game_.changeStamp_;
+      (void)game_.AfterOutermostCall();
+    }
   }
 
  private:
@@ -465,6 +468,7 @@ void Game::Tick(Micros realDelta) {
   ProgressAsyncLoad();
   inTick_ = false;
   (void)AfterOutermostCall();
+  ++changeStamp_;  // the animators and the scene switch ran outside any call scope
   RunTickEndHooks();
 }
 

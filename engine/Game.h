@@ -97,6 +97,10 @@ class Game {
   Node* FindNode(NodeId id) const;
   // Nodes constructed so far, to check that warm pools build nothing.
   std::uint64_t nodesCreated() const { return nodesCreated_; }
+  // Moves on whenever the game's code may have changed what is shown: each tick, input
+  // dispatch, scene load, activation or destruction. While it stands still a layout of the
+  // scene stays valid. Fields written from outside the game's code are not counted.
+  std::uint64_t changeStamp() const { return changeStamp_; }
 
   // Pools -----------------------------------------------------------------------------
   void RegisterTemplate(std::string name, TemplateBuilder builder);
@@ -233,6 +237,7 @@ class Game {
   std::unordered_map<NodeId, Node*> nodes_;
   NodeId nextNodeId_ = 1;
   std::uint64_t nodesCreated_ = 0;
+  std::uint64_t changeStamp_ = 0;
   RoutineScheduler scheduler_{clocks_};
 
   std::unordered_map<std::string, SceneBuilder> sceneBuilders_;

@@ -9,10 +9,17 @@
 #include "platform/Links.h"
 #include "platform/Services.h"
 #include "platform/StorePageSettings.h"
+#include "shell/TextPlate.h"
 
 namespace flow {
 
 namespace {
+
+constexpr float kScreenWidth = 720.0f;
+constexpr float kScreenHeight = 1280.0f;
+// The start prompt and the sign-in note share one place above the bars.
+constexpr float kPromptY = -380.0f;
+constexpr engine::Vec2 kPromptPlate{600.0f, 84.0f};
 
 engine::Node& AddLabel(engine::Node& parent, std::string name, std::string text, float size) {
   engine::Node& node = parent.AddChild(std::move(name));
@@ -45,17 +52,22 @@ base::Status BuildLoadingScene(engine::Scene& scene, platform::Services& service
   AddBar(canvas, "loadingBar", "gauge_skill_fill", -480.0f);
   AddBar(canvas, "loadingComp", "gauge_toughness_fill", -480.0f).transform.localPosition.z = 2.0f;
 
-  // The whole screen is the start button; it waits hidden until the bars are full.
+  // The whole screen is the start button, over the bars and notes; it waits hidden until the
+  // bars are full. Its prompt sits on a plate, readable over the mat.
   engine::Node& start = canvas.AddChild("ClikMe");
-  start.AddComponent<engine::Image>().colour = {1.0f, 1.0f, 1.0f, 0.0f};
-  start.AddComponent<engine::Button>().interactable = false;
+  start.transform.localPosition.z = 4.0f;
+  auto& startButton = start.AddComponent<engine::Button>();
+  startButton.tapSize = {kScreenWidth, kScreenHeight};
+  startButton.interactable = false;
+  shell::AddTextPlate(start, "ClikMePlate", kPromptPlate, {0.0f, kPromptY, 0.0f});
   AddLabel(start, "ClikMeText", "화면을 터치하면 시작합니다", 40.0f).transform.localPosition = {
-      0.0f, -380.0f, 3.0f};
+      0.0f, kPromptY, 0.1f};
   start.SetActive(false);
 
-  AddLabel(canvas, "SignME", "게임 서비스에 로그인하고 있습니다…", 36.0f)
-      .transform.localPosition = {0.0f, -380.0f, 3.0f};
-  canvas.Find("SignME")->SetActive(false);
+  engine::Node& signing = AddLabel(canvas, "SignME", "게임 서비스에 로그인하고 있습니다…", 36.0f);
+  signing.transform.localPosition = {0.0f, kPromptY, 3.0f};
+  shell::AddTextPlate(signing, "SignMEPlate", kPromptPlate, {0.0f, 0.0f, -0.1f});
+  signing.SetActive(false);
 
   AddLabel(canvas, "loginPlease",
            "로그인하지 않아 게스트로 시작합니다. 로그인하면 기록이 계정에 남습니다.", 28.0f)
@@ -99,12 +111,11 @@ base::Status BuildLoadingScene(engine::Scene& scene, platform::Services& service
   loading.updatePop = refs.Need("Canvas/updatePop");
   loading.ClikMe = refs.Need("Canvas/ClikMe");
   loading.SignME = refs.Need("Canvas/SignME");
-  engine::Button* startButton = refs.NeedComponent<engine::Button>("Canvas/ClikMe", "button");
   engine::Node* notice = refs.Need("Canvas/loginPlease");
   if (base::Status checked = refs.Check(); !checked) return checked;
 
   LoadingM* target = &loading;
-  startButton->onClick.AddListener([target] { target->TimeToStart(); });
+  startButton.onClick.AddListener([target] { target->TimeToStart(); });
   goOn.AddComponent<engine::Button>().onClick.AddListener([target] { target->UpdatePopClicked(); });
   manager->loginPlease = notice->id();
   notice->SetActive(guest);

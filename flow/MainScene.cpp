@@ -14,6 +14,7 @@
 #include "flow/TutorialScene.h"
 #include "online/GPGSManager.h"
 #include "online/GPGS_Linker.h"
+#include "online/RankingPage.h"
 #include "platform/Links.h"
 #include "platform/Services.h"
 #include "shell/AudioManager.h"
@@ -160,45 +161,53 @@ void LayOutWalletHeader(engine::Node& canvas) {
     const char* label;
     const char* icon;  // empty: a stat without an icon
     const char* caption;
-    float x;
+    int column;  // of five, 144 pixels each across the screen
     float y;
   };
-  // Currency icons are 128 pixels, shown about 38 wide.
+  // Currency icons are 128 pixels, shown about 38 wide. Each value has the rest of its
+  // column and shrinks its font to fit there, so no unit text runs into its neighbour.
   constexpr float kIconScale = 0.3f;
+  constexpr float kColumn = 144.0f;
+  constexpr float kIconX = 24.0f;        // from the column's left edge
+  constexpr float kIconText = 46.0f;     // where a value after an icon starts
+  constexpr float kCaptionText = 50.0f;  // where a value after a caption starts
+  constexpr float kGap = 6.0f;           // kept free before the next column
   constexpr std::array<Slot, 10> kSlots{{
-      {"GoldText", "icon_gold", "", -330.0f, -40.0f},
-      {"DiaText", "icon_diamond", "", -190.0f, -40.0f},
-      {"MilkText", "icon_gupbap", "", -50.0f, -40.0f},
-      {"SSalText", "icon_ssalbap", "", 90.0f, -40.0f},
-      {"KeyText", "icon_key", "", 230.0f, -40.0f},
-      {"HP_Text", "", "체력", -350.0f, -105.0f},
-      {"ATK_Text", "", "공격", -210.0f, -105.0f},
-      {"CRC_Text", "", "치명", -70.0f, -105.0f},
-      {"CRD_Text", "", "치피", 70.0f, -105.0f},
-      {"MattText", "", "맷집", 210.0f, -105.0f},
+      {"GoldText", "icon_gold", "", 0, -40.0f},
+      {"DiaText", "icon_diamond", "", 1, -40.0f},
+      {"MilkText", "icon_gupbap", "", 2, -40.0f},
+      {"SSalText", "icon_ssalbap", "", 3, -40.0f},
+      {"KeyText", "icon_key", "", 4, -40.0f},
+      {"HP_Text", "", "체력", 0, -105.0f},
+      {"ATK_Text", "", "공격", 1, -105.0f},
+      {"CRC_Text", "", "치명", 2, -105.0f},
+      {"CRD_Text", "", "치피", 3, -105.0f},
+      {"MattText", "", "맷집", 4, -105.0f},
   }};
   for (const Slot& slot : kSlots) {
     engine::Node* node = header->Find(slot.label);
     if (!node) continue;
     auto* label = node->GetComponent<engine::TextLabel>();
     if (!label) continue;
-    float x = slot.x;
+    const float left = -360.0f + kColumn * static_cast<float>(slot.column);
+    float x = left;
     if (slot.icon[0] != '\0') {
-      engine::Node& icon =
-          AddImage(*header, std::string(slot.label) + "Icon", slot.icon, {x, slot.y, 0.0f});
+      engine::Node& icon = AddImage(*header, std::string(slot.label) + "Icon", slot.icon,
+                                    {left + kIconX, slot.y, 0.0f});
       icon.transform.localScale = {kIconScale, kIconScale};
-      x += 24.0f;
+      x += kIconText;
     } else if (slot.caption[0] != '\0') {
       engine::Node& caption = AddLabel(*header, std::string(slot.label) + "Caption", slot.caption,
-                                       20.0f, {x, slot.y + 1.0f, 0.0f});
+                                       20.0f, {left + 8.0f, slot.y + 1.0f, 0.0f});
       auto* text = caption.GetComponent<engine::TextLabel>();
       text->alignment = engine::TextAlign::Left;
       text->colour = {1.0f, 0.85f, 0.5f, 1.0f};
-      x += 46.0f;
+      x += kCaptionText;
     }
     node->transform.localPosition = {x, slot.y, 0.0f};
     label->fontSize = slot.icon[0] != '\0' ? 26.0f : 20.0f;
     label->alignment = engine::TextAlign::Left;
+    label->maxWidth = left + kColumn - kGap - x;
   }
   // The stat panel's and Defence's copies of the numbers and the diagnostic label belong to
   // other screens.
@@ -220,9 +229,14 @@ void LayOutFreeDiamond(engine::Node& canvas) {
     AddImage(*button, "FreeDiamondAdIcon", "icon_diamond", {0.0f, 4.0f, 0.5f})
         .transform.localScale = {0.45f, 0.45f};
   }
+  // The day's count sits right above the button, along the bottom of the header's dark band:
+  // readable there, and clear of the HP bar below the button.
   if (engine::Node* daily = panel->Find("DailyText")) {
-    daily->transform.localPosition = {0.0f, -62.0f, 0.5f};
-    daily->GetComponent<engine::TextLabel>()->fontSize = 20.0f;
+    daily->transform.localPosition = {60.0f, 83.0f, 0.5f};
+    auto* label = daily->GetComponent<engine::TextLabel>();
+    label->fontSize = 18.0f;
+    label->alignment = engine::TextAlign::Right;
+    label->maxWidth = 330.0f;
   }
 }
 
@@ -266,6 +280,19 @@ void AddFriendPanel(engine::Node& canvas, core::PlayerPrefsManager& prefs) {
         [target, index] { target->TEST_Friend_UPDOWN(index); });
   }
   panel.SetActive(false);
+}
+
+// The ranking window over the interface, and its round button at the bottom left of the home
+// area, across from the gupbap button (so the knock-out panel covers both). The lists stay
+// empty until a ranking service is wired in.
+void AddRanking(engine::Node& canvas, engine::Node& homeArea) {
+  online::RankingPage& page = online::BuildRankingPage(canvas, nullptr);
+  engine::Node& button =
+      AddImage(homeArea, "RankingBtn", "btn_round_normal", {-280.0f, -420.0f, 3.0f});
+  AddImage(button, "RankingBtnIcon", "icon_ranking", {0.0f, 4.0f, 0.1f}).transform.localScale = {
+      0.6f, 0.6f};
+  online::RankingPage* target = &page;
+  button.AddComponent<engine::Button>().onClick.AddListener([target] { target->OpenPopUP(); });
 }
 
 // Page switching sits on the upgrade and status windows, which come with the stat upgrades;
@@ -334,6 +361,9 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   // shaker found above the body's hit volume, which moves the camera: the world shakes
   // under a steady interface.
   engine::Node& homeArea = scene.AddNode("HomeArea");
+  // The world's pictures (the body, its bars and effects) let taps through to the home tap
+  // area behind them; its buttons (the gupbap, the settlement) still take their taps.
+  homeArea.AddComponent<engine::OpacityGroup>().blocksTaps = false;
   AddImage(homeArea, "HomeBackground", "bg_home", {0.0f, 0.0f, kWorldBackgroundZ});
   auto& shaker = homeArea.AddBehaviour<shell::CameraShaker>(std::vector{&cameraNode});
   (void)shaker.set_shakeDuration(0.25f);
@@ -372,6 +402,7 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   if (start.audioManager) shell::AddSoundButton(canvas, *start.audioManager);
   scene.AddNode("ButtonSounds").AddBehaviour<shell::ButtonSounds>();
   AddPageSwitching(scene, prefs);
+  AddRanking(canvas, homeArea);
   return base::Ok();
 }
 

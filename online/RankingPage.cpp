@@ -1,5 +1,7 @@
 #include "online/RankingPage.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Scene.h"
@@ -9,7 +11,40 @@ namespace online {
 
 namespace {
 
-constexpr const char* kMarkNames[] = {"First", "Second", "Third", "Rank"};
+// The four rank marks of a card: medals for the first three, a badge with the number after.
+constexpr std::pair<const char*, const char*> kMarks[] = {{"First", "rank_first"},
+                                                          {"Second", "rank_second"},
+                                                          {"Third", "rank_third"},
+                                                          {"Rank", "rank_other"}};
+
+// Laid out in the 640x900 window frame: title in its band, tabs, caption, list, close.
+constexpr float kWindowZ = 50.0f;
+constexpr float kTitleY = 387.0f;
+constexpr float kTabsY = 290.0f;
+constexpr float kTabStep = 190.0f;
+constexpr float kTabScale = 0.9f;
+constexpr float kCaptionY = 225.0f;
+constexpr float kListY = -50.0f;
+constexpr engine::Vec2 kListSize{560.0f, 480.0f};
+constexpr float kCloseY = -360.0f;
+// Inside a 560-wide card.
+constexpr float kMarkX = -222.0f;
+constexpr float kNameX = -165.0f;
+constexpr float kScoreX = 250.0f;
+// Long names and scores shrink rather than run into each other.
+constexpr float kNameWidth = 250.0f;
+constexpr float kScoreWidth = 150.0f;
+constexpr engine::Colour kInk{0.227f, 0.149f, 0.204f, 1.0f};
+
+engine::TextLabel& AddText(engine::Node& parent, std::string name, std::string text, float size,
+                           engine::Vec3 at) {
+  engine::Node& node = parent.AddChild(std::move(name));
+  node.transform.localPosition = at;
+  auto& label = node.AddComponent<engine::TextLabel>();
+  label.text = std::move(text);
+  label.fontSize = size;
+  return label;
+}
 
 engine::TextLabel* LabelOfChild(engine::Node& card, std::size_t index) {
   engine::Node* child = card.GetChild(index);
@@ -155,28 +190,46 @@ void RankingPage::Show(engine::Node* content, engine::Node* viewport) {
 void RegisterRankingCardTemplate(engine::Game& game) {
   game.RegisterTemplate(std::string(RankingPage::kCardTemplate), [](engine::Node& root) {
     root.AddBehaviour<RankingCard>();
-    root.AddComponent<engine::Image>().sprite = "ui/ranking_card";
+    root.AddComponent<engine::Image>().sprite = "ranking_card";
     engine::Node& marks = root.AddChild("RankMarks");
-    for (const char* name : kMarkNames) {
+    marks.transform.localPosition = {kMarkX, 0.0f, 0.1f};
+    for (const auto& [name, sprite] : kMarks) {
       engine::Node& mark = marks.AddChild(name);
-      mark.AddComponent<engine::Image>().sprite = std::string("ui/rank_") + name;
+      mark.AddComponent<engine::Image>().sprite = sprite;
       mark.SetActive(false);
     }
-    marks.GetChild(3)->AddComponent<engine::TextLabel>();
-    root.AddChild("Name").AddComponent<engine::TextLabel>().alignment = engine::TextAlign::Left;
-    root.AddChild("Score").AddComponent<engine::TextLabel>().alignment = engine::TextAlign::Right;
+    auto& rank = marks.GetChild(3)->AddComponent<engine::TextLabel>();
+    rank.fontSize = 30.0f;
+    rank.colour = kInk;
+    engine::TextLabel& name = AddText(root, "Name", {}, 30.0f, {kNameX, 0.0f, 0.1f});
+    name.alignment = engine::TextAlign::Left;
+    name.colour = kInk;
+    name.maxWidth = kNameWidth;
+    engine::TextLabel& score = AddText(root, "Score", {}, 30.0f, {kScoreX, 0.0f, 0.1f});
+    score.alignment = engine::TextAlign::Right;
+    score.colour = kInk;
+    score.maxWidth = kScoreWidth;
     return base::Ok();
   });
 }
 
 RankingPage& BuildRankingPage(engine::Node& parent, RankingService* service) {
   RegisterRankingCardTemplate(parent.game());
+  // A window over the dimmed screen, like the other pop-ups.
   engine::Node& window = parent.AddChild("RankingPage");
-  window.AddComponent<engine::Image>().sprite = "ui/popup_panel";
+  window.transform.localPosition.z = kWindowZ;
+  auto& backdrop = window.AddComponent<engine::Image>();
+  backdrop.sprite = "bg_home";
+  backdrop.colour = {0.0f, 0.0f, 0.0f, 0.6f};
   RankingPage& page = window.AddBehaviour<RankingPage>();
   page.playNANOO = service;
+  engine::Node& frame = window.AddChild("RankingFrame");
+  frame.AddComponent<engine::Image>().sprite = "panel_window";
+  frame.transform.localPosition.z = 0.5f;
+  AddText(window, "RankingTitle", "랭킹", 40.0f, {0.0f, kTitleY, 1.0f}).colour = kInk;
 
   engine::Node& tabs = window.AddChild("Tabs");
+  tabs.transform.localPosition = {0.0f, kTabsY, 1.0f};
   const struct {
     const char* button;
     const char* highlight;
@@ -190,24 +243,33 @@ RankingPage& BuildRankingPage(engine::Node& parent, RankingService* service) {
   };
   for (const auto& tab : kTabs) {
     engine::Node& button = tabs.AddChild(tab.button);
-    button.AddComponent<engine::Image>().sprite = "ui/tab";
-    button.AddComponent<engine::TextLabel>().text = tab.caption;
+    button.transform.localPosition.x = kTabStep * static_cast<float>(tab.index - 2);
+    button.transform.localScale = {kTabScale, kTabScale};
+    button.AddComponent<engine::Image>().sprite = "panel_tab_off";
     RankingPage* target = &page;
     const int index = tab.index;
     button.AddComponent<engine::Button>().onClick.AddListener(
         [target, index] { target->Tap_Click(index); });
     engine::Node& highlight = button.AddChild(tab.highlight);
-    highlight.AddComponent<engine::Image>().sprite = "ui/tab_selected";
+    highlight.AddComponent<engine::Image>().sprite = "panel_tab_on";
+    highlight.transform.localPosition.z = 0.1f;
     highlight.SetActive(false);
     *tab.field = &highlight;
+    // Over the highlight; the tab's scale is undone so the caption keeps its size.
+    AddText(button, std::string(tab.button) + "Text", tab.caption, 30.0f, {0.0f, 6.0f, 0.2f})
+        .colour = kInk;
+    button.Find(std::string(tab.button) + "Text")->transform.localScale = {1.0f / kTabScale,
+                                                                           1.0f / kTabScale};
   }
 
-  engine::Node& caption = window.AddChild("MaxValuText");
-  page.MaxValuText = &caption.AddComponent<engine::TextLabel>();
+  page.MaxValuText = &AddText(window, "MaxValuText", {}, 26.0f, {kScoreX, kCaptionY, 1.0f});
+  page.MaxValuText->alignment = engine::TextAlign::Right;
+  page.MaxValuText->colour = kInk;
 
   engine::Node& scroll = window.AddChild("thisSCRect");
+  scroll.transform.localPosition = {0.0f, kListY, 1.0f};
   page.thisSCRect = &scroll.AddComponent<engine::ScrollArea>();
-  page.thisSCRect->viewportSize = {640.0f, 840.0f};
+  page.thisSCRect->viewportSize = kListSize;
   const struct {
     const char* view;
     const char* rect;
@@ -221,13 +283,27 @@ RankingPage& BuildRankingPage(engine::Node& parent, RankingService* service) {
   for (const auto& list : kLists) {
     engine::Node& view = scroll.AddChild(list.view);
     engine::Node& rect = view.AddChild(list.rect);
+    // The first card's middle sits half a card below the top of the list.
+    rect.transform.localPosition.y = (kListSize.y - RankingPage::kCardHeight) / 2.0f;
     view.SetActive(false);
     *list.viewField = &view;
     *list.rectField = &rect;
   }
+  if (!service) {
+    // Until the ranking service is built the lists stay empty; say so instead of a blank.
+    AddText(window, "RankingOffline", "순위 서버에 연결되어 있지 않아\n순위를 볼 수 없습니다.",
+            30.0f, {0.0f, kListY, 1.0f})
+        .colour = kInk;
+  }
 
   engine::Node& close = window.AddChild("CloseButton");
-  close.AddComponent<engine::Image>().sprite = "ui/close";
+  close.transform.localPosition = {0.0f, kCloseY, 1.0f};
+  close.transform.localScale = {0.8f, 0.8f};
+  close.AddComponent<engine::Image>().sprite = "btn_blue_normal";
+  auto& closeText = close.AddComponent<engine::TextLabel>();
+  closeText.text = "닫기";
+  closeText.fontSize = 32.0f;
+  closeText.colour = kInk;
   RankingPage* target = &page;
   close.AddComponent<engine::Button>().onClick.AddListener([target] { target->ClosePopUP(); });
 

@@ -44,8 +44,13 @@ class RecordingAudioOut::Recorder final : public AudioPlayer {
   PlayerState& State() { return shared_->players[slot_]; }
   void Record(Call::Kind kind) {
     const PlayerState& state = State();
-    shared_->calls.push_back(
-        {kind, state.channel, state.index, state.clip, state.volume, state.loop});
+    std::vector<Call>& calls = shared_->calls;
+    // Dropping the older half at once keeps a long run's cost per call constant.
+    if (calls.size() >= 2 * kKeptCalls) {
+      calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(kKeptCalls));
+    }
+    calls.push_back({kind, state.channel, state.index, state.clip, state.volume, state.loop});
+    ++shared_->callCount;
   }
 
   std::shared_ptr<Shared> shared_;

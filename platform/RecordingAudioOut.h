@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -10,9 +12,12 @@
 
 namespace platform {
 
-// Audio output for tests: plays nothing, remembers every call and the state of each player.
+// Audio output for tests and silent runs: plays nothing, remembers the recent calls and the
+// state of each player. A run of any length keeps at most the last 2 x kKeptCalls calls.
 class RecordingAudioOut final : public AudioOut {
  public:
+  static constexpr std::size_t kKeptCalls = 4096;
+
   struct Call {
     enum class Kind { Play, SetVolume, Pause, UnPause, Stop };
     Kind kind;
@@ -41,7 +46,11 @@ class RecordingAudioOut final : public AudioOut {
   // Makes HasClip false for the clip, as if its file were missing.
   void RemoveClip(std::string clip) { shared_->missing.insert(std::move(clip)); }
 
+  // The most recent calls, oldest first: all of them until there were 2 x kKeptCalls, then
+  // at least the last kKeptCalls.
   const std::vector<Call>& calls() const { return shared_->calls; }
+  // Every call made, including those no longer kept.
+  std::uint64_t callCount() const { return shared_->callCount; }
   void ClearCalls() { shared_->calls.clear(); }
   // The players created so far, in creation order.
   const std::vector<PlayerState>& players() const { return shared_->players; }
@@ -52,6 +61,7 @@ class RecordingAudioOut final : public AudioOut {
  private:
   struct Shared {
     std::vector<Call> calls;
+    std::uint64_t callCount = 0;
     std::vector<PlayerState> players;
     std::set<std::string, std::less<>> missing;
   };

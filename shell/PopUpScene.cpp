@@ -277,6 +277,8 @@ base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent,
   // its first label; the frame comes after it.
   engine::Node& warnning = parent.AddChild("WarnningPopUP");
   warnning.transform.localPosition.z = kMessageZ;
+  // A passing message, not a window: taps go on to what lies below.
+  warnning.AddComponent<engine::OpacityGroup>().blocksTaps = false;
   engine::Node& warnningText = AddLabel(warnning, "WarnningText", {}, 30.0f, -12.0f);
   warnningText.transform.localPosition.z = kContentZ;
   AddFrame(warnning, "WarnningFrame", 640.0f, 230.0f, kFrameZ);
@@ -287,6 +289,7 @@ base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent,
   // The gold note under the gold counter of the header (top left), over a dark capsule.
   engine::Node& gold = parent.AddChild("GettingGoldMessege");
   gold.transform.localPosition = {-215.0f, kScreenTop - 190.0f, kMessageZ};
+  gold.AddComponent<engine::OpacityGroup>().blocksTaps = false;  // a passing note, as above
   {
     engine::Node& note = gold.AddChild("GettingGoldPanel");
     note.transform.localPosition = {22.0f, 0.0f, kContentZ};

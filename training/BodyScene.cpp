@@ -11,6 +11,7 @@
 #include "engine/Node.h"
 #include "engine/ObjectPool.h"
 #include "shell/PopUPObjectLinker.h"
+#include "shell/TextPlate.h"
 #include "training/CoinManager.h"
 #include "training/GroggyManager.h"
 #include "training/HomeField.h"
@@ -25,6 +26,18 @@ constexpr std::string_view kGroggyClip = "Groggy";
 // Drops fall four times as fast as the world's gravity, so a coin's throw and fall take
 // about a second on screen.
 constexpr float kDropGravity = 4.0f;
+// Depths in the home area: the body at 1, its bars at 2, the gupbap button at 3, the
+// knock-out panel and countdown at 6.
+constexpr float kBoxZ = 5.0f;
+// The knock-out countdown's row sits on the floor line above the settlement panel; the
+// speed-up countdown lower, on the mat.
+constexpr float kTimerRowY = -285.0f;
+constexpr float kRingX = -170.0f;
+constexpr float kRingScale = 0.45f;
+constexpr float kTimerTextX = 40.0f;
+constexpr float kGupTimerY = -420.0f;
+constexpr engine::Vec2 kTimerPlate{300.0f, 60.0f};
+constexpr float kTimerFont = 30.0f;
 
 // The healing pose is drawn by the body's first effect image while the clip plays; the
 // recovery hides it again.
@@ -81,8 +94,10 @@ base::Status BuildDrop(engine::Node& root, std::string sprite, bool luckyBox) {
   auto& body = root.AddComponent<engine::PhysicsBody>();
   body.gravityScale = kDropGravity;
   if (luckyBox) {
-    // Exactly one child; its first child is the marker shown while the box lies there.
-    engine::Node& view = AddImage(root, "BoxView", std::move(sprite));
+    // Exactly one child; its first child is the marker shown while the box lies there. The
+    // box is taken where the coin is, at the body's depth: its picture sits in front of the
+    // body and its bars, under the knock-out panel.
+    engine::Node& view = AddImage(root, "BoxView", std::move(sprite), {0.0f, 0.0f, kBoxZ});
     engine::Node& marker = AddImage(view, "Marker", "ui_reddot", {40.0f, 40.0f, 0.1f});
     marker.SetActive(false);
     // Tapped by the player; the pop-ups' linker opens the prize.
@@ -93,6 +108,8 @@ base::Status BuildDrop(engine::Node& root, std::string sprite, bool luckyBox) {
     linker.onOpened = [&drop] { drop.BoxDelete(); };
     return base::Ok();
   }
+  // A coin falls over the home tap area; taps go through it to the area.
+  root.AddComponent<engine::OpacityGroup>().blocksTaps = false;
   AddImage(root, "CoinView", std::move(sprite));
   AddImage(root, "CoinShine", "fx_hit", {0.0f, 0.0f, -0.1f}).SetActive(false);
   root.AddBehaviour<CoinManager>();
@@ -198,6 +215,8 @@ base::Expected<BodyScene> BuildBodyScene(engine::Node& parent, platform::AdsKit*
   // Its window art is scaled on a child of its own, so the text and buttons keep their size.
   engine::Node& panel = parent.AddChild("PANEL");
   panel.transform.localPosition = {0.0f, -470.0f, 6.0f};
+  // A window: it covers what lies below, though the home area lets taps through.
+  panel.AddComponent<engine::OpacityGroup>().blocksTaps = true;
   AddImage(panel, "PanelFrame", "panel_window").transform.localScale = {0.95f, 0.3f};
   AddLabel(panel, "PanelText", "기절했습니다! 합의하시겠습니까?", 32.0f, {0.0f, 45.0f, 0.1f})
       .colour = {0.227f, 0.149f, 0.204f, 1.0f};
@@ -212,20 +231,29 @@ base::Expected<BodyScene> BuildBodyScene(engine::Node& parent, platform::AdsKit*
   panel.SetActive(false);
   scene.panel = &panel;
 
-  // The countdown beside the head, clear of the stars that circle it.
+  // The countdown in a row just above the settlement panel, clear of the punching bags: the
+  // ring, and its text on a plate to its right (a child of the ring, where the manager looks
+  // for it, undoing the ring's scale).
   engine::Node& countdown = parent.AddChild("GroggyTimer");
-  countdown.transform.localPosition = {-250.0f, 165.0f, 6.0f};
-  countdown.transform.localScale = {0.6f, 0.6f};
-  AddImage(countdown, "TimerFrame", "gauge_ring_frame");
-  engine::Node& ring = AddImage(countdown, "timerImg", "gauge_ring_fill", {0.0f, 0.0f, 0.1f});
+  countdown.transform.localPosition = {0.0f, kTimerRowY, 6.0f};
+  AddImage(countdown, "TimerFrame", "gauge_ring_frame", {kRingX, 0.0f, 0.0f})
+      .transform.localScale = {kRingScale, kRingScale};
+  engine::Node& ring = AddImage(countdown, "timerImg", "gauge_ring_fill", {kRingX, 0.0f, 0.1f});
+  ring.transform.localScale = {kRingScale, kRingScale};
   ring.GetComponent<engine::Image>()->fillMethod = engine::FillMethod::Radial;
-  AddLabel(ring, "TimerText", "", 42.0f, {0.0f, -130.0f, 0.1f});
+  engine::Node& tag = ring.AddChild("TimerTag");
+  tag.transform.localPosition = {(kTimerTextX - kRingX) / kRingScale, 0.0f, 0.1f};
+  tag.transform.localScale = {1.0f / kRingScale, 1.0f / kRingScale};
+  shell::AddTextPlate(tag, "TimerPlate", kTimerPlate, {});
+  AddLabel(tag, "TimerText", "", kTimerFont, {0.0f, 0.0f, 0.1f});
   countdown.SetActive(false);
   scene.countdown = &countdown;
 
+  // The speed-up countdown on the mat, between the ranking and gupbap buttons.
   engine::Node& gupTimer = parent.AddChild("GupSkillTimer");
-  gupTimer.transform.localPosition = {0.0f, 200.0f, 6.0f};
-  gupTimer.AddComponent<engine::TextLabel>().fontSize = 32.0f;
+  gupTimer.transform.localPosition = {0.0f, kGupTimerY, 6.0f};
+  gupTimer.AddComponent<engine::TextLabel>().fontSize = kTimerFont;
+  shell::AddTextPlate(gupTimer, "GupSkillTimerPlate", kTimerPlate, {0.0f, 0.0f, -0.1f});
   gupTimer.SetActive(false);
 
   engine::Node& redSunNode = parent.AddChild("RedSun");

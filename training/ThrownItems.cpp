@@ -22,6 +22,9 @@ namespace {
 constexpr std::uintmax_t kMaxItemArtBytes = 1u << 20;
 constexpr std::string_view kHitSprite = "fx_hit.svg";
 constexpr std::string_view kCriticalSprite = "fx_hit_critical.svg";
+// The home tap area covers the 720x1280 screen.
+constexpr float kScreenWidth = 720.0f;
+constexpr float kScreenHeight = 1280.0f;
 // Launch points sit either side of the body, at its chest.
 constexpr float kLaunchX = 300.0f;
 constexpr float kLaunchY = 40.0f;
@@ -42,6 +45,8 @@ base::Status BuildItem(engine::Node& root, std::string sprite) {
   critical.AddComponent<engine::Image>().sprite = std::string(kCriticalSprite);
   critical.SetActive(false);
   root.transform.localPosition.z = 20.0f;  // in front of the body
+  // A thrown item flies over the home tap area; taps go through it to the area.
+  root.AddComponent<engine::OpacityGroup>().blocksTaps = false;
   auto& body = root.AddComponent<engine::PhysicsBody>();
   auto& capsule = root.AddComponent<engine::TriggerVolume>();
   capsule.radius = 40.0f;
@@ -163,15 +168,14 @@ base::Expected<TapToSpawnLimit*> BuildThrownItems(engine::Node& parent,
   tap.InfinitiPunchPos = &AddLaunchPoints(node, "InfinitiPunchPos", kLaunchY);
   tap.MUGAN_Pos = &AddLaunchPoints(node, "MUGAN_Pos", kLaunchY + 80.0f);
   tap.MUGAN_Bullet = std::string(kTowerAttackTemplate);
-  // The home tap area: the whole screen behind the body. A child of the tap input, so the
-  // handler never outlives the behaviour it calls. Its picture is never drawn; it only gives
-  // the area the size of the screen, so a tap anywhere that no button takes trains.
+  // The home tap area: the whole screen behind the body, drawing nothing, so a tap anywhere
+  // that no button or window takes trains. A child of the tap input, so the handler never
+  // outlives the behaviour it calls.
   engine::Node& sky = node.AddChild("SkyBox");
   sky.transform.localPosition.z = -10.0f;
-  auto& area = sky.AddComponent<engine::Image>();
-  area.sprite = "bg_home";
-  area.enabled = false;
-  sky.AddComponent<engine::Button>().onClick.AddListener([&tap] { tap.ClickedSkyBox(); });
+  auto& area = sky.AddComponent<engine::Button>();
+  area.tapSize = {kScreenWidth, kScreenHeight};
+  area.onClick.AddListener([&tap] { tap.ClickedSkyBox(); });
   return &tap;
 }
 

@@ -92,9 +92,9 @@ constexpr std::string_view kSkipStory =
 
 TEST_F(ProgramTest, OneScriptedRunShootsTheLoadingAndTheHomeScreen) {
   // The loading screen at about 1 s; then the tap to start once the bars are full, and the
-  // home screen when the start-up has filled the header.
+  // home screen when the start-up has filled the header. The tap is a player's, anywhere.
   WriteBytes(dir_ / "shots.txt", "wait 1\nscreenshot " + Path("loading.png") +
-                                     "\nwait 7\nclick ClikMe\nwait 3\n" + std::string(kSkipStory) +
+                                     "\nwait 7\ntap 360 640\nwait 3\n" + std::string(kSkipStory) +
                                      "screenshot " + Path("home.png") + "\n");
   const Result run =
       Tugra("--headless --save '" + Path("save") + "' --script '" + Path("shots.txt") + "'");
@@ -143,7 +143,7 @@ TEST_F(ProgramTest, AScriptedRunRepeatsExactly) {
 TEST_F(ProgramTest, TapsAnywhereOnTheHomeScreenTrain) {
   // Screen points, as a player's finger gives them: on the body, on the floor, beside the
   // bags. None is on a button, so each one is the home tap area's.
-  std::string script = "wait 8\nclick ClikMe\nwait 3\n" + std::string(kSkipStory);
+  std::string script = "wait 8\ntap 600 1200\nwait 3\n" + std::string(kSkipStory);
   for (int round = 0; round < 10; ++round) {
     script += "tap 360 700\nwait 0.3\ntap 120 1120\nwait 0.3\ntap 600 450\nwait 0.3\n";
   }

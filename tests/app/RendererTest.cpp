@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -206,9 +207,9 @@ TEST_F(RendererTest, LabelsDrawInsideTheirBox) {
         "투그라 100A", 40, {1, 1, 1, 1}, engine::TextAlign::Left};
   });
   ASSERT_EQ(stats.labels, 1);
-  const Layout layout = BuildLayout(harness_->game(), *renderer_);
+  const engine::ui::Layout layout = engine::ui::BuildLayout(harness_->game(), *renderer_);
   ASSERT_EQ(layout.items.size(), 1u);
-  const Quad& box = layout.items[0].quad;
+  const engine::ui::Quad& box = layout.items[0].quad;
   EXPECT_FLOAT_EQ(box.pivot.x + box.minX, 360.0f) << "left aligned: the text starts at its pivot";
   EXPECT_GT(box.width(), 100.0f);
   int inside = 0;
@@ -223,6 +224,31 @@ TEST_F(RendererTest, LabelsDrawInsideTheirBox) {
   }
   EXPECT_GT(inside, 200) << "the glyphs are drawn";
   EXPECT_EQ(outside, 0) << "nothing spills out of the box";
+}
+
+// Headless runs lay out for every tap and never draw: what the layout measures stays within
+// its bound, and only drawing makes textures.
+TEST_F(RendererTest, TextSizesStayBoundedWithoutDrawing) {
+  MakeRenderer();
+  const std::size_t texts = 2 * Renderer::kMaxMeasuredTexts + 100;
+  std::size_t most = 0;
+  for (std::size_t i = 0; i < texts; ++i) {
+    const engine::Vec2 size = renderer_->TextSize(std::to_string(i) + "A", 20);
+    ASSERT_GT(size.x, 0.0f);
+    most = std::max(most, renderer_->cacheSizes().measured);
+  }
+  EXPECT_LE(most, 2 * Renderer::kMaxMeasuredTexts);
+  EXPECT_EQ(renderer_->cacheSizes().textures, 0u);
+  // A size measured before it was drawn is the size it is drawn at.
+  const engine::Vec2 measured = renderer_->TextSize("투그라 1.23A", 40);
+  DrawScene([](engine::Scene& s) {
+    s.AddNode("Title").AddComponent<engine::TextLabel>() = {"투그라 1.23A", 40, {1, 1, 1, 1}};
+  });
+  EXPECT_EQ(renderer_->cacheSizes().textures, 1u);
+  const engine::ui::Layout layout = engine::ui::BuildLayout(harness_->game(), *renderer_);
+  ASSERT_EQ(layout.items.size(), 1u);
+  EXPECT_EQ(layout.items[0].quad.width(), measured.x);
+  EXPECT_EQ(layout.items[0].quad.height(), measured.y);
 }
 
 TEST_F(RendererTest, MissingArtIsNamedOnceAndDrawnInTheFallbackColour) {

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "TestScenes.h"
 #include "app/App.h"
 #include "app/StoreDump.h"
 #include "engine/testing/GameHarness.h"
 #include "platform/MemoryKeyValueStore.h"
+#include "tests/engine/ui/TestScenes.h"
 
 namespace app {
 namespace {
 
-using testing::AddButton;
-using testing::FixedMeasure;
+using engine::ui::testing::AddButton;
+using engine::ui::testing::FixedMeasure;
 
 // Remembers the application events the game sent.
 class EventProbe final : public engine::Behaviour {
@@ -53,7 +53,8 @@ class ScriptRunnerTest : public ::testing::Test {
     });
     EXPECT_TRUE(harness.Load("Test"));
     FixedMeasure measure;
-    PointerInput pointer(harness.game(), measure);
+    engine::ui::LayoutCache layouts(measure);
+    engine::ui::PointerInput pointer(harness.game(), layouts);
     auto script = ParseScript(scriptText);
     EXPECT_TRUE(script) << script.error().message;
     ScriptRunner runner(harness.game(), pointer, {});

@@ -146,7 +146,7 @@ TEST_F(UserWalletTest, StatLabelsShowTheCombatValues) {
   ASSERT_TRUE(scene.wallet().ShowUserHP());
   ASSERT_TRUE(scene.wallet().ShowUserATK());
   ASSERT_TRUE(scene.wallet().ShowUserCritical_2_());
-  EXPECT_EQ(scene.Text("HP_Text"), "1020.00");
+  EXPECT_EQ(scene.Text("HP_Text"), "1.02A") << "in unit letters, as the attack";
   EXPECT_EQ(scene.Text("ATK_Text"), "1.02A");
   EXPECT_EQ(scene.Text("CRD_Text"), "1.04A");
   EXPECT_EQ(scene.Text("CRC_Text"), "2.000%");

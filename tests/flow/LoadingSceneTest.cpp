@@ -14,19 +14,15 @@
 #include "platform/ScriptedHttpClient.h"
 #include "platform/Services.h"
 #include "platform/StorePageSettings.h"
+#include "tests/flow/LoadingServices.h"
 
 namespace flow {
 namespace {
 
 using engine::testing::GameHarness;
 
-constexpr const char* kStoreUrl = "https://store.example/apps/details?id=com.example.tugra";
-
-std::string StorePage(const std::string& version) {
-  return "<html><div class=\"hAyfc\"><span class=\"htlgb\"><div class=\"IQ1z0d\">"
-         "<span class=\"htlgb\">" +
-         version + "</span></div></span></div></html>";
-}
+using testing::kStoreUrl;
+using testing::StorePage;
 
 // The loading scene over test doubles, with a stand-in main scene to enter.
 class LoadingTest : public ::testing::Test {
@@ -124,7 +120,7 @@ TEST_F(LoadingTest, TheUpdatePopUpsButtonGoesOnWithTheLoading) {
   h.Advance(1.0);
   ASSERT_TRUE(h.IsActive("Canvas/updatePop"));
   EXPECT_EQ(loading().sceneLoad(), nullptr);
-  ASSERT_TRUE(h.Click("Canvas/updatePop/UpdateButton"));
+  ASSERT_TRUE(h.Tap("Canvas/updatePop/UpdateButton"));
   h.Advance(0.5);
   EXPECT_FALSE(h.IsActive("Canvas/updatePop"));
   ASSERT_NE(loading().sceneLoad(), nullptr);
@@ -151,7 +147,7 @@ TEST_F(LoadingTest, BarsFillOnlyAfterSignInAndTheTapAloneEntersTheMainScene) {
   EXPECT_LE(Bar(), 0.7f + 1e-6f);
   EXPECT_GT(Bar(), 0.6f);
   EXPECT_EQ(Completion(), 0.0f);
-  EXPECT_FALSE(h.Click("Canvas/ClikMe")) << "a tap before the bars are full does nothing";
+  EXPECT_EQ(h.TapAt({360, 900}), nullptr) << "a tap before the bars are full does nothing";
 
   h.Advance(10.0);
   EXPECT_EQ(Bar(), 1.0f);
@@ -161,7 +157,7 @@ TEST_F(LoadingTest, BarsFillOnlyAfterSignInAndTheTapAloneEntersTheMainScene) {
   EXPECT_EQ(SceneName(), "LoadingScene") << "without a tap the game waits";
   EXPECT_FALSE(loading().isClickToStart);
 
-  ASSERT_TRUE(h.Click("Canvas/ClikMe"));
+  ASSERT_EQ(h.TapAt({360, 900}), h.Find("Canvas/ClikMe")) << "a tap on the body starts";
   EXPECT_TRUE(loading().isClickToStart);
   h.Step(3);
   EXPECT_EQ(SceneName(), "SampleScene");
@@ -200,12 +196,12 @@ TEST_F(LoadingTest, FirstLaunchShowsTheSignInPromptForASecondThenTheButton) {
     }
     EXPECT_EQ(fresh.IsActive("Canvas/SignME"), c.promptFirst);
     EXPECT_EQ(fresh.IsActive("Canvas/ClikMe"), !c.promptFirst);
-    EXPECT_FALSE(fresh.Click("Canvas/ClikMe")) << "not interactive during the first second";
+    EXPECT_EQ(fresh.TapAt({200, 400}), nullptr) << "not interactive during the first second";
     fresh.Advance(0.9);
-    EXPECT_FALSE(fresh.Click("Canvas/ClikMe"));
+    EXPECT_EQ(fresh.TapAt({200, 400}), nullptr);
     fresh.Advance(0.2);
     EXPECT_FALSE(fresh.IsActive("Canvas/SignME"));
-    EXPECT_TRUE(fresh.Click("Canvas/ClikMe"));
+    EXPECT_EQ(fresh.TapAt({200, 400}), fresh.Find("Canvas/ClikMe"));
   }
 }
 
@@ -220,7 +216,7 @@ TEST_F(LoadingTest, DebugButtonEntersAtTheLoadWithoutSignInOrCompletionBar) {
   EXPECT_LT(startable, 2.0) << "the load reaches 0.9 within a few frames";
   EXPECT_EQ(Completion(), 0.0f);
   EXPECT_FALSE(online::GPGSManager::GPGS_Progress());
-  ASSERT_TRUE(h.Click("Canvas/ClikMe"));
+  ASSERT_EQ(h.TapAt({700, 1250}), h.Find("Canvas/ClikMe")) << "a tap in the corner starts";
   h.Step(3);
   EXPECT_EQ(SceneName(), "SampleScene");
 }
@@ -238,7 +234,7 @@ TEST_F(LoadingTest, AGuestEntersOnceTheSignInHasGivenUp) {
   ASSERT_GT(startable, 0.0);
   EXPECT_TRUE(h.IsActive("Canvas/loginPlease")) << "the guest is told why";
   EXPECT_EQ(Completion(), 1.0f);
-  ASSERT_TRUE(h.Click("Canvas/ClikMe"));
+  ASSERT_EQ(h.TapAt({360, 120}), h.Find("Canvas/ClikMe")) << "a tap on the notice starts";
   h.Step(3);
   EXPECT_EQ(SceneName(), "SampleScene");
   engine::GameScope running(h.game());

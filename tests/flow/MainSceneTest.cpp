@@ -10,9 +10,11 @@
 #include "flow/GameStart.h"
 #include "flow/MainScene.h"
 #include "flow/Scenes.h"
+#include "platform/FolderTextResources.h"
 #include "platform/MemoryKeyValueStore.h"
 #include "platform/Services.h"
 #include "shell/PopUpObjectManager.h"
+#include "tests/flow/LoadingServices.h"
 #include "tests/flow/MainSceneTestRun.h"
 
 namespace flow {
@@ -89,6 +91,36 @@ TEST(MainScene, IsRegisteredBesideTheLoadingScene) {
 
   ASSERT_TRUE(harness.Load(kFirstScene));
   EXPECT_NE(harness.Find("LoadingM"), nullptr);
+}
+
+TEST(MainScene, AReturningPlayerGoesFromTheLoadingScreenToPaidGoldByTapsAlone) {
+  testing::LoadingServices outside;
+  platform::MemoryKeyValueStore& store = outside.store;
+  store.SetInt("isFristGameStart", 1);
+  store.SetString("Stat_Recov", "1");
+  platform::FolderTextResources resources{TUGRA_SOURCE_DIR "/data"};
+  platform::Services& services = outside.services;
+  services.resources = &resources;
+  engine::testing::GameHarness harness;
+  ASSERT_TRUE(RegisterScenes(harness.game(), services));
+  ASSERT_TRUE(harness.Load(kFirstScene));
+
+  // Wherever the player touches once the bars are full, the game begins.
+  harness.Advance(15.0);
+  ASSERT_NE(harness.TapAt({600, 200}), nullptr) << "the loading screen took no tap";
+  harness.Advance(1.0);
+  ASSERT_EQ(harness.scene()->name(), kMainScene);
+  // Taps on the body train; each hit drops a coin that lands and pays.
+  int training = 0;
+  for (int tap = 0; tap < 20; ++tap) {
+    engine::Node* reached = harness.TapAt({360, 500});
+    training += reached && reached->name() == "SkyBox" ? 1 : 0;
+    harness.Advance(0.25);
+  }
+  EXPECT_EQ(training, 20);
+  harness.Advance(3.0);
+  ASSERT_TRUE(store.FlushedEntry("gold").has_value());
+  EXPECT_NE(store.FlushedEntry("gold")->textValue, "0") << "the taps paid gold";
 }
 
 }  // namespace

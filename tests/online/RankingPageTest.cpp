@@ -188,11 +188,11 @@ TEST_F(RankingTest, OtherButtonsChangeNothing) {
 
 TEST_F(RankingTest, TheTabButtonsAndTheCloseButtonWorkByTap) {
   page->OpenPopUP();
-  ASSERT_TRUE(h.Click("Canvas/RankingPage/Tabs/TrainTab"));
+  ASSERT_TRUE(h.Tap("Canvas/RankingPage/Tabs/TrainTab"));
   EXPECT_EQ(page->MaxValuText->text, "최대 층수");
-  ASSERT_TRUE(h.Click("Canvas/RankingPage/Tabs/MiniTab"));
+  ASSERT_TRUE(h.Tap("Canvas/RankingPage/Tabs/MiniTab"));
   EXPECT_EQ(page->MaxValuText->text, "최다 콤보");
-  ASSERT_TRUE(h.Click("Canvas/RankingPage/CloseButton"));
+  ASSERT_TRUE(h.Tap("Canvas/RankingPage/CloseButton"));
   EXPECT_FALSE(h.IsActive("Canvas/RankingPage"));
 }
 

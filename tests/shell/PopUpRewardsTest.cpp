@@ -14,6 +14,7 @@
 #include "engine/ObjectPool.h"
 #include "engine/Scene.h"
 #include "engine/testing/GameHarness.h"
+#include "engine/ui/Layout.h"
 #include "platform/MemoryKeyValueStore.h"
 #include "platform/ScriptedAdsKit.h"
 #include "shell/PopUPObjectLinker.h"
@@ -37,7 +38,9 @@ struct PopUpGame {
     harness.AddTemplate(kBoxTemplate, [](engine::Node& root) -> base::Status {
       root.AddComponent<engine::PhysicsBody>();
       root.AddComponent<engine::Button>();
-      root.AddChild("BoxView").AddChild("Marker").SetActive(false);
+      engine::Node& view = root.AddChild("BoxView");
+      view.AddComponent<engine::Image>().sprite = "lucky_box";  // what a player taps
+      view.AddChild("Marker").SetActive(false);
       auto& drop = root.AddBehaviour<training::CoinManager>();
       root.AddBehaviour<PopUPObjectLinker>().onOpened = [&drop] { drop.BoxDelete(); };
       return base::Ok();
@@ -140,7 +143,7 @@ TEST(PopUpRewards, EnduranceGupbapAndItsFiveFoldAd) {
     EXPECT_EQ(fresh.Flushed("gupbap"), "10");  // the base is durable before any ad
     EXPECT_EQ(fresh.popUps().GupBapAmount, "10");
     fresh.Settle();
-    if (c.ad != Ad::NotTapped) fresh.harness.Click("GupBapFantasyBtn");
+    if (c.ad != Ad::NotTapped) fresh.harness.Tap("GupBapFantasyBtn");
     Finish(c.ad, fresh.ads, fresh.harness);
     EXPECT_EQ(fresh.store.GetString("gupbap"), c.bowls);
     EXPECT_EQ(fresh.Flushed("gupbap"), c.bowls);
@@ -171,7 +174,7 @@ TEST(PopUpRewards, MiniGameSsalbapAndItsThreeFoldAd) {
     ASSERT_TRUE(fresh.popUps().ShowSSalPopUP(7));
     EXPECT_EQ(fresh.Flushed("ssalbap"), "7");
     fresh.Settle();
-    if (c.ad != Ad::NotTapped) fresh.harness.Click("SSalBapFantasyBtn");
+    if (c.ad != Ad::NotTapped) fresh.harness.Tap("SSalBapFantasyBtn");
     if (c.ad == Ad::Completed) {
       EXPECT_TRUE(fresh.ads.CompleteRewardedAd());
       fresh.harness.Advance(0.4);  // the payout waits half a second after the ad
@@ -242,7 +245,7 @@ TEST(PopUpRewards, BonusTappedWhileThePopUpOpensIsPaidAndShown) {
   g.store.SetInt("VIP", 746);
   g.Load();
   ASSERT_TRUE(g.popUps().ShowInfinityPopUP(10));
-  ASSERT_TRUE(g.harness.Click("GupBapFantasyBtn"));
+  ASSERT_TRUE(g.harness.Tap("GupBapFantasyBtn"));
   EXPECT_EQ(g.Flushed("gupbap"), "50");
   EXPECT_EQ(g.harness.Text("InfinityRewardText"), "국밥 50 그릇을 얻었다!");
   EXPECT_TRUE(g.harness.IsActive("GupBapAfterAdRow"));
@@ -442,7 +445,7 @@ TEST(PopUpLuckyBox, TheAdClosesThePopUpBeforeItPays) {
   ASSERT_TRUE(g.wallet().Get_5_Gold(core::UserWallet::LuckyBoxDraw{10.0f, 0}));
   g.popUps().ShowLuckyBoxProcess();
   g.Settle();
-  g.harness.Click("GoldBoxFantasyBtn");
+  g.harness.Tap("GoldBoxFantasyBtn");
   EXPECT_TRUE(g.Overlay());
   EXPECT_TRUE(g.popUps().isLuckyBoxAdPending());
   EXPECT_TRUE(g.ads.CompleteRewardedAd());
@@ -465,7 +468,7 @@ TEST(PopUpLuckyBox, PopUpOfAWalletBuiltLaterIsLinked) {
   ASSERT_TRUE(g.wallet().Get_5_Gold(core::UserWallet::LuckyBoxDraw{10.0f, 0}));
   g.popUps().ShowLuckyBoxProcess();
   g.Settle();
-  EXPECT_TRUE(g.harness.Click("GoldBoxFantasyBtn"));
+  EXPECT_TRUE(g.harness.Tap("GoldBoxFantasyBtn"));
   EXPECT_EQ(g.ads.shown().size(), 1u);
 }
 
@@ -474,20 +477,23 @@ TEST(PopUpLuckyBox, TappedBoxOpensOnePrizeAndLeavesTheField) {
   PopUpGame g;
   ArrangeLuckyBox(g);
   g.Load();
-  auto drop = [&]() -> engine::Node* {
-    auto taken = g.harness.game().pool()->Take(kBoxTemplate, {0.0f, -5000.0f, 0.0f});
+  // Side by side on the floor, where a player sees them.
+  auto drop = [&](float x) -> engine::Node* {
+    auto taken = g.harness.game().pool()->Take(kBoxTemplate, {x, -150.0f, 0.0f});
     EXPECT_TRUE(taken);
     if (!taken) return nullptr;
     (*taken)->GetBehaviour<training::CoinManager>()->CoinInit(false);
     g.harness.Step();
     return *taken;
   };
-  engine::Node* first = drop();
-  engine::Node* second = drop();
+  engine::Node* first = drop(-150.0f);
+  engine::Node* second = drop(150.0f);
   ASSERT_TRUE(first && second);
   auto* linker = first->GetBehaviour<PopUPObjectLinker>();
 
-  ASSERT_TRUE(g.harness.Click(first->Path()));
+  const engine::ui::HitArea* box = engine::ui::ButtonArea(g.harness.layout(), *first);
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(g.harness.TapAt(box->quad.Bounds().Centre()), first);
   EXPECT_EQ(linker->popupManager, &g.popUps());
   EXPECT_TRUE(g.harness.IsActive("LuckyBoxPopUP"));
   EXPECT_TRUE(g.wallet().hasUnclaimedBox());

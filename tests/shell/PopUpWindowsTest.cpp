@@ -73,30 +73,23 @@ TEST(PopUpWindows, GuardedOpenPlaysTheClipsAndCloseHides) {
   struct Case {
     const char* popUp;
     std::function<void(PopUpObjectManager&)> open;
-    std::function<void(PopUpObjectManager&)> close;
-    const char* burst;  // the reward pop-ups' child that plays "Roll_Pop"
+    const char* closeButton;  // tapped where it is drawn, as a player closes the window
+    const char* burst;        // the reward pop-ups' child that plays "Roll_Pop"
   };
   const std::vector<Case> cases = {
-      {"PVP_EnterPop", [](auto& m) { m.EnterThe_PVP(); }, [](auto& m) { m.HidePVP(); }, nullptr},
-      {"MINIMINIGAME", [](auto& m) { m.EnterTheMiniGame(); }, [](auto& m) { m.HideMiniGame(); },
-       nullptr},
-      {"MuganCountinue", [](auto& m) { m.ShowMuganCountinue(); },
-       [](auto& m) { m.HideMuganCountinue(); }, nullptr},
-      {"LuckyBoxPopUP", [](auto& m) { m.ShowLuckyBoxProcess(); },
-       [](auto& m) { m.HIdeLuckyProcess(); }, nullptr},
-      {"GOSOPopUP", [](auto& m) { m.ShowGoSoProcess(); }, [](auto& m) { m.HIdeGoSoProcess(); },
-       nullptr},
-      {"ShopPopUP", [](auto& m) { m.ShowShopProcess(2); }, [](auto& m) { m.HIdeShopProcess(); },
-       nullptr},
-      {"Buff_PopUP", [](auto& m) { m.ShowBuffProcess(1); }, [](auto& m) { m.HIdeBuffProcess(); },
-       nullptr},
-      {"Infiniti_PopUP", [](auto& m) { (void)m.ShowInfiProcess(); },
-       [](auto& m) { m.HIdeInfiProcess(); }, nullptr},
-      {"MuganRewordpop", [](auto& m) { m.ShowMuganRewordpop(0, 3); },
-       [](auto& m) { m.HIdeMuganRewordpop(); }, "MuganRewordpopBurst"},
-      {"RoulettePopUp", [](auto& m) { m.ShowRouletteReword(0, "x"); },
-       [](auto& m) { m.HIdeRouletteReword(); }, "RoulettePopUpBurst"},
-      {"NewPunchPopUp", [](auto& m) { m.ShowNewPunch(4); }, [](auto& m) { m.HIdeNewPunch(); },
+      {"PVP_EnterPop", [](auto& m) { m.EnterThe_PVP(); }, "HidePVPBtn", nullptr},
+      {"MINIMINIGAME", [](auto& m) { m.EnterTheMiniGame(); }, "HideMiniGameBtn", nullptr},
+      {"MuganCountinue", [](auto& m) { m.ShowMuganCountinue(); }, "HideMuganCountinueBtn", nullptr},
+      {"LuckyBoxPopUP", [](auto& m) { m.ShowLuckyBoxProcess(); }, "HIdeLuckyBtn", nullptr},
+      {"GOSOPopUP", [](auto& m) { m.ShowGoSoProcess(); }, "HIdeGoSoBtn", nullptr},
+      {"ShopPopUP", [](auto& m) { m.ShowShopProcess(2); }, "HIdeShopBtn", nullptr},
+      {"Buff_PopUP", [](auto& m) { m.ShowBuffProcess(1); }, "HIdeBuffBtn", nullptr},
+      {"Infiniti_PopUP", [](auto& m) { (void)m.ShowInfiProcess(); }, "HIdeInfiBtn", nullptr},
+      {"MuganRewordpop", [](auto& m) { m.ShowMuganRewordpop(0, 3); }, "HIdeMuganRewordBtn",
+       "MuganRewordpopBurst"},
+      {"RoulettePopUp", [](auto& m) { m.ShowRouletteReword(0, "x"); }, "HIdeRouletteBtn",
+       "RoulettePopUpBurst"},
+      {"NewPunchPopUp", [](auto& m) { m.ShowNewPunch(4); }, "HIdeNewPunchBtn",
        "NewPunchPopUpBurst"},
   };
   for (const Case& c : cases) {
@@ -117,7 +110,7 @@ TEST(PopUpWindows, GuardedOpenPlaysTheClipsAndCloseHides) {
     c.open(g.m());
     EXPECT_EQ(g.Clip(c.popUp)->playCount(), plays);
     g.Settle();
-    c.close(g.m());
+    ASSERT_TRUE(g.harness.Tap(c.closeButton));
     EXPECT_FALSE(g.Shown(c.popUp));
     EXPECT_TRUE(g.m().isHideAnim);
     c.open(g.m());

@@ -104,7 +104,7 @@ TEST(HomeLoop, PacedTapsPayGoldAndToughnessByTheRulesAndAKnockOutRecovers) {
   const double tappingFrom = run.harness.game().unscaledTime();
   for (int frame = 0; frame < 120 * kFrameRate && throws < kThrows; ++frame) {
     const double now = run.harness.game().unscaledTime();
-    if (run.TapFrame()) {
+    if (run.TouchFrame()) {
       ++throws;
       thrownAt.push_back(now);
     }
@@ -136,7 +136,7 @@ TEST(HomeLoop, PacedTapsPayGoldAndToughnessByTheRulesAndAKnockOutRecovers) {
   run.store.SetString("Stat_Recov", "1");
   const double goldBefore = run.Amount("gold");
   bool threw = false;
-  for (int frame = 0; frame < kFrameRate && !threw; ++frame) threw = run.TapFrame();
+  for (int frame = 0; frame < kFrameRate && !threw; ++frame) threw = run.TouchFrame();
   ASSERT_TRUE(threw);
   for (int frame = 0; frame < kFrameRate && !run.prefs().isGroggy; ++frame) run.harness.Step();
   ASSERT_TRUE(run.prefs().isGroggy);
@@ -148,7 +148,7 @@ TEST(HomeLoop, PacedTapsPayGoldAndToughnessByTheRulesAndAKnockOutRecovers) {
   int thrownWhileOut = 0;
   bool countdownShown = false;
   for (int frame = 0; frame < 10 * kFrameRate && run.prefs().isGroggy; ++frame) {
-    if (run.TapFrame()) ++thrownWhileOut;
+    if (run.TouchFrame()) ++thrownWhileOut;
     countdownShown = countdownShown || run.harness.IsActive("GroggyTimer");
     if (run.groggy().knockOut() == GroggyManager::KnockOut::Countdown) {
       ASSERT_EQ(run.Text("Mat_currentHP"), "0") << "a knocked-out body does not regenerate";
@@ -169,7 +169,7 @@ TEST(HomeLoop, PacedTapsPayGoldAndToughnessByTheRulesAndAKnockOutRecovers) {
   EXPECT_EQ(run.Amount("gold"), goldBefore + 5000.0 * 2.0);
 
   threw = false;
-  for (int frame = 0; frame < kFrameRate && !threw; ++frame) threw = run.TapFrame();
+  for (int frame = 0; frame < kFrameRate && !threw; ++frame) threw = run.TouchFrame();
   EXPECT_TRUE(threw) << "taps throw again after the recovery";
   EXPECT_EQ(run.LoopErrors(), std::vector<std::string>{});
 }
@@ -190,7 +190,7 @@ TEST(HomeLoopPools, TapsAtTheFastestRateBuildNoSceneObjectsOnceWarm) {
   constexpr int kSeconds = 60;
   for (int frame = 0; frame < kSeconds * kFrameRate; ++frame) {
     run.prefs().isGupSpeed = true;  // the speed-up held on: (5 + 10) x 1.5 taps a second
-    if (run.TapFrame()) ++throws;
+    if (run.TouchFrame()) ++throws;
     std::size_t coinsOut = 0;
     engine::Node& root = run.harness.scene()->root();
     for (std::size_t i = 0; i < root.childCount(); ++i) {
@@ -223,35 +223,40 @@ TEST(HomeLoopPayments, EveryPaymentIsCommittedWithItsTickAndABoxPaysOnce) {
   int knockOuts = 0;
   bool wasGroggy = false;
   for (int frame = 0; frame < 120 * kFrameRate; ++frame) {
-    (void)run.TapFrame();
+    (void)run.TouchFrame();
     ASSERT_EQ(UnflushedPayments(run.store), "") << "after frame " << frame;
     if (run.prefs().isGroggy && !wasGroggy) ++knockOuts;
     wasGroggy = run.prefs().isGroggy;
 
     const std::vector<engine::Node*> boxes = run.LyingBoxes();
     if (boxes.empty() || run.harness.IsActive("LuckyBoxPopUP")) continue;
-    // A box opens one prize and leaves the field; tapping where it lay draws nothing new.
-    engine::Node& box = *boxes.front();
-    run.TapBox(box);
+    // A tap where a box is drawn opens its one prize, and the box leaves the field: nothing
+    // of it is left to tap, and a tap by name on it draws nothing new.
+    const std::optional<engine::Vec2> at = run.BoxPoint(*boxes.front());
+    ASSERT_TRUE(at.has_value()) << "a lying box draws nothing to tap";
+    engine::Node* box = run.TouchAt(*at);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->GetBehaviour<CoinManager>(), nullptr) << "the tap reached " << box->Path();
     ASSERT_TRUE(run.harness.IsActive("LuckyBoxPopUP"));
-    EXPECT_FALSE(box.activeInHierarchy());
+    EXPECT_FALSE(box->activeInHierarchy());
     core::UserWallet& wallet = *core::UserWallet::GetInstance();
     const std::pair<float, std::int32_t> drawn{wallet.Gatcha, wallet.target};
-    run.TapBox(box);
+    EXPECT_FALSE(run.BoxPoint(*box).has_value()) << "the box is still drawn";
+    run.TapBox(*box);
     EXPECT_EQ((std::pair<float, std::int32_t>{wallet.Gatcha, wallet.target}), drawn);
     // The take button pays the prize into one currency; a second tap pays nothing. No frame
     // runs between the taps, so no coin pays meanwhile. The end of the tick commits it.
     const std::vector<std::string> before = Currencies(run);
-    ASSERT_TRUE(run.harness.Click("LuckyBoxTakeBtn"));
+    ASSERT_TRUE(run.harness.Tap("LuckyBoxTakeBtn"));
     const std::vector<std::string> paid = Currencies(run);
     int changed = 0;
     for (std::size_t i = 0; i < paid.size(); ++i) changed += paid[i] != before[i] ? 1 : 0;
     EXPECT_EQ(changed, 1);
-    (void)run.harness.Click("LuckyBoxTakeBtn");
+    (void)run.harness.Tap("LuckyBoxTakeBtn");
     EXPECT_EQ(Currencies(run), paid) << "a second take paid again";
     run.harness.Step();
     EXPECT_EQ(UnflushedPayments(run.store), "");
-    ASSERT_TRUE(run.harness.Click("HIdeLuckyBtn"));
+    ASSERT_TRUE(run.harness.Tap("HIdeLuckyBtn"));
     ++boxesOpened;
   }
   EXPECT_GT(boxesOpened, 3);

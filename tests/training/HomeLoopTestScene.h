@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/testing/GameHarness.h"
+#include "engine/ui/Layout.h"
 #include "flow/GameStart.h"
 #include "flow/MainScene.h"
 #include "platform/FolderTextResources.h"
@@ -83,6 +85,43 @@ class HomeLoopRun {
   core::PlayerPrefsManager& prefs() { return *core::PlayerPrefsManager::GetInstance(); }
   TapToSpawnLimit& tap() { return *harness.Behaviour<TapToSpawnLimit>("TapToSpawnLimit"); }
   GroggyManager& groggy() { return *harness.Behaviour<GroggyManager>("GroggyManager"); }
+
+  // Where a player taps to train: the body's chest, above where lucky boxes lie.
+  static constexpr engine::Vec2 kTrainAt{360.0f, 500.0f};
+
+  // One frame with a player's tap on the body before it; true when the tap threw. A lucky
+  // box flying past the finger takes the tap instead: its window is closed again, unpaid,
+  // as a player set on training would.
+  bool TouchFrame() {
+    const bool side = tap().isPunchSwitch;
+    engine::Node* reached = harness.TapAt(kTrainAt);
+    if (reached && reached->GetBehaviour<CoinManager>()) {
+      const base::Status closed = harness.Tap("HIdeLuckyBtn");
+      EXPECT_TRUE(closed) << closed.error().message;
+    } else {
+      EXPECT_TRUE(reached && reached->name() == "SkyBox")
+          << "the tap reached " << (reached ? reached->Path() : "nothing");
+    }
+    const bool threw = tap().isPunchSwitch != side;
+    harness.Step();
+    return threw;
+  }
+
+  // Where a lying box is drawn; a tap there is the player's tap on it.
+  std::optional<engine::Vec2> BoxPoint(engine::Node& box) {
+    const engine::ui::HitArea* area = engine::ui::ButtonArea(harness.layout(), box);
+    if (!area) return std::nullopt;
+    return area->quad.Bounds().Centre();
+  }
+
+  // A player's tap at a screen point, then one frame; the button the tap reached, or null.
+  engine::Node* TouchAt(engine::Vec2 point) {
+    engine::Node* reached = harness.TapAt(point);
+    harness.Step();
+    return reached;
+  }
+
+  // The two taps below are a script's, by name; the golden session is played with them.
 
   // One frame with a tap on the home area before it; true when the tap threw.
   bool TapFrame() {

@@ -558,6 +558,59 @@ def icon_back():
                         P.line(34, 48, 68, 48, 12, "#ffffff")])
 
 
+def label_plate():
+    """A dark rounded plate behind a text over busy art: timers, prompts."""
+    P = Pen(6)
+    return doc(480, 96, [
+        P.rect(4, 4, 472, 88, 44, C["black"], 6, INK, 0.86),
+        P.rect(44, 14, 392, 10, 5, "#ffffff", 0, None, 0.14),
+    ])
+
+
+def icon_ranking():
+    """A gold trophy on a stand: the ranking window's button face."""
+    P = Pen(6)
+    return doc(128, 128, [
+        P.stroke_path("M34,34 Q10,34 14,56 Q18,74 42,74", 8),
+        P.stroke_path("M94,34 Q118,34 114,56 Q110,74 86,74", 8),
+        P.path("M30,22 L98,22 L96,52 Q92,86 64,90 Q36,86 32,52Z", C["gold"]),
+        P.path("M42,30 L52,30 L50,60 Q48,72 56,80 Q40,74 40,56Z", "#ffffff", 0, None, 0.35),
+        P.rect(56, 88, 16, 14, 3, C["gold_dk"]),
+        P.rect(36, 100, 56, 18, 6, C["brown"]),
+        P.star(64, 50, 14, 6, C["yellow_dk"], sw=0),
+    ])
+
+
+def ranking_card():
+    """One row of a ranking list: a slot for the rank mark, then the name and the score."""
+    P = Pen(6)
+    return doc(560, 110, [
+        P.rect(6, 10, 548, 94, 24, "#e8d6b4", 6),
+        P.rect(6, 6, 548, 90, 24, C["white"], 6),
+        P.circle(58, 51, 34, C["cream"], 5),
+    ])
+
+
+def rank_medal(face, rim):
+    """A ribboned medal for the first three ranks."""
+    P = Pen(5)
+    return doc(80, 80, [
+        P.poly([(22, 4), (36, 4), (44, 30), (30, 34)], C["red"]),
+        P.poly([(58, 4), (44, 4), (36, 30), (50, 34)], C["blue"]),
+        P.circle(40, 50, 26, rim),
+        P.circle(40, 50, 18, face, 4),
+        P.star(40, 51, 10, 4.5, rim, sw=0),
+        P.shine(31, 41, 6, 3.5, 0.6),
+    ])
+
+
+def rank_other():
+    """The plain round badge behind a rank number from the fourth on."""
+    P = Pen(5)
+    return doc(80, 80, [P.circle(40, 40, 30, C["cream"]), P.circle(40, 40, 22, "none", 3,
+                                                                  "#e8d6b4")])
+
+
 def icon_sound(on):
     P = Pen(6)
     parts = [P.path("M18,40 L38,40 L60,20 L60,108 L38,88 L18,88Z", C["white"])]
@@ -805,6 +858,22 @@ def manifest():
             ("icon_back.svg", "back button face", icon_back),
             ("icon_sound_on.svg", "sound on (`soundIcon`)", lambda: icon_sound(True)),
             ("icon_sound_off.svg", "sound muted", lambda: icon_sound(False)),
+            ("ui_label_plate.svg", "dark plate under a text over busy art (timers, prompts)",
+             label_plate),
+        ]),
+        ("Ranking window", [
+            ("icon_ranking.svg", "trophy, the face of the home screen's ranking button",
+             icon_ranking),
+            ("ranking_card.svg", "one row of a ranking list (560x110): rank slot, name, score",
+             ranking_card),
+            ("rank_first.svg", "gold medal of the first rank",
+             lambda: rank_medal(C["yellow"], C["gold_dk"])),
+            ("rank_second.svg", "silver medal of the second rank",
+             lambda: rank_medal("#eef1f6", C["steel"])),
+            ("rank_third.svg", "bronze medal of the third rank",
+             lambda: rank_medal("#f0b27a", C["brown"])),
+            ("rank_other.svg", "round badge under the rank number from the fourth on",
+             rank_other),
         ]),
         ("Gauges", [
             ("gauge_frame.svg", "frame and dark track of every bar, 600x56; fills sit at (8, 8)",

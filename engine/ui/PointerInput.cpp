@@ -1,22 +1,22 @@
-#include "app/PointerInput.h"
+#include "engine/ui/PointerInput.h"
 
 #include <cmath>
 
-namespace app {
+namespace engine::ui {
 
-PointerInput::PointerInput(engine::Game& game, Measure& measure) : game_(game), measure_(measure) {
+PointerInput::PointerInput(Game& game, LayoutCache& layouts) : game_(game), layouts_(layouts) {
   game_.SetHitTest(
-      [this](engine::Scene&, engine::Vec2 point) { return HitTestButton(game_, measure_, point); });
+      [this](Scene&, Vec2 point) { return TargetAt(layouts_.Current(game_), point).button; });
 }
 
 PointerInput::~PointerInput() { game_.SetHitTest({}); }
 
-void PointerInput::Down(engine::Vec2 screenPoint) {
+Node* PointerInput::Down(Vec2 screenPoint) {
   // The target is fixed now, on the screen the player touched, not after a drag that
   // follows in the same frame has moved the list.
-  const Layout layout = BuildLayout(game_, measure_);
-  engine::Node* button = TopmostAt(layout.buttons, screenPoint);
-  engine::Node* scroll = TopmostAt(layout.scrollAreas, screenPoint);
+  const Layout& layout = layouts_.Current(game_);
+  Node* button = TargetAt(layout, screenPoint).button;
+  Node* scroll = ScrollAreaAt(layout, screenPoint);
   pointerButton_ = button ? button->id() : 0;
   if (button) {
     held_.insert(pointerButton_);
@@ -26,11 +26,12 @@ void PointerInput::Down(engine::Vec2 screenPoint) {
   downAt_ = last_ = screenPoint;
   down_ = true;
   dragging_ = false;
+  return button;
 }
 
-void PointerInput::Move(engine::Vec2 screenPoint) {
+void PointerInput::Move(Vec2 screenPoint) {
   if (!down_) return;
-  const engine::Vec2 previous = last_;
+  const Vec2 previous = last_;
   last_ = screenPoint;
   if (scroll_ == 0) return;
   if (!dragging_) {
@@ -39,24 +40,25 @@ void PointerInput::Move(engine::Vec2 screenPoint) {
     dragging_ = true;
     held_.erase(pointerButton_);
   }
-  engine::Node* node = game_.FindNode(scroll_);
-  engine::ScrollArea* area = node ? node->GetComponent<engine::ScrollArea>() : nullptr;
+  Node* node = game_.FindNode(scroll_);
+  ScrollArea* area = node ? node->GetComponent<ScrollArea>() : nullptr;
   if (!area) return;
-  const engine::Vec2 scale = node->WorldScale();
+  const Vec2 scale = node->WorldScale();
   const float sx = std::fabs(scale.x) > 0.0f ? std::fabs(scale.x) : 1.0f;
   const float sy = std::fabs(scale.y) > 0.0f ? std::fabs(scale.y) : 1.0f;
   // The content follows the finger: up the screen raises the offset.
   area->Drag({-(screenPoint.x - previous.x) / sx, -(screenPoint.y - previous.y) / sy});
+  layouts_.Invalidate();  // the list moved outside the game's code
 }
 
-void PointerInput::Up(engine::Vec2 screenPoint) {
+void PointerInput::Up(Vec2 screenPoint) {
   if (!down_) return;
   held_.erase(pointerButton_);
-  if (engine::Node* pressed = game_.FindNode(pointerButton_)) {
+  if (Node* pressed = game_.FindNode(pointerButton_)) {
     // The release always reaches the pressed button; the click only when the pointer is
     // let go over it without having dragged.
     game_.QueueRelease(*pressed);
-    if (!dragging_ && HitTestButton(game_, measure_, screenPoint) == pressed) {
+    if (!dragging_ && TargetAt(layouts_.Current(game_), screenPoint).button == pressed) {
       game_.QueueClick(*pressed);
     }
   }
@@ -66,4 +68,4 @@ void PointerInput::Up(engine::Vec2 screenPoint) {
   scroll_ = 0;
 }
 
-}  // namespace app
+}  // namespace engine::ui

@@ -1,14 +1,14 @@
-#include "app/PointerInput.h"
+#include "engine/ui/PointerInput.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "TestScenes.h"
 #include "engine/testing/GameHarness.h"
+#include "tests/engine/ui/TestScenes.h"
 
-namespace app {
+namespace engine::ui {
 namespace {
 
 using testing::AddButton;
@@ -45,11 +45,12 @@ class PointerInputTest : public ::testing::Test {
 
   engine::testing::GameHarness harness_;
   FixedMeasure measure_;
+  LayoutCache layouts_{measure_};
   std::vector<std::string> heard_;
 };
 
 TEST_F(PointerInputTest, ATapPressesReleasesAndClicksTheButtonUnderIt) {
-  PointerInput pointer(harness_.game(), measure_);
+  PointerInput pointer(harness_.game(), layouts_);
   pointer.Down({360, 340});
   EXPECT_EQ(pointer.held().count(harness_.Find("SkyBox")->id()), 1u) << "drawn pressed";
   pointer.Up({365, 345});
@@ -59,7 +60,7 @@ TEST_F(PointerInputTest, ATapPressesReleasesAndClicksTheButtonUnderIt) {
 }
 
 TEST_F(PointerInputTest, LettingGoElsewhereReleasesWithoutAClick) {
-  PointerInput pointer(harness_.game(), measure_);
+  PointerInput pointer(harness_.game(), layouts_);
   pointer.Down({360, 340});
   pointer.Up({360, 1000});
   harness_.Step();
@@ -67,7 +68,7 @@ TEST_F(PointerInputTest, LettingGoElsewhereReleasesWithoutAClick) {
 }
 
 TEST_F(PointerInputTest, DraggingScrollsTheListAndCancelsTheClick) {
-  PointerInput pointer(harness_.game(), measure_);
+  PointerInput pointer(harness_.game(), layouts_);
   pointer.Down({360, 660});
   pointer.Move({360, 655});  // within the tap slop: no scrolling yet
   EXPECT_FLOAT_EQ(Scroll().offset().y, 0.0f);
@@ -84,7 +85,7 @@ TEST_F(PointerInputTest, DraggingScrollsTheListAndCancelsTheClick) {
 }
 
 TEST_F(PointerInputTest, DraggingStopsAtTheEndOfTheContent) {
-  PointerInput pointer(harness_.game(), measure_);
+  PointerInput pointer(harness_.game(), layouts_);
   pointer.Down({300, 600});
   pointer.Move({300, 300});
   pointer.Move({300, 0});
@@ -95,7 +96,7 @@ TEST_F(PointerInputTest, DraggingStopsAtTheEndOfTheContent) {
 }
 
 TEST_F(PointerInputTest, TapsOnNothingReachNoButton) {
-  PointerInput pointer(harness_.game(), measure_);
+  PointerInput pointer(harness_.game(), layouts_);
   pointer.Down({20, 20});
   pointer.Up({20, 20});
   harness_.Step();
@@ -104,4 +105,4 @@ TEST_F(PointerInputTest, TapsOnNothingReachNoButton) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace engine::ui

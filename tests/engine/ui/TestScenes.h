@@ -5,13 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "app/Layout.h"
 #include "engine/Game.h"
+#include "engine/ui/Layout.h"
 
-namespace app::testing {
+namespace engine::ui::testing {
 
 // Fixed sizes instead of art files: "panel" is 200x100, "icon" 50x50, anything else is
-// missing; a text is 10 pixels wide a byte and as tall as its font size.
+// missing; a text is half its font size wide a byte and as tall as its font size.
 class FixedMeasure final : public Measure {
  public:
   std::optional<engine::Vec2> SpriteSize(std::string_view sprite) override {
@@ -20,9 +20,12 @@ class FixedMeasure final : public Measure {
     return it->second;
   }
   engine::Vec2 TextSize(std::string_view text, int pixelSize) override {
-    return {10.0f * static_cast<float>(text.size()), static_cast<float>(pixelSize)};
+    ++textsMeasured;
+    return {0.5f * static_cast<float>(pixelSize) * static_cast<float>(text.size()),
+            static_cast<float>(pixelSize)};
   }
   std::map<std::string, engine::Vec2> sizes{{"panel", {200, 100}}, {"icon", {50, 50}}};
+  int textsMeasured = 0;
 };
 
 // A node with an image and a button at a world position, under parent.
@@ -35,4 +38,4 @@ inline engine::Node& AddButton(engine::Node& parent, std::string name, std::stri
   return node;
 }
 
-}  // namespace app::testing
+}  // namespace engine::ui::testing

@@ -1,0 +1,301 @@
+// Every control a player can see answers a tap on it: in every scene and with every pop-up
+// open, a tap at the centre of each shown, interactable button's box reaches that button,
+// unless the window that state opened lies over it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/PlayerPrefsManager.h"
+#include "engine/Scene.h"
+#include "engine/testing/GameHarness.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Screen.h"
+#include "flow/LoadingScene.h"
+#include "shell/PopUpObjectManager.h"
+#include "tests/flow/LoadingServices.h"
+#include "tests/flow/MainSceneTestRun.h"
+#include "training/CoinManager.h"
+
+namespace flow {
+namespace {
+
+using engine::testing::GameHarness;
+using Manager = shell::PopUpObjectManager;
+
+bool Within(const engine::Node* node, const engine::Node* ancestor) {
+  for (; node; node = node->parent()) {
+    if (node == ancestor) return true;
+  }
+  return false;
+}
+
+std::string At(engine::Vec2 p) {
+  return "(" + std::to_string(std::lround(p.x)) + ", " + std::to_string(std::lround(p.y)) + ")";
+}
+
+engine::Vec2 Centre(const engine::ui::Quad& quad) {
+  return quad.ToScreen((quad.minX + quad.maxX) / 2.0f, (quad.minY + quad.maxY) / 2.0f);
+}
+
+struct Reach {
+  std::vector<std::string> problems;
+  int reached = 0;
+  int covered = 0;  // by the window the state opened
+};
+
+// Every button of the tree that would take a click by name now.
+void Clickable(const engine::Game& game, engine::Node& node, std::vector<engine::Node*>& out) {
+  if (!node.activeSelf()) return;
+  if (node.HasComponent<engine::Button>() && game.CheckClickable(node)) out.push_back(&node);
+  for (std::size_t i = 0; i < node.childCount(); ++i) Clickable(game, *node.GetChild(i), out);
+}
+
+// Taps, by the layout of the frame on screen, the centre of every button that takes taps.
+// A button outside `window` may lie under it; anything else that covers a button, a
+// button whose centre is off the screen, or one that draws nothing to tap, is a problem
+// named with its cover.
+Reach CheckEveryButton(GameHarness& h, const engine::Node* window) {
+  Reach reach;
+  const engine::ui::Layout& layout = h.layout();
+  std::vector<engine::Node*> buttons;
+  Clickable(h.game(), h.scene()->root(), buttons);
+  for (const engine::Node* button : buttons) {
+    if (!engine::ui::ButtonArea(layout, *button)) {
+      reach.problems.push_back("\"" + button->Path() + "\" draws nothing to tap");
+    }
+  }
+  for (const engine::ui::HitArea& area : layout.hitAreas) {
+    if (!area.button || !area.takesTaps) continue;
+    const engine::Vec2 centre = Centre(area.quad);
+    const std::string name = "\"" + area.node->Path() + "\" at " + At(centre);
+    if (centre.x < 0 || centre.y < 0 || centre.x >= engine::ui::kDesignWidth ||
+        centre.y >= engine::ui::kDesignHeight) {
+      reach.problems.push_back(name + " is off the screen");
+      continue;
+    }
+    const engine::ui::TapTarget target = engine::ui::TargetAt(layout, centre);
+    if (target.button == area.node) {
+      ++reach.reached;
+      continue;
+    }
+    const engine::Node* cover = target.topmost ? target.topmost->node : nullptr;
+    if (window && !Within(area.node, window) && Within(cover, window)) {
+      ++reach.covered;
+      continue;
+    }
+    reach.problems.push_back(name + " is covered by " +
+                             (cover ? "\"" + cover->Path() + "\"" : std::string("nothing")));
+  }
+  return reach;
+}
+
+// The main scene of a player who finished the story, after its start-up.
+class MainRun : public testing::MainSceneRun {
+ public:
+  MainRun() {
+    store.SetInt("isFristGameStart", 1);
+    store.SetString("Stat_Recov", "1");
+  }
+  bool Start() { return RunStartUp(30); }
+  Manager& popUps() { return *Manager::GetInstance(); }
+
+  // The first lucky box lying on the field, marker up, after tapping for one.
+  engine::Node* LyingBox() {
+    store.SetFloat("LuckyProb", 100.0f);
+    if (!harness.Tap("SkyBox")) return nullptr;
+    for (int frame = 0; frame < 5 * 60; ++frame) {
+      harness.Step();
+      engine::Node& root = harness.scene()->root();
+      for (std::size_t i = 0; i < root.childCount(); ++i) {
+        engine::Node* child = root.GetChild(i);
+        const auto* drop = child->GetBehaviour<training::CoinManager>();
+        engine::Node* view = child->childCount() > 0 ? child->GetChild(0) : nullptr;
+        engine::Node* marker = view && view->childCount() > 0 ? view->GetChild(0) : nullptr;
+        if (drop && drop->isLuckyBox() && child->activeInHierarchy() && marker &&
+            marker->activeSelf()) {
+          return child;
+        }
+      }
+    }
+    return nullptr;
+  }
+};
+
+// What a state shows over the home screen.
+enum class Over {
+  Nothing,
+  Window,        // a window or bar over part of the screen
+  DimmedScreen,  // a window over the whole screen, dimmed: the home tap area lies under it
+};
+
+struct MainCase {
+  const char* name;
+  // Brings the state about as the game does; returns the window it opened (null for none).
+  std::function<engine::Node*(MainRun&)> open;
+  Over over = Over::Nothing;
+  std::vector<const char*> covered = {};  // buttons the window must lie over
+};
+
+engine::Node* Shown(MainRun& run, const char* name) {
+  run.harness.Advance(1.0);  // the opening clips have run
+  engine::Node* node = run.harness.Find(name);
+  return node && node->activeInHierarchy() ? node : nullptr;
+}
+
+TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
+  const auto popUp = [](const char* name, std::function<void(Manager&)> open) {
+    return [name, open](MainRun& run) {
+      open(run.popUps());
+      return Shown(run, name);
+    };
+  };
+  // Passing notes let taps through to what lies below: nothing is covered.
+  const auto note = [](std::function<void(Manager&)> show) {
+    return [show](MainRun& run) -> engine::Node* {
+      show(run.popUps());
+      run.harness.Step();
+      return nullptr;
+    };
+  };
+  const auto story = [](const char* name) {
+    return [name](MainRun& run) {
+      run.harness.Find(name)->SetActive(true);  // the story shows its end pop-ups so
+      return Shown(run, name);
+    };
+  };
+  const std::vector<MainCase> cases = {
+      {"home", [](MainRun&) -> engine::Node* { return nullptr; }},
+      {"a lucky box on the floor",
+       [](MainRun& run) -> engine::Node* {
+         EXPECT_NE(run.LyingBox(), nullptr) << "no box fell";
+         return nullptr;
+       }},
+      {"the lucky-box window",
+       [](MainRun& run) -> engine::Node* {
+         engine::Node* box = run.LyingBox();
+         if (!box) return nullptr;
+         EXPECT_TRUE(run.harness.Tap(box->Path()));
+         return Shown(run, "LuckyBoxPopUP");
+       },
+       Over::DimmedScreen},
+      {"knocked out",
+       [](MainRun& run) -> engine::Node* {
+         run.store.SetString("RawAttackDamage", "5000");
+         run.store.SetString("Mat_MaxHP", "100");
+         run.prefs().set_Mat_currentHP("100");
+         EXPECT_TRUE(run.harness.Tap("SkyBox"));
+         run.harness.Advance(2.0);
+         return Shown(run, "PANEL");
+       },
+       Over::Window,
+       {"RankingBtn"}},
+      {"the ranking window",
+       [](MainRun& run) -> engine::Node* {
+         EXPECT_TRUE(run.harness.Tap("RankingBtn"));
+         return Shown(run, "RankingPage");
+       },
+       Over::DimmedScreen},
+      {"waiting for an ad or a purchase",
+       [](MainRun& run) {
+         run.harness.Find("IN_APP")->SetActive(true);
+         return Shown(run, "IN_APP");
+       },
+       Over::DimmedScreen},
+      {"a message", note([](Manager& m) { m.ShowWarnnigProcess("광고를 준비중입니다."); })},
+      {"a gold note", note([](Manager& m) { m.GettingGoldMessage(12.0); })},
+      {"PVP entry", popUp("PVP_EnterPop", [](Manager& m) { m.EnterThe_PVP(); }),
+       Over::DimmedScreen},
+      {"mini-game entry", popUp("MINIMINIGAME", [](Manager& m) { m.EnterTheMiniGame(); }),
+       Over::DimmedScreen},
+      {"tower continue", popUp("MuganCountinue", [](Manager& m) { m.ShowMuganCountinue(); }),
+       Over::DimmedScreen},
+      {"settlement", popUp("GOSOPopUP", [](Manager& m) { m.ShowGoSoProcess(); }),
+       Over::DimmedScreen},
+      {"shop", popUp("ShopPopUP", [](Manager& m) { m.ShowShopProcess(2); }), Over::DimmedScreen},
+      {"booster", popUp("Buff_PopUP", [](Manager& m) { m.ShowBuffProcess(1); }),
+       Over::DimmedScreen},
+      {"endurance entry", popUp("Infiniti_PopUP", [](Manager& m) { (void)m.ShowInfiProcess(); }),
+       Over::DimmedScreen},
+      {"endurance timer", popUp("InfinityPopUp", [](Manager& m) { m.ShowInfiCombo(true); }),
+       Over::Window},
+      {"tower prize", popUp("MuganRewordpop", [](Manager& m) { m.ShowMuganRewordpop(1, 3); }),
+       Over::DimmedScreen},
+      {"roulette prize", popUp("RoulettePopUp", [](Manager& m) { m.ShowRouletteReword(0, "3"); }),
+       Over::DimmedScreen},
+      {"new training tool", popUp("NewPunchPopUp", [](Manager& m) { m.ShowNewPunch(4); }),
+       Over::DimmedScreen},
+      {"training tool at stake", popUp("OldPunchPopUp", [](Manager& m) { m.ShowOldPunch(4); }),
+       Over::DimmedScreen},
+      {"new Defence", popUp("NewDefencePopUP", [](Manager& m) { m.ShowNewDefencePop(); }),
+       Over::DimmedScreen},
+      {"endurance reward",
+       popUp("InfinityPopUP", [](Manager& m) { (void)m.ShowInfinityPopUP(100.0); }),
+       Over::DimmedScreen},
+      {"endurance reward, skipped",
+       popUp("InfinityPopUPSkip", [](Manager& m) { (void)m.ShowInfinityPopUPSkip(100.0); }),
+       Over::DimmedScreen},
+      {"mini-game reward", popUp("MiniGamereword", [](Manager& m) { (void)m.ShowSSalPopUP(10); }),
+       Over::DimmedScreen},
+      {"mini-game reward, skipped",
+       popUp("MiniGamerewordSkip", [](Manager& m) { (void)m.ShowSSalPopUPSkip(10); }),
+       Over::DimmedScreen},
+      {"cloud data check", popUp("DATA_CheackPop", [](Manager& m) { m.ShowDataCheackPop(true); }),
+       Over::DimmedScreen},
+      {"story cleared", story("TutorialComp"), Over::DimmedScreen},
+      {"story skipped", story("TutorialSkip"), Over::DimmedScreen},
+  };
+  for (const MainCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainRun run;
+    ASSERT_TRUE(run.Start());
+    engine::Node* window = c.open(run);
+    if (c.over != Over::Nothing) {
+      ASSERT_NE(window, nullptr) << "the window did not open";
+    }
+    const Reach reach = CheckEveryButton(run.harness, window);
+    EXPECT_EQ(reach.problems, std::vector<std::string>{});
+    EXPECT_GT(reach.reached, 0) << "no button took a tap";
+    std::vector<const char*> covered = c.covered;
+    if (c.over == Over::DimmedScreen) covered.push_back("SkyBox");  // no training beside it
+    for (const char* name : covered) {
+      const engine::ui::HitArea* area =
+          engine::ui::ButtonArea(run.harness.layout(), *run.harness.Find(name));
+      ASSERT_NE(area, nullptr) << name;
+      EXPECT_NE(engine::ui::TargetAt(run.harness.layout(), Centre(area->quad)).button, area->node)
+          << name << " is not covered";
+    }
+  }
+}
+
+// The loading scene with the bars full (and, asked for, a newer version in the store).
+TEST(TapReach, EveryShownButtonOfTheLoadingSceneAnswersATapOnIt) {
+  struct Case {
+    const char* name;
+    const char* offered;
+    const char* button;
+    const char* window;
+  };
+  for (const Case c :
+       {Case{"the start prompt", "1.0.4", "Canvas/ClikMe", nullptr},
+        Case{"a newer version", "1.0.5", "Canvas/updatePop/UpdateButton", "Canvas/updatePop"}}) {
+    SCOPED_TRACE(c.name);
+    testing::LoadingServices outside(c.offered);
+    GameHarness h;
+    h.AddScene("LoadingScene", [&outside](engine::Scene& scene) {
+      return BuildLoadingScene(scene, outside.services);
+    });
+    h.AddScene("SampleScene", [](engine::Scene&) { return base::Ok(); });
+    ASSERT_TRUE(h.Load("LoadingScene"));
+    h.Advance(20.0);
+    const Reach reach = CheckEveryButton(h, c.window ? h.Find(c.window) : nullptr);
+    EXPECT_EQ(reach.problems, std::vector<std::string>{});
+    ASSERT_TRUE(h.TapBox(c.button)) << "not shown";
+    EXPECT_GT(reach.reached, 0);
+  }
+}
+
+}  // namespace
+}  // namespace flow
