@@ -22,6 +22,7 @@
 #include "shell/ConfigManager.h"
 #include "shell/FirebaseInit.h"
 #include "shell/FriendManager.h"
+#include "shell/HomeMenu.h"
 #include "shell/MobileKitInitializer.h"
 #include "shell/NamePickGui.h"
 #include "shell/PopUpObjectManager.h"
@@ -285,14 +286,12 @@ void AddFriendPanel(engine::Node& canvas, core::PlayerPrefsManager& prefs) {
 // The ranking window over the interface, and its round button at the bottom left of the home
 // area, across from the gupbap button (so the knock-out panel covers both). The lists stay
 // empty until a ranking service is wired in.
-void AddRanking(engine::Node& canvas, engine::Node& homeArea) {
+// The ranking window, opened from the home menu.
+void AddRanking(engine::Node& canvas) {
   online::RankingPage& page = online::BuildRankingPage(canvas, nullptr);
-  engine::Node& button =
-      AddImage(homeArea, "RankingBtn", "btn_round_normal", {-280.0f, -420.0f, 3.0f});
-  AddImage(button, "RankingBtnIcon", "icon_ranking", {0.0f, 4.0f, 0.1f}).transform.localScale = {
-      0.6f, 0.6f};
   online::RankingPage* target = &page;
-  button.AddComponent<engine::Button>().onClick.AddListener([target] { target->OpenPopUP(); });
+  shell::AddHomeMenuButton(canvas, "RankingBtn", "icon_ranking", "랭킹",
+                           [target] { target->OpenPopUP(); });
 }
 
 // Page switching sits on the upgrade and status windows, which come with the stat upgrades;
@@ -402,7 +401,7 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   if (start.audioManager) shell::AddSoundButton(canvas, *start.audioManager);
   scene.AddNode("ButtonSounds").AddBehaviour<shell::ButtonSounds>();
   AddPageSwitching(scene, prefs);
-  AddRanking(canvas, homeArea);
+  AddRanking(canvas);
   return base::Ok();
 }
 

@@ -190,8 +190,7 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
          run.harness.Advance(2.0);
          return Shown(run, "PANEL");
        },
-       Over::Window,
-       {"RankingBtn"}},
+       Over::Window},
       {"the ranking window",
        [](MainRun& run) -> engine::Node* {
          EXPECT_TRUE(run.harness.Tap("RankingBtn"));
