@@ -16,7 +16,9 @@ class PlayerPrefsManager;
 class UserWallet;
 }  // namespace core
 namespace training {
+class FlagManager;
 class GroggyManager;
+class PunchManager;
 class TapToSpawnLimit;
 }  // namespace training
 namespace shell {
@@ -54,8 +56,10 @@ class GameStart : public engine::Behaviour {
   // The managers the start-up hands over to, wired by the scene builder.
   TutorialManager* tutorialManager = nullptr;
   training::GroggyManager* groggyManager = nullptr;
+  training::PunchManager* punchManager = nullptr;
   training::TapToSpawnLimit* tapToSpawnLimit = nullptr;
   shell::AudioManager* audioManager = nullptr;
+  training::FlagManager* flagManager = nullptr;
   core::UserWallet* wallet = nullptr;
   shell::ConfigManager* configManager = nullptr;  // found by name at start-up
   core::DoubleToStringNum dts;

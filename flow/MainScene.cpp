@@ -30,7 +30,9 @@
 #include "shell/PowerUPManager.h"
 #include "shell/RedDotManager.h"
 #include "shell/SoundControls.h"
+#include "training/GroggyManager.h"
 #include "training/TrainingScene.h"
+#include "training/UpgradeWindow.h"
 
 namespace flow {
 
@@ -296,13 +298,15 @@ void AddRanking(engine::Node& canvas) {
 
 // Page switching sits on the upgrade and status windows, which come with the stat upgrades;
 // their nodes are named after the manager's fields.
-void AddPageSwitching(engine::Scene& scene, core::PlayerPrefsManager& prefs) {
+void AddPageSwitching(engine::Scene& scene, core::PlayerPrefsManager& prefs,
+                      training::GroggyManager* groggy) {
   for (const char* windowName : {"POWERUP_POP", "STATUS_POP"}) {
     engine::Node* window = scene.Find(windowName);
     if (!window) {
       LeftOut(scene, std::string("page switching of ") + windowName, "such window yet");
       continue;
     }
+    if (window->GetBehaviour<shell::PowerUPManager>()) continue;  // wired by its builder
     auto& pages = window->AddBehaviour<shell::PowerUPManager>(prefs);
     const auto field = [window](std::string_view name) { return window->Find(name); };
     pages.topSCrect = field("topSCrect");
@@ -324,7 +328,7 @@ void AddPageSwitching(engine::Scene& scene, core::PlayerPrefsManager& prefs) {
     pages.Viewport_5 = field("Viewport_5");
     pages.DiaImg = field("DiaImg");
     pages.GookBapImg = field("GookBapImg");
-    pages.groggyManager = scene.Find("GroggyManager");
+    pages.groggyManager = groggy;
     pages.tapToSpawnLimit = scene.Find("TapToSpawnLimit");
   }
 }
@@ -393,6 +397,11 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   if (!loop) return loop.error();
   start.tapToSpawnLimit = loop->tap;
   start.groggyManager = loop->body.groggy;
+  base::Expected<training::UpgradeWindow> upgrades =
+      training::BuildUpgradeWindow(canvas, homeArea, *loop, services);
+  if (!upgrades) return upgrades.error();
+  start.flagManager = upgrades->flags;
+  start.punchManager = upgrades->punches;
 
   base::Expected<TutorialManager*> story =
       BuildTutorialScene(canvas, {prefs, *popUps, *wallet, start.audioManager});
@@ -400,7 +409,7 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   start.tutorialManager = *story;
   if (start.audioManager) shell::AddSoundButton(canvas, *start.audioManager);
   scene.AddNode("ButtonSounds").AddBehaviour<shell::ButtonSounds>();
-  AddPageSwitching(scene, prefs);
+  AddPageSwitching(scene, prefs, loop->body.groggy);
   AddRanking(canvas);
   return base::Ok();
 }

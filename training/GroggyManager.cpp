@@ -51,14 +51,13 @@ std::string TimerText(double remaining) {
 
 using core::VipHasNoAds;
 
-std::string UnitText(const core::UserWallet* wallet, const core::DoubleToStringNum& dts,
-                     double value) {
-  return wallet ? wallet->SeetheNatural(value) : dts.fDoubleToStringNumber(value);
-}
-
 }  // namespace
 
 GroggyManager::GroggyManager(HomeField& field, platform::AdsKit* ads) : field_(field), ads_(ads) {}
+
+std::string GroggyManager::UnitText(double value) const {
+  return field_.wallet ? field_.wallet->SeetheNatural(value) : dts.fDoubleToStringNumber(value);
+}
 
 void GroggyManager::ShowMessage(std::string_view text) const {
   if (field_.popUps) {
@@ -102,7 +101,7 @@ base::Status GroggyManager::HP_barInit() {
   // Every start begins with full health.
   prefs->set_Mat_currentHP(*maxHp);
   SetFill(HP_Bar, 1.0f);
-  const std::string shown = UnitText(field_.wallet, dts, *maxValue);
+  const std::string shown = UnitText(*maxValue);
   SetText(ChildText(HP_Bar), shown + "/" + shown);
   if (base::Expected<std::string> attack = prefs->PlayerDPS(); attack) {
     _PlayerDPS = *attack;
@@ -164,7 +163,7 @@ base::Status GroggyManager::RecoveryTick(engine::Node* bar) {
   if (!fill || !nextValue || !maxValue) return base::Error{"the HP bar cannot show " + next};
   SetFill(bar, static_cast<float>(*fill));
   SetText(ChildText(bar),
-          UnitText(field_.wallet, dts, *nextValue) + "/" + UnitText(field_.wallet, dts, *maxValue));
+          UnitText(*nextValue) + "/" + UnitText(*maxValue));
   return base::Ok();
 }
 
@@ -300,13 +299,13 @@ engine::Routine GroggyManager::HP_Refill() {
     const double step = *full / 100.0;
     double p = 0.0;
     engine::TextLabel* text = ChildText(HP_Bar);
-    const std::string maxShown = UnitText(field_.wallet, dts, *full);
+    const std::string maxShown = UnitText(*full);
     for (;;) {
       co_await engine::NextFixedStep{};
       p += step;
       const float fill = static_cast<float>(p / *full);
       SetFill(HP_Bar, fill);
-      SetText(text, UnitText(field_.wallet, dts, p) + "/" + maxShown);
+      SetText(text, UnitText(p) + "/" + maxShown);
       if (fill >= kRefillFill) break;
     }
     if ((prefs = Prefs())) prefs->set_Mat_currentHP(dts.fDoubleToStringNumber(p));
