@@ -56,8 +56,8 @@ constexpr engine::Colour kInk{0.227f, 0.149f, 0.204f, 1.0f};
 constexpr engine::Colour kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Colour kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
 // The grey lets the price show through: a line that cannot be paid still says what it costs.
-constexpr engine::Colour kGreyCover{1.0f, 1.0f, 1.0f, 0.7f};
-constexpr engine::Colour kLockCover{0.15f, 0.12f, 0.18f, 0.82f};
+constexpr engine::Colour kGreyCover{1.0f, 1.0f, 1.0f, 0.75f};
+constexpr engine::Colour kLockCover{0.15f, 0.12f, 0.18f, 0.94f};
 constexpr engine::Colour kGoldInk{1.0f, 0.85f, 0.3f, 1.0f};
 
 // Pages as the page switch numbers them.
@@ -145,7 +145,8 @@ BuyParts AddBuyButton(engine::Node& card, const std::string& name, const std::st
                                                                                        0.5f};
   BuyParts parts;
   parts.button = &button;
-  parts.price = &AddText(button, name + "_Price", "", 40.0f, {26.0f, 4.0f, 0.2f},
+  // Over the grey cover: a line that cannot be paid still says plainly what it costs.
+  parts.price = &AddText(button, name + "_Price", "", 40.0f, {26.0f, 4.0f, 0.35f},
                          engine::TextAlign::Center, 190.0f);
   parts.gray = &AddImage(button, name + "_Gray", "btn_disabled", {0.0f, 0.0f, 0.3f});
   parts.gray->GetComponent<engine::Image>()->colour = kGreyCover;
@@ -294,8 +295,9 @@ void AddWeaponRow(engine::Node& list, int index, const std::string& picture,
 
   engine::Node& lock = AddImage(row, "Lock", "panel_card", {0.0f, 0.0f, 0.5f});
   lock.GetComponent<engine::Image>()->colour = kLockCover;
-  Unsqueezed(AddImage(lock, "LockIcon", "ui_lock", {kSlotX, 0.0f, 0.1f})).transform.localScale.x *=
-      0.8f;
+  engine::Node& padlock = Unsqueezed(AddImage(lock, "LockIcon", "ui_lock", {kSlotX, 0.0f, 0.1f}));
+  padlock.transform.localScale.x *= 0.7f;
+  padlock.transform.localScale.y *= 0.7f;
   Unsqueezed(AddText(lock, "LockText", "디펜스에서 승리하면 열립니다", 24.0f, {40.0f, 0.0f, 0.1f},
                      engine::TextAlign::Center, 400.0f))
       .GetComponent<engine::TextLabel>()

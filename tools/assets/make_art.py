@@ -639,9 +639,8 @@ def icon_upgrade():
     ])
 
 
-def flag(col, dk, sign):
-    """A training flag on its pole; sign is the mark on the cloth."""
-    P = Pen(6)
+def flag_parts(P, col, dk, sign):
+    """A training flag on its pole, in a 128x200 box; sign is the mark on the cloth."""
     cloth = "M30,16 Q62,4 92,16 Q112,24 116,16 L116,70 Q96,80 76,70 Q52,58 30,70Z"
     marks = {
         "plus": [P.rect(66, 30, 12, 34, 4, C["white"], 4),
@@ -652,19 +651,25 @@ def flag(col, dk, sign):
                  P.line(74, 32, 74, 44, 3), P.line(82, 32, 82, 44, 3)],
         "shield": [P.path("M72,26 L90,32 Q90,54 72,64 Q54,54 54,32Z", C["white"], 4)],
     }
-    return doc(128, 200, [
+    return [
         P.rect(20, 8, 12, 184, 6, C["wood"]),
         P.circle(26, 10, 9, C["gold"], 5),
         P.path(cloth, col),
         P.path("M30,58 Q52,48 76,60 Q96,70 116,60 L116,70 Q96,80 76,70 Q52,58 30,70Z", dk, 0),
         *marks[sign],
         P.ellipse(26, 192, 22, 6, C["brown_dk"], 4),
-    ])
+    ]
+
+
+def flag(col, dk, sign):
+    """A raised training flag beside the hero."""
+    return doc(128, 200, flag_parts(Pen(6), col, dk, sign))
 
 
 def icon_flag():
-    """The training flags' window button face."""
-    return flag(C["red"], C["red_dk"], "fist")
+    """The training flags' window button face: a flag in a square."""
+    return doc(128, 128, [g(flag_parts(Pen(8), C["red"], C["red_dk"], "fist"),
+                            "translate(26 0) scale(0.64)")])
 
 
 def ui_lock():
