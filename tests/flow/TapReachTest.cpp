@@ -17,7 +17,9 @@
 #include "shell/PopUpObjectManager.h"
 #include "tests/flow/LoadingServices.h"
 #include "tests/flow/MainSceneTestRun.h"
+#include "shell/PowerUPManager.h"
 #include "training/CoinManager.h"
+#include "training/PunchManager.h"
 
 namespace flow {
 namespace {
@@ -70,6 +72,8 @@ Reach CheckEveryButton(GameHarness& h, const engine::Node* window) {
   for (const engine::ui::HitArea& area : layout.hitAreas) {
     if (!area.button || !area.takesTaps) continue;
     const engine::Vec2 centre = Centre(area.quad);
+    // A row scrolled out of its list's view is not shown; scrolling brings it back.
+    if (area.clip && !area.clip->Contains(centre)) continue;
     const std::string name = "\"" + area.node->Path() + "\" at " + At(centre);
     if (centre.x < 0 || centre.y < 0 || centre.x >= engine::ui::kDesignWidth ||
         centre.y >= engine::ui::kDesignHeight) {
@@ -166,6 +170,18 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
       return Shown(run, name);
     };
   };
+  // The upgrade window opened by its home menu button, its list scrolled to the end if asked.
+  const auto upgrades = [](const char* menuButton, bool toTheEnd) {
+    return [menuButton, toTheEnd](MainRun& run) -> engine::Node* {
+      EXPECT_TRUE(run.harness.Tap(menuButton));
+      if (toTheEnd) {
+        engine::ScrollArea* scroll =
+            run.harness.Behaviour<shell::PowerUPManager>("POWERUP_POP")->thisSCRect;
+        scroll->SetOffset(scroll->MaxOffset());
+      }
+      return Shown(run, "POWERUP_POP");
+    };
+  };
   const std::vector<MainCase> cases = {
       {"home", [](MainRun&) -> engine::Node* { return nullptr; }},
       {"a lucky box on the floor",
@@ -243,6 +259,18 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
        Over::DimmedScreen},
       {"cloud data check", popUp("DATA_CheackPop", [](Manager& m) { m.ShowDataCheackPop(true); }),
        Over::DimmedScreen},
+      {"the upgrade window's stats", upgrades("UpgradeBtn", false), Over::DimmedScreen},
+      {"the upgrade window's stats at the end of the list", upgrades("UpgradeBtn", true),
+       Over::DimmedScreen},
+      {"the upgrade window's weapons", upgrades("WeaponBtn", false), Over::DimmedScreen},
+      {"the upgrade window's weapons, all unlocked, at the end of the list",
+       [&upgrades](MainRun& run) {
+         auto* punches = run.harness.Behaviour<training::PunchManager>("PunchManager");
+         for (int i = 0; i < 99; ++i) punches->UnlockNextPunch();
+         return upgrades("WeaponBtn", true)(run);
+       },
+       Over::DimmedScreen},
+      {"the upgrade window's flags", upgrades("FlagBtn", false), Over::DimmedScreen},
       {"story cleared", story("TutorialComp"), Over::DimmedScreen},
       {"story skipped", story("TutorialSkip"), Over::DimmedScreen},
   };

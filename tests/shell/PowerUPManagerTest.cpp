@@ -164,6 +164,43 @@ TEST_F(PagesTest, WeaponPricesAreFoundOnceInTheUpgradeWindowAndCanBeCleared) {
   }
 }
 
+// Counts the refreshes the page switch asks for.
+class CountingPanel : public shell::StatUpgradePanel {
+ public:
+  void PowerUP_Init() override { ++refreshes; }
+  int refreshes = 0;
+};
+
+class PanelRefreshTest : public PagesTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PanelRefreshTest, OnlyTheUpgradeWindowRefreshesItsStatPanelAtEverySwitch) {
+  CountingPanel panel;
+  Make(GetParam());
+  pages->groggyManager = &panel;
+  const bool upgrade = std::string(GetParam()) == "POWERUP_POP";
+  pages->OpenPopUP();
+  // The first opening prepares the window once, then shows its first page.
+  EXPECT_EQ(panel.refreshes, upgrade ? 2 : 0);
+  pages->Tap_Click(2);
+  pages->Tap_Click(5);
+  EXPECT_EQ(panel.refreshes, upgrade ? 4 : 0);
+  window->SetActive(false);
+  pages->OpenPopUP();
+  EXPECT_EQ(panel.refreshes, upgrade ? 5 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PanelRefreshTest, ::testing::Values("POWERUP_POP", "STATUS_POP"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST_F(PagesTest, APageWithItsOwnScrollAreaIsTheOneThatScrolls) {
+  Make("POWERUP_POP");
+  auto& own = harness.Find("Viewport_4")->AddComponent<engine::ScrollArea>();
+  pages->OpenPopUP();
+  EXPECT_EQ(pages->thisSCRect, window->GetComponent<engine::ScrollArea>());
+  pages->Tap_Click(5);
+  EXPECT_EQ(pages->thisSCRect, &own);
+}
+
 TEST_F(PagesTest, ScrollingToTheEnds) {
   Make("POWERUP_POP");
   pages->OpenPopUP();
