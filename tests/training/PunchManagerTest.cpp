@@ -210,6 +210,7 @@ TEST_F(WeaponList, AShortListShowsTheMissingWeaponsLockedAndADefenceWinAddsThem)
   StoreWeapons(run, Weapons(85, 85));  // a list of 65 extended once by an older version
   ASSERT_TRUE(run.StartAndOpen("WeaponBtn"));
   ASSERT_EQ(run.prefs().weaponInfo.size(), 85u);
+  run.ScrollToRow(82);  // the list shows only the rows in view
   EXPECT_FALSE(Shown(84, "Lock"));
   EXPECT_TRUE(Shown(85, "Lock"));
   EXPECT_EQ(Text(99, "Buttons/Upgrade"), "1.00A");  // 1000 gupbap by the formula

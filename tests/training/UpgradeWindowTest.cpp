@@ -56,6 +56,25 @@ TEST(UpgradeWindow, TheStartUpHandsOverToTheFlagsThePanelAndTheWeapons) {
   EXPECT_EQ(run.pages().punchSet[4], run.harness.Find(UpgradeRun::WeaponPart(4, "Buttons/Upgrade")));
 }
 
+TEST(UpgradeWindow, TheWeaponPageKeepsOnlyTheRowsInViewActive) {
+  UpgradeRun run;
+  ASSERT_TRUE(run.StartAndOpen("WeaponBtn"));
+  const auto activeRows = [&run] {
+    engine::Node& list = *run.harness.Find(std::string(UpgradeRun::kWindow) + "/train_View/train_Rect");
+    int active = 0;
+    for (std::size_t i = 0; i < list.childCount(); ++i) active += list.GetChild(i)->activeSelf();
+    return active;
+  };
+  // A 900-pixel view of 126-pixel rows, and one row beyond each edge.
+  EXPECT_LE(activeRows(), 10);
+  EXPECT_TRUE(run.harness.IsActive(UpgradeRun::WeaponPart(0, "Name")));
+  EXPECT_FALSE(run.harness.IsActive(UpgradeRun::WeaponPart(49, "Name")));
+  run.ScrollToRow(45);
+  EXPECT_LE(activeRows(), 10);
+  EXPECT_FALSE(run.harness.IsActive(UpgradeRun::WeaponPart(0, "Name")));
+  EXPECT_TRUE(run.harness.IsActive(UpgradeRun::WeaponPart(49, "Name")));
+}
+
 TEST(UpgradeWindow, ALoopWithoutItsPartsBuildsNothing) {
   UpgradeRun run;
   ASSERT_TRUE(run.Start());
