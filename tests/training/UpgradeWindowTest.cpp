@@ -65,12 +65,12 @@ TEST(UpgradeWindow, TheWeaponPageKeepsOnlyTheRowsInViewActive) {
     for (std::size_t i = 0; i < list.childCount(); ++i) active += list.GetChild(i)->activeSelf();
     return active;
   };
-  // A 900-pixel view of 126-pixel rows, and one row beyond each edge.
-  EXPECT_LE(activeRows(), 10);
+  // A 900-pixel view holds parts of up to nine 126-pixel rows; one more beyond each edge.
+  EXPECT_LE(activeRows(), 11);
   EXPECT_TRUE(run.harness.IsActive(UpgradeRun::WeaponPart(0, "Name")));
   EXPECT_FALSE(run.harness.IsActive(UpgradeRun::WeaponPart(49, "Name")));
   run.ScrollToRow(45);
-  EXPECT_LE(activeRows(), 10);
+  EXPECT_LE(activeRows(), 11);
   EXPECT_FALSE(run.harness.IsActive(UpgradeRun::WeaponPart(0, "Name")));
   EXPECT_TRUE(run.harness.IsActive(UpgradeRun::WeaponPart(49, "Name")));
 }
