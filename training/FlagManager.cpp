@@ -113,8 +113,8 @@ void FlagManager::InitFlags() {
     (prefs->*d.setBonus)(bonus);
     SetText(nodes.Desc, std::string(d.panelText) + core::FormatFloatFixed(bonus, 1) + "% 증가");
     const double price = GetPerUpPrice(d.priceIndex, level);
-    SetText(nodes.Price, field_.wallet ? field_.wallet->SeetheNatural(price)
-                                       : dts.fDoubleToStringNumber(price));
+    SetText(nodes.Price,
+            field_.wallet ? field_.wallet->SeetheNatural(price) : dts.fDoubleToStringNumber(price));
   }
   for (int flag = 1; flag <= kFlagCount; ++flag) (void)Cheak(flag);
   // The bonuses move the attack, the HP, the recovery and the toughness in the header.

@@ -162,8 +162,7 @@ base::Status GroggyManager::RecoveryTick(engine::Node* bar) {
   base::Expected<double> maxValue = dts.PanByulGi(*maxHp);
   if (!fill || !nextValue || !maxValue) return base::Error{"the HP bar cannot show " + next};
   SetFill(bar, static_cast<float>(*fill));
-  SetText(ChildText(bar),
-          UnitText(*nextValue) + "/" + UnitText(*maxValue));
+  SetText(ChildText(bar), UnitText(*nextValue) + "/" + UnitText(*maxValue));
   return base::Ok();
 }
 

@@ -38,8 +38,7 @@ class HomeField;
 // lines bought with gold or diamonds, whose levels make the stored base values and percents
 // of the fighting stats. One scene object named "GroggyManager"; the punches find it by that
 // name.
-class GroggyManager : public engine::SceneSingleton<GroggyManager>,
-                      public shell::StatUpgradePanel {
+class GroggyManager : public engine::SceneSingleton<GroggyManager>, public shell::StatUpgradePanel {
  public:
   static constexpr std::string_view kObjectName = "GroggyManager";
   // Diamonds one settlement costs; the check and the deduction use the same price.

@@ -90,8 +90,8 @@ const Line kLines[GroggyManager::kUpgradeLineCount] = {
        p.Store().SetString("Stat_Recov", v);
        return base::Ok();
      }},
-    {"Mat_HP_UP", "Mat_HP_UP_May", &P::Mattzip_Lv, &P::set_Mattzip_Lv, 50000, Currency::Gold, 3,
-     0, 0, "맷집 ", false, ToughnessValue,
+    {"Mat_HP_UP", "Mat_HP_UP_May", &P::Mattzip_Lv, &P::set_Mattzip_Lv, 50000, Currency::Gold, 3, 0,
+     0, "맷집 ", false, ToughnessValue,
      [](PlayerPrefsManager& p, const std::string& v) -> base::Status {
        const base::Expected<double> value = kNumbers.PanByulGi(v);
        if (!value) return value.error();
@@ -103,8 +103,8 @@ const Line kLines[GroggyManager::kUpgradeLineCount] = {
      [](PlayerPrefsManager& p, const std::string& v) {
        return WriteText(&P::set_ATK_PER_UP, p, v);
      }},
-    {"HP_PER_UP", "HP_PER_UP_Max", &P::HP_PER_UP_Lv, &P::set_HP_PER_UP_Lv, 10000, Currency::Gold,
-     5, 0, 0, "체력 ", true, HalfPercent,
+    {"HP_PER_UP", "HP_PER_UP_Max", &P::HP_PER_UP_Lv, &P::set_HP_PER_UP_Lv, 10000, Currency::Gold, 5,
+     0, 0, "체력 ", true, HalfPercent,
      [](PlayerPrefsManager& p, const std::string& v) {
        return WriteText(&P::set_HP_PER_UP, p, v);
      }},

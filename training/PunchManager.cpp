@@ -55,21 +55,23 @@ void SetSprite(engine::Node* node, const std::string& sprite) {
 }  // namespace
 
 const std::array<std::string_view, 100> PunchManager::PunchNames = {
-    "맨주먹",   "물주먹",     "돌주먹",     "불주먹",      "막대사탕",   "당근",     "양송이버섯",
-    "수박바",   "소시지",     "축구공",     "농구공",      "당구공",     "럭비공",   "셔틀콕",
-    "숟가락",   "뒤집개",     "호두",       "밀대",        "도마",       "프라이팬", "장미꽃",
-    "안전꼬깔", "볼트",       "너트",       "전구",        "벽돌",       "책",       "대나무",
-    "뿅망치",   "양동이",     "망치",       "몽키스패너",  "전동드릴",   "확성기",   "캐리어",
-    "서류가방", "연료통",     "맥주잔",     "보드카",      "꼬냑",       "술통",     "안전모",
-    "드럼통",   "텔레비전",   "하이힐",     "워커",        "핸들",       "타이어",   "헬멧",
-    "참치",     "할로윈 호박", "마이크",    "파레트",      "통기타",     "일렉기타", "책상",
-    "피아노",   "경고표지판", "의자",       "삽",          "리어카",     "곡괭이",   "돈",
-    "활",       "권총",       "기관단총",   "샷건",        "저격소총",   "바주카포", "폭탄",
-    "탄알집",   "개머리판",   "홀로스코프", "보통탄",      "산탄총알",   "연막탄",   "수류탄",
-    "화염병",   "다이너마이트", "폭격탄",   "킥보드",      "스케이트보드", "외발자전거", "자전거",
-    "스쿠터",   "오토바이",   "택시",       "트럭",        "고속열차",   "포크레인", "돛단배",
-    "요트",     "크루즈",     "군함",       "잠수함",      "열기구",     "여객기",   "헬리콥터",
-    "전투기",   "스텔스",
+    "맨주먹",       "물주먹",     "돌주먹",      "불주먹",       "막대사탕",   "당근",
+    "양송이버섯",   "수박바",     "소시지",      "축구공",       "농구공",     "당구공",
+    "럭비공",       "셔틀콕",     "숟가락",      "뒤집개",       "호두",       "밀대",
+    "도마",         "프라이팬",   "장미꽃",      "안전꼬깔",     "볼트",       "너트",
+    "전구",         "벽돌",       "책",          "대나무",       "뿅망치",     "양동이",
+    "망치",         "몽키스패너", "전동드릴",    "확성기",       "캐리어",     "서류가방",
+    "연료통",       "맥주잔",     "보드카",      "꼬냑",         "술통",       "안전모",
+    "드럼통",       "텔레비전",   "하이힐",      "워커",         "핸들",       "타이어",
+    "헬멧",         "참치",       "할로윈 호박", "마이크",       "파레트",     "통기타",
+    "일렉기타",     "책상",       "피아노",      "경고표지판",   "의자",       "삽",
+    "리어카",       "곡괭이",     "돈",          "활",           "권총",       "기관단총",
+    "샷건",         "저격소총",   "바주카포",    "폭탄",         "탄알집",     "개머리판",
+    "홀로스코프",   "보통탄",     "산탄총알",    "연막탄",       "수류탄",     "화염병",
+    "다이너마이트", "폭격탄",     "킥보드",      "스케이트보드", "외발자전거", "자전거",
+    "스쿠터",       "오토바이",   "택시",        "트럭",         "고속열차",   "포크레인",
+    "돛단배",       "요트",       "크루즈",      "군함",         "잠수함",     "열기구",
+    "여객기",       "헬리콥터",   "전투기",      "스텔스",
 };
 
 double PunchManager::NextLevelPrice(std::int32_t weapon, std::int32_t level) {
@@ -230,8 +232,8 @@ void PunchManager::EquipWeapon(const engine::Node& button) {
   if (index < 0) return;
   const core::WeaponEntry weapon = GetThisWeaponInfo(index);
   if (!weapon.isUnlock) {
-    (void)engine::Refused("PunchManager.EquipWeapon", "weapon " + std::to_string(index) +
-                                                          " is locked");
+    (void)engine::Refused("PunchManager.EquipWeapon",
+                          "weapon " + std::to_string(index) + " is locked");
     return;
   }
   if (index != 0 && weapon.weaponLevel == 0) {
@@ -288,8 +290,8 @@ bool PunchManager::ClickedPunchUPgra(std::int32_t p_index, bool held) {
     return true;
   }
 
-  const base::Expected<bool> paid = prefs->purse().Spend(
-      core::Currency::Gupbap, NextLevelPrice(p_index, weapon.weaponLevel));
+  const base::Expected<bool> paid =
+      prefs->purse().Spend(core::Currency::Gupbap, NextLevelPrice(p_index, weapon.weaponLevel));
   if (!paid) {
     (void)engine::Reported("PunchManager.ClickedPunchUPgra", paid.error());
     return false;

@@ -10,8 +10,8 @@
 #include "engine/Behaviour.h"
 #include "engine/Components.h"
 #include "engine/Node.h"
-#include "shell/BuyButton.h"
 #include "shell/ButtonSoundListner.h"
+#include "shell/BuyButton.h"
 #include "shell/HomeMenu.h"
 #include "shell/PowerUPManager.h"
 #include "shell/SoundControls.h"
@@ -173,8 +173,7 @@ BuyParts AddBuyButton(engine::Node& card, const std::string& name, const std::st
   button.transform.localScale.x *= kBuyScale;
   button.transform.localScale.y *= kBuyScale;
   button.SetTag(std::string(shell::kDefaultButtonTag));
-  AddImage(button, name + "_Icon", icon, {-108.0f, 2.0f, 0.1f}).transform.localScale = {0.5f,
-                                                                                       0.5f};
+  AddImage(button, name + "_Icon", icon, {-108.0f, 2.0f, 0.1f}).transform.localScale = {0.5f, 0.5f};
   BuyParts parts;
   parts.button = &button;
   // Over the grey cover: a line that cannot be paid still says plainly what it costs.
@@ -225,8 +224,8 @@ constexpr std::array<LineLook, GroggyManager::kUpgradeLineCount> kLineLooks{{
 void AddCharacterSheet(engine::Node& list, GroggyManager& groggy) {
   engine::Node& sheet = list.AddChild("CharacterSheet");
   sheet.transform.localPosition = {0.0f, -kSheetHeight / 2.0f, 0.1f};
-  AddImage(sheet, "CharacterSheetPlate", "ui_label_plate").transform.localScale = {
-      600.0f / 480.0f, 72.0f / 96.0f};
+  AddImage(sheet, "CharacterSheetPlate", "ui_label_plate").transform.localScale = {600.0f / 480.0f,
+                                                                                   72.0f / 96.0f};
   const struct {
     const char* name;
     const char* caption;
@@ -240,8 +239,8 @@ void AddCharacterSheet(engine::Node& list, GroggyManager& groggy) {
     AddText(sheet, name + "Caption", stat.caption, 18.0f, {stat.x, 14.0f, 0.1f})
         .GetComponent<engine::TextLabel>()
         ->colour = kGoldInk;
-    engine::Node& value = AddText(sheet, name, "", 24.0f, {stat.x, -12.0f, 0.1f},
-                                  engine::TextAlign::Center, 170.0f);
+    engine::Node& value =
+        AddText(sheet, name, "", 24.0f, {stat.x, -12.0f, 0.1f}, engine::TextAlign::Center, 170.0f);
     value.GetComponent<engine::TextLabel>()->colour = kWhite;
     groggy.ChraterInfo.push_back(&value);
   }
@@ -281,10 +280,10 @@ void AddWeaponRow(engine::Node& list, int index, const std::string& picture,
   engine::Node& slot = Unsqueezed(row.AddChild("ImgSlot"));
   slot.transform.localPosition = {kSlotX, 0.0f, 0.2f};
   AddImage(slot, "Img", picture).transform.localScale = {0.55f, 0.55f};
-  Unsqueezed(AddText(row, "Name", "", 26.0f, {kTextX, 28.0f, 0.2f}, engine::TextAlign::Left,
-                     kTextWidth));
-  Unsqueezed(AddText(row, "Level", "", 22.0f, {kTextX, -2.0f, 0.2f}, engine::TextAlign::Left,
-                     kTextWidth));
+  Unsqueezed(
+      AddText(row, "Name", "", 26.0f, {kTextX, 28.0f, 0.2f}, engine::TextAlign::Left, kTextWidth));
+  Unsqueezed(
+      AddText(row, "Level", "", 22.0f, {kTextX, -2.0f, 0.2f}, engine::TextAlign::Left, kTextWidth));
   Unsqueezed(AddText(row, "Effect", "", 20.0f, {kTextX, -30.0f, 0.2f}, engine::TextAlign::Left,
                      kTextWidth));
 
@@ -316,8 +315,8 @@ void AddWeaponRow(engine::Node& list, int index, const std::string& picture,
   gray.SetActive(false);
   engine::Node& iconSlot = upgrade.AddChild("PriceIconSlot");
   iconSlot.transform.localPosition = {-112.0f, 2.0f, 0.1f};
-  AddImage(iconSlot.AddChild("PriceIconFrame"), "PriceIcon", "icon_gupbap").transform.localScale =
-      {0.45f, 0.45f};
+  AddImage(iconSlot.AddChild("PriceIconFrame"), "PriceIcon", "icon_gupbap").transform.localScale = {
+      0.45f, 0.45f};
   const engine::Node* upgradeNode = &upgrade;
   shell::BuyButton::Attach(upgrade, [target, upgradeNode] { target->PunchUpgrade(*upgradeNode); });
   // The hold is the button listener's: it repeats the row's upgrade every fixed step.
@@ -338,8 +337,8 @@ void AddWeaponRow(engine::Node& list, int index, const std::string& picture,
 
 void AddWeaponPage(engine::Node& window, shell::PowerUPManager& pages, PunchManager& punches,
                    const std::vector<ItemArt>& art, int weapons) {
-  const Page page = AddPage(window, "train_View", "train_Rect",
-                            kRowStep * static_cast<float>(weapons));
+  const Page page =
+      AddPage(window, "train_View", "train_Rect", kRowStep * static_cast<float>(weapons));
   pages.train_View = page.view;
   pages.train_Rect = page.list;
   // The held upgrade buttons find their list by this tag.
@@ -369,8 +368,8 @@ constexpr std::array<FlagLook, FlagManager::kFlagCount> kFlagLooks{{
 }};
 
 void AddFlagPage(engine::Node& window, shell::PowerUPManager& pages, FlagManager& flags) {
-  const Page page = AddPage(window, "Viewport_4", "Conent_4",
-                            kRowStep * static_cast<float>(kFlagLooks.size()));
+  const Page page =
+      AddPage(window, "Viewport_4", "Conent_4", kRowStep * static_cast<float>(kFlagLooks.size()));
   pages.Viewport_4 = page.view;
   pages.Conent_4 = page.list;
   FlagManager* target = &flags;
@@ -461,9 +460,8 @@ base::Expected<UpgradeWindow> BuildUpgradeWindow(engine::Node& canvas, engine::N
   GroggyManager& groggy = *loop.body.groggy;
   UpgradeWindow built;
   built.flags = &canvas.AddChild("FlagManager").AddBehaviour<FlagManager>(*loop.field);
-  built.punches =
-      &canvas.AddChild(std::string(PunchManager::kObjectName))
-           .AddBehaviour<PunchManager>(*loop.field, *loop.tap);
+  built.punches = &canvas.AddChild(std::string(PunchManager::kObjectName))
+                       .AddBehaviour<PunchManager>(*loop.field, *loop.tap);
   AddRaisedFlags(home, *built.flags);
 
   engine::Node& window = AddImage(canvas, "POWERUP_POP", "bg_home", {0.0f, 0.0f, kWindowZ});

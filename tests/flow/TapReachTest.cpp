@@ -15,9 +15,9 @@
 #include "engine/ui/Screen.h"
 #include "flow/LoadingScene.h"
 #include "shell/PopUpObjectManager.h"
+#include "shell/PowerUPManager.h"
 #include "tests/flow/LoadingServices.h"
 #include "tests/flow/MainSceneTestRun.h"
-#include "shell/PowerUPManager.h"
 #include "training/CoinManager.h"
 #include "training/PunchManager.h"
 

@@ -58,11 +58,15 @@ TEST_F(BuyButtonTest, APressThatCannotGoOnIsReleased) {
   const std::vector<std::pair<std::string, std::function<void()>>> cancels = {
       {"hidden", [this] { harness.Find("Buy")->SetActive(false); }},
       {"disabled", [this] { harness.Behaviour<shell::BuyButton>("Buy")->SetEnabled(false); }},
-      {"locked", [this] {
+      {"locked",
+       [this] {
          harness.Component<engine::Button>("Buy")->interactable = false;
          harness.Step(2);
        }},
-      {"scrolled", [this] { harness.Component<engine::ScrollArea>("List")->Drag({0.0f, 50.0f}); }},
+      {"scrolled",
+       [this] {
+         harness.Component<engine::ScrollArea>("List")->Drag({0.0f, 50.0f});
+       }},
       {"unfocused", [this] { harness.game().Focus(false); }},
       {"paused", [this] { harness.game().Pause(true); }},
   };

@@ -13,7 +13,7 @@ namespace {
 
 using testing::UpgradeRun;
 
-// --- prices ---------------------------------------------------------------------------------------
+// --- prices -------------------------------------------------------------------------------------
 
 TEST(FlagPrices, GrowByAStepThatGrowsEveryTwentyLevels) {
   struct Case {
@@ -61,7 +61,7 @@ TEST(FlagPrices, OnlyTheHpFlagIsChargedPastWhatItsUnitLettersShow) {
   EXPECT_EQ(FlagManager::FlagPrice(5, 0), "0");
 }
 
-// --- the panel ------------------------------------------------------------------------------------
+// --- the panel ----------------------------------------------------------------------------------
 
 const char* const kRaised[] = {"BuffFlagRecov", "BuffFlagHP", "BuffFlagATK", "BuffFlagMattzip"};
 

@@ -96,7 +96,7 @@ TEST(UpgradePrices, EveryLineHasItsCurrencyPriceAndCap) {
   }
 }
 
-// --- the panel ------------------------------------------------------------------------------------
+// --- the panel ----------------------------------------------------------------------------------
 
 // What a line writes and shows at a level.
 struct LineCase {
@@ -131,10 +131,10 @@ TEST(UpgradePanel, EachLineWritesItsValueAndShowsTheChangeAndPrice) {
       {13, "Gold_RECOV_UP_Lv", 2, nullptr, "", "체력 회복력 20% > 30%", "14.31D"},
       {14, "Dia_RECOV_UP_Lv", 1, nullptr, "", "체력 회복력 10% > 20%", "150"},
   };
-  const char* names[] = {"POWER_UP",       "HP_UP",         "Recov_UP",   "Mat_HP_UP",
-                         "ATK_PER_UP",     "HP_PER_UP",     "Dia_ATK_PER_UP",
-                         "Dia_HP_PER_UP",  "CRC_UP",        "CRD_UP",     "Dia_CRC_UP",
-                         "Dia_CRD_UP",     "Gold_Recov_Per_UP", "Dia_Recov_Per_UP"};
+  const char* names[] = {
+      "POWER_UP",   "HP_UP",          "Recov_UP",          "Mat_HP_UP",       "ATK_PER_UP",
+      "HP_PER_UP",  "Dia_ATK_PER_UP", "Dia_HP_PER_UP",     "CRC_UP",          "CRD_UP",
+      "Dia_CRC_UP", "Dia_CRD_UP",     "Gold_Recov_Per_UP", "Dia_Recov_Per_UP"};
   UpgradeRun run;
   ASSERT_TRUE(run.StartAndOpen("UpgradeBtn"));
   for (const LineCase& c : cases) {
@@ -153,9 +153,9 @@ TEST(UpgradePanel, EachLineWritesItsValueAndShowsTheChangeAndPrice) {
 TEST(UpgradePanel, TheCharacterSheetAndTheHeaderFollowTheLevels) {
   UpgradeRun run;
   ASSERT_TRUE(run.StartAndOpen("UpgradeBtn"));
-  run.store.SetInt("ATK_Lv", 20);     // 100, and the attack flag's 1 %
-  run.store.SetInt("Mat_HP_Lv", 18);  // 1000, and the HP flag's 1 %
-  run.store.SetInt("Recov_Lv", 4);    // 100, and the recovery flag's 1 %
+  run.store.SetInt("ATK_Lv", 20);              // 100, and the attack flag's 1 %
+  run.store.SetInt("Mat_HP_Lv", 18);           // 1000, and the HP flag's 1 %
+  run.store.SetInt("Recov_Lv", 4);             // 100, and the recovery flag's 1 %
   ASSERT_TRUE(run.TapNow("UpgradeTabPower"));  // every page switch refreshes the panel
   EXPECT_EQ(run.harness.Text("ChraterInfoAtk"), "101.00");
   EXPECT_EQ(run.harness.Text("ChraterInfoHP"), "1010.00");
@@ -164,7 +164,7 @@ TEST(UpgradePanel, TheCharacterSheetAndTheHeaderFollowTheLevels) {
   EXPECT_EQ(run.harness.Text("HP_Text"), "1.01A");
 }
 
-// --- buying ---------------------------------------------------------------------------------------
+// --- buying -------------------------------------------------------------------------------------
 
 TEST(UpgradeBuying, ATapBuysOneLevelWithItsPriceInTheSameTick) {
   UpgradeRun run;
@@ -216,7 +216,7 @@ TEST(UpgradeBuying, DiamondsAreSpentExactlyAsTheirFloat) {
   ASSERT_TRUE(run.StartAndOpen("UpgradeBtn"));
   run.store.SetFloat("dDiamond", 12345678.0f);
   run.groggy().PowerUP_Init();
-  run.ScrollToRow(6);  // the seventh line into view
+  run.ScrollToRow(6);                             // the seventh line into view
   ASSERT_TRUE(run.TapNow("Dia_ATK_PER_UP_Btn"));  // 100 diamonds at level 0
   EXPECT_EQ(run.store.GetFloat("dDiamond"), 12345578.0f);
   EXPECT_EQ(run.store.GetInt("Dia_ATK_PER_UP_Lv"), 1);
@@ -285,7 +285,7 @@ TEST(UpgradeBuying, MissingMissionListsSkipTheirCountersWithOneLine) {
   EXPECT_EQ(lines, 1);
 }
 
-// --- hold-to-repeat -------------------------------------------------------------------------------
+// --- hold-to-repeat -----------------------------------------------------------------------------
 
 class UpgradeHold : public ::testing::Test {
  protected:

@@ -40,9 +40,9 @@ struct Session {
 };
 
 // Ten minutes of home play on a fresh save of a player who finished the story, with the
-// stats of a few upgrade levels (criticals included): in every 10 s, a tap every frame for 7 s, then
-// 3 s of rest in which every lucky box lying on the field is opened and its prize taken.
-// The body is weak enough to be knocked out several times and heals once its gauge fills.
+// stats of a few upgrade levels (criticals included): in every 10 s, a tap every frame for 7 s,
+// then 3 s of rest in which every lucky box lying on the field is opened and its prize taken. The
+// body is weak enough to be knocked out several times and heals once its gauge fills.
 Session PlayTenMinutes() {
   HomeLoopRun run(424242);
   // Attack 20, 1000 HP, a 2 % critical chance and 2 % more critical damage, from their

@@ -80,7 +80,8 @@ class HomeLoopRun {
                             "Dia_CRC_UP", "CRD_UP", "Dia_CRD_UP"}) {
       store.SetString(key, "0");
     }
-    for (const char* flag : {"Stat_is1Recov", "Stat_is2Stamina", "Stat_is3ATK", "Stat_is4Mattzip"}) {
+    for (const char* flag :
+         {"Stat_is1Recov", "Stat_is2Stamina", "Stat_is3ATK", "Stat_is4Mattzip"}) {
       store.SetFloat(flag, 0.0f);
     }
     prefs().set_Mat_currentHP(store.GetString("Mat_MaxHP", "100"));

@@ -16,7 +16,7 @@ namespace {
 using core::WeaponEntry;
 using testing::UpgradeRun;
 
-// --- prices ---------------------------------------------------------------------------------------
+// --- prices -------------------------------------------------------------------------------------
 
 TEST(WeaponPrices, LevelPricesBonusesAndTheDiamondMaximum) {
   for (std::int32_t level = 0; level < 4; ++level) {
@@ -34,7 +34,7 @@ TEST(WeaponPrices, LevelPricesBonusesAndTheDiamondMaximum) {
   EXPECT_EQ(PunchManager::DiamondMaxPrice(0), 500.0);
 }
 
-// --- the list -------------------------------------------------------------------------------------
+// --- the list -----------------------------------------------------------------------------------
 
 // A saved list of `count` weapons, the first `unlocked` of them unlocked, at the given levels.
 std::vector<WeaponEntry> Weapons(int count, int unlocked, const std::vector<int>& levels = {}) {
@@ -117,8 +117,9 @@ TEST_F(WeaponList, HoldingStopsAtLevelOneHundredAndTheMaximumNeedsAFreshTap) {
   EXPECT_EQ(run.prefs().weaponInfo.at(0).weaponLevel, 100);
   EXPECT_EQ(run.store.GetFloat("dDiamond"), 700.0f);
   EXPECT_EQ(Text(0, "Buttons/Upgrade"), "500");  // the diamond maximum's price
-  EXPECT_EQ(run.harness.Component<engine::Image>(UpgradeRun::WeaponPart(
-                0, "Buttons/Upgrade/PriceIconSlot/PriceIconFrame/PriceIcon"))
+  EXPECT_EQ(run.harness
+                .Component<engine::Image>(UpgradeRun::WeaponPart(
+                    0, "Buttons/Upgrade/PriceIconSlot/PriceIconFrame/PriceIcon"))
                 ->sprite,
             "icon_diamond");
   EXPECT_FALSE(Shown(0, "Buttons/Upgrade/Gray"));

@@ -53,14 +53,16 @@ TEST(UpgradeWindow, TheStartUpHandsOverToTheFlagsThePanelAndTheWeapons) {
   // The page switch knows every weapon's price label.
   run.pages().OpenPopUP();
   ASSERT_EQ(run.pages().punchSet.size(), 100u);
-  EXPECT_EQ(run.pages().punchSet[4], run.harness.Find(UpgradeRun::WeaponPart(4, "Buttons/Upgrade")));
+  EXPECT_EQ(run.pages().punchSet[4],
+            run.harness.Find(UpgradeRun::WeaponPart(4, "Buttons/Upgrade")));
 }
 
 TEST(UpgradeWindow, TheWeaponPageKeepsOnlyTheRowsInViewActive) {
   UpgradeRun run;
   ASSERT_TRUE(run.StartAndOpen("WeaponBtn"));
   const auto activeRows = [&run] {
-    engine::Node& list = *run.harness.Find(std::string(UpgradeRun::kWindow) + "/train_View/train_Rect");
+    engine::Node& list =
+        *run.harness.Find(std::string(UpgradeRun::kWindow) + "/train_View/train_Rect");
     int active = 0;
     for (std::size_t i = 0; i < list.childCount(); ++i) active += list.GetChild(i)->activeSelf();
     return active;
