@@ -1,10 +1,13 @@
 // The account service, in the dialect of the published PlayFab client API: the same paths,
 // request fields, answer envelope and error names with their numbers.
 
+#include <cctype>
+
 #include "server/Crypto.h"
 #include "server/Http.h"
 #include "server/JsonFields.h"
 #include "server/PlayerCall.h"
+#include "server/TopLists.h"
 
 namespace server {
 namespace {
@@ -288,6 +291,25 @@ HttpResponse updatePlayerStatistics(Call& call) {
   return answer(json::object());
 }
 
+// The first rows of a board come from memory, each window written out once per change.
+HttpResponse leaderboardTop(Call& call, const std::string& board, std::int64_t start,
+                            std::int64_t count) {
+  auto top = call.s.storage.boardTop(board);
+  if (!top) return storageFailure(call.s, top.error(), "GetLeaderboard");
+  const auto& rows = (*top)->rows();
+  HttpResponse r;
+  r.body = (*top)->answer(std::to_string(start) + "+" + std::to_string(count), [&] {
+    std::vector<BoardEntry> entries;
+    for (auto i = static_cast<std::size_t>(start);
+         i < rows.size() && i < static_cast<std::size_t>(start + count); ++i) {
+      entries.push_back(
+          {rows[i].playerId, rows[i].nickname, rows[i].value, static_cast<std::int64_t>(i)});
+    }
+    return answer({{"Leaderboard", boardJson(entries)}, {"Version", 0}}).body;
+  });
+  return r;
+}
+
 HttpResponse getLeaderboard(Call& call) {
   Fields f(call.body);
   auto name = f.text("StatisticName", true, 1, 50);
@@ -295,6 +317,8 @@ HttpResponse getLeaderboard(Call& call) {
   auto count = f.integer("MaxResultsCount", false, 1, 100).value_or(10);
   if (!f.ok()) return failure(kInvalidParams, f.error());
   if (!validStatisticName(*name)) return failure(kInvalidStatisticName, "Bad statistic name.");
+  if (static_cast<std::size_t>(*start + count) <= kTopDepth)
+    return leaderboardTop(call, *name, *start, count);
   auto entries = call.s.storage.leaderboard(*name, *start, count);
   if (!entries) return storageFailure(call.s, entries.error(), "GetLeaderboard");
   return answer({{"Leaderboard", boardJson(*entries)}, {"Version", 0}});
@@ -329,7 +353,10 @@ std::optional<json> readBody(const HttpRequest& req, HttpResponse& failed) {
   }
   std::string error;
   auto body = parseObject(req.body, error);
-  if (!body) failed = failure(kInvalidRequest, "The request " + error + ".");
+  if (!body) {
+    error[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(error[0])));
+    failed = failure(kInvalidRequest, error + ".");
+  }
   return body;
 }
 

@@ -10,6 +10,7 @@
 #include "server/JsonFields.h"
 #include "server/OwnWire.h"
 #include "server/PlayerCall.h"
+#include "server/TopLists.h"
 
 namespace server {
 namespace {
@@ -121,9 +122,10 @@ HttpResponse couponUse(Call& call) {
 HttpResponse storageSave(Call& call) {
   Fields f(call.body);
   auto key = f.text("key", true, 1, 128);
-  auto isPrivate = f.boolean("private", false).value_or(true);
+  auto isPrivate = f.boolean("private", false);
   if (!f.ok()) return invalid(f.error());
-  if (!isPrivate) return invalid("only private storage exists: private must be true");
+  if (!isPrivate.value_or(false))
+    return invalid("only private storage exists: private must be true");
   auto it = call.body.find("value");
   if (it == call.body.end() || !it->is_string()) return invalid("value is required as a text");
   const auto& value = it->get_ref<const std::string&>();
@@ -169,14 +171,22 @@ HttpResponse rankingList(Call& call) {
   if (!knownTable(call.s, *table)) {
     return refusal(404, "UnknownRankingTable", "There is no ranking table " + *table + ".");
   }
-  auto top = call.s.storage.topScores(*table, limit);
+  // From memory, each length written out once per change of the table.
+  auto top = call.s.storage.rankingTop(*table);
   if (!top) return storageFailure(call.s, top.error(), "ranking/list");
-  json list = json::array();
-  for (const auto& e : *top) {
-    list.push_back(
-        {{"rank", e.rank}, {"score", e.score}, {"nickname", e.nickname}, {"tag", e.tag}});
-  }
-  return success({{"list", list}});
+  const auto& rows = (*top)->rows();
+  HttpResponse r;
+  r.body = (*top)->answer(std::to_string(limit), [&] {
+    json list = json::array();
+    for (std::size_t i = 0; i < rows.size() && i < static_cast<std::size_t>(limit); ++i) {
+      list.push_back({{"rank", i + 1},
+                      {"score", rows[i].value},
+                      {"nickname", rows[i].nickname},
+                      {"tag", rows[i].tag}});
+    }
+    return success({{"list", list}}).body;
+  });
+  return r;
 }
 
 HttpResponse invite(Call& call) {
@@ -199,7 +209,7 @@ HttpResponse notice(Call& call) {
 std::optional<json> readBody(const HttpRequest& req, HttpResponse& failed) {
   std::string error;
   auto body = parseObject(req.body, error);
-  if (!body) failed = invalid("the request " + error);
+  if (!body) failed = invalid(error);
   return body;
 }
 

@@ -1,5 +1,7 @@
 #include "server/Settings.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -186,7 +188,12 @@ std::string flagToName(std::string flag) {
 
 int effectiveWorkers(const Settings& settings) {
   if (settings.workers > 0) return settings.workers;
-  return std::max(4, static_cast<int>(std::thread::hardware_concurrency()));
+  // The cores this process may run on (taskset, a container's CPU set), not the machine's.
+  int cores = static_cast<int>(std::thread::hardware_concurrency());
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = CPU_COUNT(&allowed);
+  return std::max(4, cores);
 }
 
 EnvLookup processEnvironment() {
