@@ -287,8 +287,14 @@ awaitable<void> session(tcp::socket socket, Shared& shared) {
     const unsigned version = req.version();
 
     const auto started = std::chrono::steady_clock::now();
-    HttpResponse response = co_await onWorkers(
-        shared.workers, [&shared, &request]() { return shared.router.handle(request); });
+    // The hottest reads are answered here; the rest wait for the database on a worker.
+    // (No co_await inside a conditional expression: g++ 12 miscompiles that.)
+    std::optional<HttpResponse> answered = shared.router.answerAtOnce(request);
+    if (!answered) {
+      answered = co_await onWorkers(
+          shared.workers, [&shared, &request]() { return shared.router.handle(request); });
+    }
+    HttpResponse response = std::move(*answered);
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
             .count();

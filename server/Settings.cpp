@@ -188,6 +188,9 @@ std::string flagToName(std::string flag) {
 
 int effectiveWorkers(const Settings& settings) {
   if (settings.workers > 0) return settings.workers;
+  // On SQLite a worker waiting for the one writer holds no connection, and the more writes
+  // wait together, the more share one disk sync.
+  if (settings.storage.rfind("sqlite:", 0) == 0) return 64;
   // The cores this process may run on (taskset, a container's CPU set), not the machine's.
   int cores = static_cast<int>(std::thread::hardware_concurrency());
   cpu_set_t allowed;

@@ -375,6 +375,12 @@ class SqlStorage final : public Storage {
     });
   }
 
+  std::optional<SessionInfo> knownSession(const std::string& ticketHash, Millis now) override {
+    auto known = sessions_.find(ticketHash, now);
+    if (!known || known->expiresAt <= now) return std::nullopt;
+    return known;
+  }
+
   base::Expected<std::optional<SessionInfo>> findSession(const std::string& ticketHash,
                                                          Millis now) override {
     auto known = sessions_.find(ticketHash, now);
@@ -631,6 +637,9 @@ class SqlStorage final : public Storage {
   base::Expected<std::shared_ptr<const TopList>> boardTop(const std::string& board) override {
     return boards_.get(board);
   }
+  std::shared_ptr<const TopList> boardTopInMemory(const std::string& board) override {
+    return boards_.peek(board);
+  }
 
   // Boards order by value, then by player id, both descending, so that one index
   // (board, value, player_id) serves the top list and the rows around a player.
@@ -874,6 +883,9 @@ class SqlStorage final : public Storage {
 
   base::Expected<std::shared_ptr<const TopList>> rankingTop(const std::string& table) override {
     return rankings_.get(table);
+  }
+  std::shared_ptr<const TopList> rankingTopInMemory(const std::string& table) override {
+    return rankings_.peek(table);
   }
 
   // --- invites and notice ---
@@ -1143,6 +1155,8 @@ class SqlStorage final : public Storage {
 
 }  // namespace
 
+constexpr int kMostSqliteReaders = 8;
+
 base::Expected<std::unique_ptr<Storage>> openStorage(const std::string& storageUri,
                                                      int connections) {
   connections = std::max(connections, 1);
@@ -1154,7 +1168,9 @@ base::Expected<std::unique_ptr<Storage>> openStorage(const std::string& storageU
     auto writer = openSqlite(file);
     if (!writer) return writer.error();
     storage->writeThrough(std::move(writer).value());
-    for (int i = 0; i < connections; ++i) {
+    // Reads are short and the hottest ones come from memory: a few connections serve many
+    // workers, without a page cache each.
+    for (int i = 0; i < std::min(connections, kMostSqliteReaders); ++i) {
       auto conn = openSqlite(file);
       if (!conn) return conn.error();
       storage->pool().add(std::move(conn).value());

@@ -127,6 +127,9 @@ class AccountStore {
                                      Millis expiresAt) = 0;
   virtual base::Expected<std::optional<SessionInfo>> findSession(const std::string& ticketHash,
                                                                  Millis now) = 0;
+  // From memory alone: the session of a ticket this process has found lately and that has
+  // not expired; nothing when only the database can tell.
+  virtual std::optional<SessionInfo> knownSession(const std::string& ticketHash, Millis now) = 0;
   virtual base::Status recordAccess(const std::string& playerId, Millis now) = 0;
   virtual base::Expected<bool> playerExists(const std::string& playerId) = 0;
 };
@@ -177,6 +180,8 @@ class StatisticsStore {
   // The board's first kTopDepth rows from memory: they show every write this process has
   // answered, and writes of other processes within kTopMaxAge.
   virtual base::Expected<std::shared_ptr<const TopList>> boardTop(const std::string& board) = 0;
+  // The same when memory holds it current, else null (without asking the database).
+  virtual std::shared_ptr<const TopList> boardTopInMemory(const std::string& board) = 0;
 };
 
 class MailStore {
@@ -220,6 +225,7 @@ class RankingStore {
                                    std::int64_t score, const std::string& tag, Millis now) = 0;
   // The table's first kTopDepth rows (tag included) from memory, as boardTop.
   virtual base::Expected<std::shared_ptr<const TopList>> rankingTop(const std::string& table) = 0;
+  virtual std::shared_ptr<const TopList> rankingTopInMemory(const std::string& table) = 0;
 };
 
 class InviteStore {

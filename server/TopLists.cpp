@@ -82,6 +82,13 @@ base::Expected<std::shared_ptr<const TopList>> TopLists::get(const std::string& 
   return list;
 }
 
+std::shared_ptr<const TopList> TopLists::peek(const std::string& name) {
+  std::lock_guard lock(mutex_);
+  auto found = entries_.find(name);
+  if (found == entries_.end() || !usable(*found->second, Clock::now())) return nullptr;
+  return found->second->list;
+}
+
 void TopLists::valueWritten(const std::string& name, const std::string& playerId,
                             std::int64_t value) {
   std::lock_guard lock(mutex_);

@@ -57,6 +57,8 @@ class TopLists {
 
   std::size_t depth() const { return depth_; }
   base::Expected<std::shared_ptr<const TopList>> get(const std::string& name);
+  // The list when get() would return it without reading the database, else null.
+  std::shared_ptr<const TopList> peek(const std::string& name);
 
   // Call after the write has been committed.
   void valueWritten(const std::string& name, const std::string& playerId, std::int64_t value);
