@@ -84,7 +84,9 @@ const std::vector<Entry>& entries() {
          return base::Ok();
        },
        true},
-      {"workers", "request worker threads and database connections (0: automatic)",
+      {"workers",
+       "request worker threads, on PostgreSQL also its connections (0: 64 on SQLite, else one "
+       "per core, at least 4)",
        [](const std::string& v, Settings& s) { return parseInt(v, s.workers, 0, 256); }},
       {"max_body_bytes", "largest request body",
        [](const std::string& v, Settings& s) {
