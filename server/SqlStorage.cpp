@@ -1051,27 +1051,26 @@ class SqlStorage final : public Storage {
   // Boards and rankings order by value, then by player id, both descending, so that one
   // index serves the top list and the rows around a player.
   base::Expected<std::vector<TopRow>> readBoardTop(const std::string& board, std::size_t depth) {
-    return transact(false, [&](SqlConnection& c) -> base::Expected<std::vector<TopRow>> {
-      auto rows = c.run(
-          "SELECT s.player_id, p.nickname, s.value FROM statistics s "
-          "JOIN players p ON p.id = s.player_id WHERE s.board = ? "
-          "ORDER BY s.value DESC, s.player_id DESC LIMIT ?",
-          {board, static_cast<std::int64_t>(depth)});
-      if (!rows) return rows.error();
-      std::vector<TopRow> top;
-      for (auto& row : rows->rows)
-        top.push_back({toText(row[0]), toText(row[1]), toInt(row[2]), ""});
-      return top;
-    });
+    return readTop(
+        "SELECT s.player_id, p.nickname, s.value, '' FROM statistics s "
+        "JOIN players p ON p.id = s.player_id WHERE s.board = ? "
+        "ORDER BY s.value DESC, s.player_id DESC LIMIT ?",
+        board, depth);
   }
 
   base::Expected<std::vector<TopRow>> readRankingTop(const std::string& table, std::size_t depth) {
+    return readTop(
+        "SELECT r.player_id, p.nickname, r.score, r.tag FROM rankings r JOIN players p "
+        "ON p.id = r.player_id WHERE r.table_id = ? "
+        "ORDER BY r.score DESC, r.player_id DESC LIMIT ?",
+        table, depth);
+  }
+
+  // A query of player id, nickname, value and tag for the list name, depth rows at most.
+  base::Expected<std::vector<TopRow>> readTop(const char* sql, const std::string& name,
+                                              std::size_t depth) {
     return transact(false, [&](SqlConnection& c) -> base::Expected<std::vector<TopRow>> {
-      auto rows = c.run(
-          "SELECT r.player_id, p.nickname, r.score, r.tag FROM rankings r JOIN players p "
-          "ON p.id = r.player_id WHERE r.table_id = ? "
-          "ORDER BY r.score DESC, r.player_id DESC LIMIT ?",
-          {table, static_cast<std::int64_t>(depth)});
+      auto rows = c.run(sql, {name, static_cast<std::int64_t>(depth)});
       if (!rows) return rows.error();
       std::vector<TopRow> top;
       for (auto& row : rows->rows) {

@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "bench/server/Seed.h"
+#include "bench/server/BenchServer.h"
 #include "server/SqlConnection.h"
 #include "server/Storage.h"
 #include "server/testkit/HttpClient.h"
@@ -92,21 +92,13 @@ Backend& backend(const std::string& name) {
             << " s\n";
   showPlan(**conn, name == "sqlite");
 
-  b.process = std::make_unique<server::testkit::ServerProcess>(
-      b.storageUri, b.dir->path(),
-      std::vector<std::string>{"--rate-limit", "1000000", "--rate-burst", "1000000", "--log-level",
-                               "warn"});
+  b.process = std::make_unique<server::testkit::ServerProcess>(b.storageUri, b.dir->path(),
+                                                               bench::loadServerFlags());
   if (!b.process->start()) {
     b.failure = b.process->error();
     return b;
   }
-  HttpClient c(b.process->port());
-  for (int i = 0; i < kClients; ++i) {
-    json login = {{"CustomId", "bench-player-custom-id-" + std::to_string(i)},
-                  {"CreateAccount", true}};
-    auto r = json::parse(c.post("/Client/LoginWithCustomID", login.dump()).body, nullptr, false);
-    b.tickets.push_back(r["data"].value("SessionTicket", ""));
-  }
+  b.tickets = bench::signInPlayers(b.process->port(), kClients, "player");
   return b;
 }
 

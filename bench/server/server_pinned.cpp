@@ -17,8 +17,8 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "bench/server/BenchServer.h"
 #include "bench/server/LoadGenerator.h"
-#include "bench/server/Seed.h"
 #include "server/SqlConnection.h"
 #include "server/Storage.h"
 #include "server/testkit/HttpClient.h"
@@ -80,22 +80,13 @@ PinnedServer& pinnedServer() {
     s.failure = seeded.error().message;
     return s;
   }
-  s.process = std::make_unique<server::testkit::ServerProcess>(
-      "sqlite:" + file, s.dir.path(),
-      std::vector<std::string>{"--rate-limit", "1000000", "--rate-burst", "1000000", "--log-level",
-                               "warn"},
-      kPinned);
+  s.process = std::make_unique<server::testkit::ServerProcess>("sqlite:" + file, s.dir.path(),
+                                                               bench::loadServerFlags(), kPinned);
   if (!s.process->start()) {
     s.failure = s.process->error();
     return s;
   }
-  HttpClient c(s.process->port());
-  for (int i = 0; i < kMostConnections; ++i) {
-    json login = {{"CustomId", "bench-writer-custom-id-" + std::to_string(i)},
-                  {"CreateAccount", true}};
-    auto r = json::parse(c.post("/Client/LoginWithCustomID", login.dump()).body, nullptr, false);
-    s.tickets.push_back(r["data"].value("SessionTicket", ""));
-  }
+  s.tickets = bench::signInPlayers(s.process->port(), kMostConnections, "writer");
   return s;
 }
 

@@ -1,8 +1,11 @@
-#include "bench/server/Seed.h"
+#include "bench/server/BenchServer.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
+
+#include "server/testkit/HttpClient.h"
 
 namespace bench {
 namespace {
@@ -43,6 +46,24 @@ base::Status seedPlayers(server::SqlConnection& c, std::int64_t count) {
     sql.replace(at, 3, n);
   }
   return c.script(sql);
+}
+
+std::vector<std::string> loadServerFlags() {
+  return {"--rate-limit", "1000000", "--rate-burst", "1000000", "--log-level", "warn"};
+}
+
+std::vector<std::string> signInPlayers(std::uint16_t port, int count, const std::string& name) {
+  using json = nlohmann::json;
+  server::testkit::HttpClient c(port);
+  std::vector<std::string> tickets;
+  for (int i = 0; i < count; ++i) {
+    json login = {{"CustomId", "bench-" + name + "-custom-id-" + std::to_string(i)},
+                  {"CreateAccount", true}};
+    auto r = json::parse(c.post("/Client/LoginWithCustomID", login.dump()).body, nullptr, false);
+    tickets.push_back(r.is_object() && r.contains("data") ? r["data"].value("SessionTicket", "")
+                                                          : "");
+  }
+  return tickets;
 }
 
 }  // namespace bench
