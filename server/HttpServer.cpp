@@ -2,6 +2,7 @@
 
 #include "server/HttpServer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
@@ -299,13 +300,16 @@ awaitable<void> session(tcp::socket socket, Shared& shared) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
             .count();
     // The path and player id only: tickets, custom ids and bodies stay out of the log.
-    shared.log.write(response.status >= 500 ? LogLevel::Error : LogLevel::Info, "request",
-                     {{"method", request.method},
-                      {"path", request.path},
-                      {"status", std::int64_t{response.status}},
-                      {"ms", ms},
-                      {"player", response.player},
-                      {"remote", remote}});
+    const LogLevel level = response.status >= 500 ? LogLevel::Error : LogLevel::Info;
+    if (shared.log.enabled(level)) {
+      shared.log.write(level, "request",
+                       {{"method", request.method},
+                        {"path", request.path},
+                        {"status", std::int64_t{response.status}},
+                        {"ms", ms},
+                        {"player", response.player},
+                        {"remote", remote}});
+    }
     // A stopping server answers what it holds and closes the connection.
     auto res = toBeast(std::move(response), version, keepAlive && !shared.draining);
     if (!res.keep_alive()) {
@@ -321,11 +325,43 @@ awaitable<void> session(tcp::socket socket, Shared& shared) {
   stream.socket().shutdown(tcp::socket::shutdown_send, ec);
 }
 
-awaitable<void> acceptLoop(tcp::acceptor& acceptor, asio::io_context& io, Shared& shared) {
+// One event loop per thread, each serving its own connections, so that a request is read,
+// answered and written on one thread without locks or wake-ups between threads.
+class Loops {
+ public:
+  explicit Loops(int count) {
+    for (int i = 0; i < count; ++i) {
+      loops_.push_back(std::make_unique<asio::io_context>(1));
+      // A loop whose connections all wait for workers has nothing queued: it must not end.
+      busy_.push_back(asio::make_work_guard(*loops_.back()));
+    }
+  }
+  asio::io_context& first() { return *loops_.front(); }
+  asio::io_context& next() { return *loops_[next_++ % loops_.size()]; }
+  void run() {
+    std::vector<std::thread> threads;
+    for (std::size_t i = 1; i < loops_.size(); ++i) {
+      threads.emplace_back([loop = loops_[i].get()] { loop->run(); });
+    }
+    loops_.front()->run();
+    for (auto& t : threads) t.join();
+  }
+  void stop() {
+    for (auto& loop : loops_) loop->stop();
+  }
+
+ private:
+  std::vector<std::unique_ptr<asio::io_context>> loops_;
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> busy_;
+  std::size_t next_ = 0;
+};
+
+awaitable<void> acceptLoop(tcp::acceptor& acceptor, Loops& loops, Shared& shared) {
   for (;;) {
     beast::error_code ec;
-    // Each connection on a strand of its own: its reads, writes and timer never run at once.
-    tcp::socket socket(asio::make_strand(io));
+    // A connection lives on one loop (one thread): its reads, writes and timer never run
+    // at once.
+    tcp::socket socket(loops.next());
     co_await acceptor.async_accept(socket, asio::redirect_error(use_awaitable, ec));
     if (ec) {
       if (!acceptor.is_open()) co_return;
@@ -346,15 +382,15 @@ base::Status serveHttp(const Settings& settings, Router& router, Logger& log) {
   const int workers = effectiveWorkers(settings);
   asio::thread_pool pool(static_cast<std::size_t>(workers));
   Shared shared{settings, router, log, pool};
-  // Last to go: destroying it ends the sessions still parked in it, which touch shared.
-  asio::io_context io(2);
+  // Last to go: destroying them ends the sessions still parked in them, which touch shared.
+  Loops loops(std::clamp(availableCores(), 1, 8));
 
   beast::error_code ec;
   auto address = asio::ip::make_address(settings.listenHost, ec);
   if (ec) return base::Error{"cannot listen on '" + settings.listenHost + "': not an IP address"};
-  // The acceptor, the signals and the drain timer share one strand: a stop closes the
+  // The acceptor, the signals and the drain timer share the first loop: a stop closes the
   // acceptor while it may be accepting.
-  auto control = asio::make_strand(io);
+  asio::io_context& control = loops.first();
   tcp::acceptor acceptor(control);
   tcp::endpoint endpoint(address, settings.listenPort);
   acceptor.open(endpoint.protocol(), ec);
@@ -382,7 +418,7 @@ base::Status serveHttp(const Settings& settings, Router& router, Logger& log) {
                          {"port", std::int64_t{port}},
                          {"workers", std::int64_t{workers}}});
 
-  asio::co_spawn(control, acceptLoop(acceptor, io, shared), asio::detached);
+  asio::co_spawn(control, acceptLoop(acceptor, loops, shared), asio::detached);
 
   asio::signal_set signals(control, SIGTERM, SIGINT);
   asio::steady_timer drain(control);
@@ -390,7 +426,7 @@ base::Status serveHttp(const Settings& settings, Router& router, Logger& log) {
   std::function<void()> waitForIdle = [&] {
     if (shared.busy == 0 || std::chrono::steady_clock::now() > *deadline) {
       log.info("stopped", {{"unfinished", std::int64_t{shared.busy.load()}}});
-      io.stop();
+      loops.stop();
       return;
     }
     drain.expires_after(std::chrono::milliseconds(20));
@@ -405,9 +441,7 @@ base::Status serveHttp(const Settings& settings, Router& router, Logger& log) {
     waitForIdle();
   });
 
-  std::thread second([&io] { io.run(); });
-  io.run();
-  second.join();
+  loops.run();
   pool.join();
   return base::Ok();
 }

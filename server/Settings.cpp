@@ -193,12 +193,15 @@ int effectiveWorkers(const Settings& settings) {
   // On SQLite a worker waiting for the one writer holds no connection, and the more writes
   // wait together, the more share one disk sync.
   if (settings.storage.rfind("sqlite:", 0) == 0) return 64;
+  return std::max(4, availableCores());
+}
+
+int availableCores() {
   // The cores this process may run on (taskset, a container's CPU set), not the machine's.
-  int cores = static_cast<int>(std::thread::hardware_concurrency());
   cpu_set_t allowed;
   CPU_ZERO(&allowed);
-  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = CPU_COUNT(&allowed);
-  return std::max(4, cores);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return CPU_COUNT(&allowed);
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 EnvLookup processEnvironment() {

@@ -35,6 +35,8 @@ struct Settings {
 // Worker threads (on PostgreSQL also its connections): the setting, or 64 on SQLite, else
 // one per core this process may use (at least 4).
 int effectiveWorkers(const Settings& settings);
+// The cores this process may run on.
+int availableCores();
 
 // Looks a variable up in the environment; tests pass their own.
 using EnvLookup = std::function<std::optional<std::string>(const std::string&)>;
