@@ -25,7 +25,7 @@ TEST(WriteQueueTest, EveryJobKeepsOrUndoesOnlyItsOwnChanges) {
 
   constexpr int kJobs = 40;
   std::vector<WriteQueue::Verdict> verdicts(kJobs);
-  std::vector<bool> ended(kJobs);
+  std::vector<int> ended(kJobs, 0);  // not vector<bool>: each thread writes its own element
   std::vector<std::thread> threads;
   for (int i = 0; i < kJobs; ++i) {
     threads.emplace_back([&, i] {
@@ -37,7 +37,7 @@ TEST(WriteQueueTest, EveryJobKeepsOrUndoesOnlyItsOwnChanges) {
                                 : WriteQueue::Verdict::Keep;
         return verdicts[i];
       });
-      ended[i] = static_cast<bool>(status);
+      ended[i] = status ? 1 : 0;
     });
   }
   for (auto& t : threads) t.join();
@@ -51,7 +51,7 @@ TEST(WriteQueueTest, EveryJobKeepsOrUndoesOnlyItsOwnChanges) {
   std::vector<std::string> expected = {"-1"};
   for (int i = 0; i < kJobs; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_TRUE(ended[i]);
+    EXPECT_EQ(ended[i], 1);
     EXPECT_EQ(verdicts[i], i % 5 == 0   ? WriteQueue::Verdict::Failed
                            : i % 2 == 1 ? WriteQueue::Verdict::Undo
                                         : WriteQueue::Verdict::Keep);
