@@ -261,15 +261,14 @@ base::Status ApplySnapshotToStore(platform::KeyValueStore& store, std::string_vi
 }
 
 base::Expected<std::string> PlayerPrefsManager::SaveAllPrefsData() {
-  using Save = base::Status (PlayerPrefsManager::*)();
+  using Save = base::Status (SavedLists::*)();
   constexpr std::array<Save, 7> kSaves = {
-      &PlayerPrefsManager::SaveWeaponInfo, &PlayerPrefsManager::SavequestInfo,
-      &PlayerPrefsManager::SavequestInfo2, &PlayerPrefsManager::SavequestInfo3,
-      &PlayerPrefsManager::SavequestInfo4, &PlayerPrefsManager::SavequestInfo5,
-      &PlayerPrefsManager::SavequestInfo6,
+      &SavedLists::SaveWeaponInfo, &SavedLists::SavequestInfo,  &SavedLists::SavequestInfo2,
+      &SavedLists::SavequestInfo3, &SavedLists::SavequestInfo4, &SavedLists::SavequestInfo5,
+      &SavedLists::SavequestInfo6,
   };
   for (Save save : kSaves) {
-    if (base::Status saved = (this->*save)(); !saved) {
+    if (base::Status saved = (static_cast<SavedLists&>(*this).*save)(); !saved) {
       return base::Error{"SaveAllPrefsData: " + saved.error().message};
     }
   }
@@ -288,14 +287,13 @@ base::Status PlayerPrefsManager::ApplySnapshotRecord(const GPGSsavedPrefList& re
 
   WriteFirstFields(store_, record);
 
-  using Load = base::Status (PlayerPrefsManager::*)();
+  using Load = base::Status (SavedLists::*)();
   constexpr std::array<Load, 6> kSnapshotLoads = {
-      &PlayerPrefsManager::LoadWeaponInfo, &PlayerPrefsManager::LoadquestInfo,
-      &PlayerPrefsManager::LoadquestInfo2, &PlayerPrefsManager::LoadquestInfo3,
-      &PlayerPrefsManager::LoadquestInfo4, &PlayerPrefsManager::LoadquestInfo5,
+      &SavedLists::LoadWeaponInfo, &SavedLists::LoadquestInfo,  &SavedLists::LoadquestInfo2,
+      &SavedLists::LoadquestInfo3, &SavedLists::LoadquestInfo4, &SavedLists::LoadquestInfo5,
   };
   for (Load load : kSnapshotLoads) {
-    if (base::Status loaded = (this->*load)(); !loaded) {
+    if (base::Status loaded = (static_cast<SavedLists&>(*this).*load)(); !loaded) {
       return base::Error{"snapshot partly restored: " + loaded.error().message};
     }
   }

@@ -67,12 +67,9 @@ void CountUp(Int& counter) {
 }  // namespace
 
 UserWallet::UserWallet(PlayerPrefsManager& prefs, platform::AdsKit* ads, PlayerMessages* messages)
-    : prefs_(prefs), ads_(ads), messages_(messages) {}
+    : prefs_(prefs), messages_(messages), ad_(*this, {prefs, ads, messages}) {}
 
-UserWallet::~UserWallet() {
-  // The kit must not call back into a wallet that is gone.
-  if (ads_ && adTicket_ != 0) ads_->CancelRewardedAd(adTicket_);
-}
+UserWallet::~UserWallet() = default;
 
 void UserWallet::Awake() {
   prefs_.purse().Listen(
@@ -351,7 +348,7 @@ int UserWallet::DiamondReward(int r) {
 
 void UserWallet::DiamondForFreeAB() {
   // One ad at a time: a second tap must not show a second ad whose reward pays again.
-  if (adInFlight_) {
+  if (ad_.inFlight()) {
     engine::Log("UserWallet: the free-diamond ad is still running");
     return;
   }
@@ -366,57 +363,29 @@ void UserWallet::DiamondForFreeAB() {
     SetShown(IN_APP, false);
     return;
   }
-  constexpr auto kNetwork = platform::AdsKit::AdNetwork::AdMob;
-  if (!ads_ || !ads_->IsRewardedAdReady(kNetwork, platform::AdsKit::kDefaultPlacement)) {
-    ShowMessage(kAdNotReady);
-    SetShown(IN_APP, false);
-    return;
-  }
-
-  adInFlight_ = true;
-  SetShown(IN_APP, true);
-  platform::AdsKit::RewardedAdHandlers handlers;
-  // The kit answers from the app's loop, outside the game's code: make this game current.
-  handlers.completed = [this] {
-    engine::GameScope scope(game());
-    adTicket_ = 0;
-    Invoke([this] { BoosterAds(); }, 0.5, "BoosterAds");
-  };
-  handlers.skipped = [this] {
-    engine::GameScope scope(game());
-    adTicket_ = 0;
-    adInFlight_ = false;
-    SetShown(IN_APP, false);
-  };
-  adTicket_ =
-      ads_->ShowRewardedAd(kNetwork, platform::AdsKit::kDefaultPlacement, std::move(handlers));
+  // Every player watches this one, the no-ads package too: the ad is what it pays for.
+  RewardedAd::Options options;
+  options.overlay = IN_APP;
+  options.noAdsPaysAtOnce = false;
+  ad_.Offer([this] { return BoosterAds(); }, options);
 }
 
-void UserWallet::BoosterAds() {
-  adInFlight_ = false;
-  SetShown(IN_APP, false);
-
+bool UserWallet::BoosterAds() {
   const int reward = DiamondReward(game().random().Range(0, 100));
   if (const auto paid = prefs_.purse().Pay(Currency::Diamond, reward); !paid) {
     (void)Failed("BoosterAds", paid.error());
-    return;
+    return false;
   }
   ShowMessage(std::to_string(reward) + " 다이아를 획득하셨습니다.");
 
-  // The diamonds and the ad's count against the daily limit are written in the same tick, so
-  // they reach the disk in one commit: a restart can neither lose the diamonds nor forget
-  // the ad.
-  if (prefs_.questInfo.empty()) {
-    engine::LogError("UserWallet.BoosterAds: mission list 1 is not loaded; the ad is not counted");
-    return;
-  }
+  // The diamonds, the watched ad and its count against the daily limit are written in the
+  // same tick, so they reach the disk in one commit: a restart can neither lose the diamonds
+  // nor forget the ad.
+  if (prefs_.questInfo.empty()) return true;
   QuestEntry& quest = prefs_.questInfo[0];
-  CountUp(quest.daily_Abs);
-  if (quest.All_Abs < kAllAbsMax) ++quest.All_Abs;
   CountUp(quest.daily_LMITABS);
   SetText(DailyText, "일일 제한 10회 ( " + std::to_string(quest.daily_LMITABS) + " / 10 )");
-  if (const base::Status saved = prefs_.SavequestInfo(); !saved)
-    (void)Failed("BoosterAds", saved.error());
+  return true;
 }
 
 // --- reset ----------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "core/DoubleToStringNum.h"
 #include "core/PlayerMessages.h"
 #include "core/Purse.h"
+#include "core/RewardedAd.h"
 #include "engine/SceneSingleton.h"
 #include "platform/AdsKit.h"
 
@@ -129,17 +130,14 @@ class UserWallet : public engine::SceneSingleton<UserWallet> {
   base::Status RestartGame();
 
  private:
-  void BoosterAds();
+  bool BoosterAds();
   void ShowMessage(std::string_view text) const;
   void ShowBalance(Currency currency, double balance);
 
   PlayerPrefsManager& prefs_;
-  platform::AdsKit* ads_;
   PlayerMessages* messages_;
-  platform::AdsKit::Ticket adTicket_ = 0;
-  // From the ad request until its reward is paid or it was skipped: further taps on the
-  // button are ignored, so one ad can never pay twice.
-  bool adInFlight_ = false;
+  // The free-diamond ad; while it runs further taps on the button are ignored.
+  RewardedAd ad_;
   bool hasUnclaimedBox_ = false;
   // Lives as long as the wallet: the purse shows nothing on it once it is gone.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

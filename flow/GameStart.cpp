@@ -42,45 +42,45 @@ constexpr std::size_t kUniformCount = 7;
 
 struct ListLoad {
   std::string_view key;
-  base::Status (PlayerPrefsManager::*load)();
+  base::Status (core::SavedLists::*load)();
 };
 // In the order the lists are loaded.
 constexpr std::array<ListLoad, 8> kListLoads{{
-    {"weaponInfo", &PlayerPrefsManager::LoadWeaponInfo},
-    {"questInfo", &PlayerPrefsManager::LoadquestInfo},
-    {"uniformInfo", &PlayerPrefsManager::LoaduniformData},
-    {"questInfo2", &PlayerPrefsManager::LoadquestInfo2},
-    {"questInfo3", &PlayerPrefsManager::LoadquestInfo3},
-    {"questInfo4", &PlayerPrefsManager::LoadquestInfo4},
-    {"questInfo5", &PlayerPrefsManager::LoadquestInfo5},
-    {"questInfo6", &PlayerPrefsManager::LoadquestInfo6},
+    {"weaponInfo", &core::SavedLists::LoadWeaponInfo},
+    {"questInfo", &core::SavedLists::LoadquestInfo},
+    {"uniformInfo", &core::SavedLists::LoaduniformData},
+    {"questInfo2", &core::SavedLists::LoadquestInfo2},
+    {"questInfo3", &core::SavedLists::LoadquestInfo3},
+    {"questInfo4", &core::SavedLists::LoadquestInfo4},
+    {"questInfo5", &core::SavedLists::LoadquestInfo5},
+    {"questInfo6", &core::SavedLists::LoadquestInfo6},
 }};
 
 // In the order the start-up waits for them; the uniform list has no flag.
-constexpr std::array<bool PlayerPrefsManager::*, 7> kReadyFlags{
-    &PlayerPrefsManager::isReadyQuest,  &PlayerPrefsManager::isReadyWeapon,
-    &PlayerPrefsManager::isReadyQuest2, &PlayerPrefsManager::isReadyQuest3,
-    &PlayerPrefsManager::isReadyQuest4, &PlayerPrefsManager::isReadyQuest5,
-    &PlayerPrefsManager::isReadyQuest6,
+constexpr std::array<bool core::SavedLists::*, 7> kReadyFlags{
+    &core::SavedLists::isReadyQuest,  &core::SavedLists::isReadyWeapon,
+    &core::SavedLists::isReadyQuest2, &core::SavedLists::isReadyQuest3,
+    &core::SavedLists::isReadyQuest4, &core::SavedLists::isReadyQuest5,
+    &core::SavedLists::isReadyQuest6,
 };
 
 struct Level {
-  std::int32_t (PlayerPrefsManager::*get)() const;
-  void (PlayerPrefsManager::*set)(std::int32_t);
+  std::int32_t (core::SavedPrefs::*get)() const;
+  void (core::SavedPrefs::*set)(std::int32_t);
 };
 constexpr std::array<Level, 4> kCappedLevels{{
-    {&PlayerPrefsManager::ATK_Lv, &PlayerPrefsManager::set_ATK_Lv},
-    {&PlayerPrefsManager::Mat_HP_Lv, &PlayerPrefsManager::set_Mat_HP_Lv},
-    {&PlayerPrefsManager::Recov_Lv, &PlayerPrefsManager::set_Recov_Lv},
-    {&PlayerPrefsManager::Mattzip_Lv, &PlayerPrefsManager::set_Mattzip_Lv},
+    {&core::SavedPrefs::ATK_Lv, &core::SavedPrefs::set_ATK_Lv},
+    {&core::SavedPrefs::Mat_HP_Lv, &core::SavedPrefs::set_Mat_HP_Lv},
+    {&core::SavedPrefs::Recov_Lv, &core::SavedPrefs::set_Recov_Lv},
+    {&core::SavedPrefs::Mattzip_Lv, &core::SavedPrefs::set_Mattzip_Lv},
 }};
 
 // The percents recomputed from the upgrade levels by the stat panel, in the order written.
-constexpr std::array<void (PlayerPrefsManager::*)(std::string_view), 8> kPercentSetters{
-    &PlayerPrefsManager::set_HP_PER_UP,     &PlayerPrefsManager::set_ATK_PER_UP,
-    &PlayerPrefsManager::set_Dia_HP_PER_UP, &PlayerPrefsManager::set_Dia_ATK_PER_UP,
-    &PlayerPrefsManager::set_CRC_UP,        &PlayerPrefsManager::set_CRD_UP,
-    &PlayerPrefsManager::set_Dia_CRC_UP,    &PlayerPrefsManager::set_Dia_CRD_UP,
+constexpr std::array<void (core::SavedPrefs::*)(std::string_view), 8> kPercentSetters{
+    &core::SavedPrefs::set_HP_PER_UP,     &core::SavedPrefs::set_ATK_PER_UP,
+    &core::SavedPrefs::set_Dia_HP_PER_UP, &core::SavedPrefs::set_Dia_ATK_PER_UP,
+    &core::SavedPrefs::set_CRC_UP,        &core::SavedPrefs::set_CRD_UP,
+    &core::SavedPrefs::set_Dia_CRC_UP,    &core::SavedPrefs::set_Dia_CRD_UP,
 };
 
 void LogProblem(std::string_view what, const base::Status& status) {
@@ -172,8 +172,9 @@ engine::Routine GameStart::SetPart_01() {
   // Before anything reads the save: what it cannot use is set aside for support.
   core::ReviewSavedValues(prefs->Store());
   LoadRecordLists(*prefs);
-  for (bool PlayerPrefsManager::*ready : kReadyFlags) {
-    while (!(prefs->*ready)) co_await engine::NextFixedStep{};
+  for (bool core::SavedLists::*ready : kReadyFlags) {
+    const core::SavedLists& lists = *prefs;
+    while (!(lists.*ready)) co_await engine::NextFixedStep{};
   }
 
   CreateWeaponList(*prefs);
@@ -222,7 +223,7 @@ void GameStart::LoadRecordLists(PlayerPrefsManager& prefs) {
   LogProblem("damage table", prefs.InitMegaDamData());
   LogProblem("tower table", prefs.InitMuganData());
   for (const ListLoad& list : kListLoads) {
-    const base::Status loaded = (prefs.*list.load)();
+    const base::Status loaded = (static_cast<core::SavedLists&>(prefs).*list.load)();
     if (loaded) continue;
     // A list that does not load would hold the start-up forever: its text is kept aside and
     // the list starts afresh, so the game runs and support can still recover the old one.
@@ -271,7 +272,8 @@ void GameStart::MigrateLevelsAndBoosters(PlayerPrefsManager& prefs) {
   if (prefs.is0707shock() == 0) {
     prefs.set_is0707shock(kMigrationDone);
     for (const Level& level : kCappedLevels) {
-      if ((prefs.*level.get)() > kLevelCap) (prefs.*level.set)(kLevelCap);
+      core::SavedPrefs& saved = prefs;
+      if ((saved.*level.get)() > kLevelCap) (saved.*level.set)(kLevelCap);
     }
   }
   // A booster never outlives a restart; the boosters restore running ones from their end times.
@@ -287,7 +289,8 @@ void GameStart::MigrateAndNormalise(PlayerPrefsManager& prefs) {
   }
   if (prefs.dDiamond() == 0.0f) DiamondsFromText(prefs);
 
-  for (auto set : kPercentSetters) (prefs.*set)("1");
+  core::SavedPrefs& saved = prefs;
+  for (auto set : kPercentSetters) (saved.*set)("1");
 
   if (store.GetString("diaBuyWeaponList", "").empty()) prefs.set_diaBuyWeaponList("646*");
   if (!store.HasKey("InfiPersonalRecord") || store.GetString("InfiPersonalRecord", "") == "0") {

@@ -408,7 +408,7 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   if (!story) return story.error();
   start.tutorialManager = *story;
   if (start.audioManager) shell::AddSoundButton(canvas, *start.audioManager);
-  scene.AddNode("ButtonSounds").AddBehaviour<shell::ButtonSounds>();
+  scene.AddNode("ButtonSounds").AddBehaviour<shell::ButtonSounds>(start.audioManager);
   AddPageSwitching(scene, prefs, loop->body.groggy);
   AddRanking(canvas);
   return base::Ok();

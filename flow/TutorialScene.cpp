@@ -51,6 +51,8 @@ engine::TextLabel& Text(engine::Node& node, std::string text, float size, engine
 
 void AddPage(engine::Node& story, TutorialManager& manager, int page) {
   engine::Node& node = Placed(story.AddChild("StoryPage" + std::to_string(page)), 0.0f, 0.0f, 1.0f);
+  // A tap on a panel or its narration is a tap on the story.
+  node.AddComponent<engine::OpacityGroup>().blocksTaps = false;
   for (int row = 0; row < TutorialManager::kLinesPerPage; ++row) {
     const int line = page * TutorialManager::kLinesPerPage + row;
     const float y = kFirstRowY - kRowStep * static_cast<float>(row);
@@ -80,12 +82,13 @@ void AddSkipButton(engine::Node& story, TutorialManager& manager) {
   skip.AddComponent<engine::Button>().onClick.AddListener([target] { target->TutoSkip(); });
 }
 
-// Anywhere on the story that no button takes: its picture only sizes it and is never drawn.
+// Anywhere on the story that no button takes: an invisible area the size of the screen.
 void AddTapArea(engine::Node& story, TutorialManager& manager) {
-  engine::Node& area = Picture(story, "TutorialTapArea", "story_backdrop", 0.0f, 0.1f);
-  area.GetComponent<engine::Image>()->enabled = false;
+  engine::Node& area = Placed(story.AddChild("TutorialTapArea"), 0.0f, 0.0f, 0.1f);
   TutorialManager* target = &manager;
-  area.AddComponent<engine::Button>().onClick.AddListener([target] { target->StoryTapped(); });
+  auto& button = area.AddComponent<engine::Button>();
+  button.tapSize = {720.0f, 1280.0f};
+  button.onClick.AddListener([target] { target->StoryTapped(); });
 }
 
 engine::Node& AddCover(engine::Node& canvas) {

@@ -1,10 +1,13 @@
 // The account service, in the dialect of the published PlayFab client API: the same paths,
 // request fields, answer envelope and error names with their numbers.
 
+#include <cctype>
+
 #include "server/Crypto.h"
 #include "server/Http.h"
 #include "server/JsonFields.h"
 #include "server/PlayerCall.h"
+#include "server/TopLists.h"
 
 namespace server {
 namespace {
@@ -288,16 +291,68 @@ HttpResponse updatePlayerStatistics(Call& call) {
   return answer(json::object());
 }
 
-HttpResponse getLeaderboard(Call& call) {
-  Fields f(call.body);
+struct LeaderboardQuery {
+  std::string board;
+  std::int64_t start = 0;
+  std::int64_t count = 0;
+  // Within the rows kept in memory.
+  bool onTop() const { return static_cast<std::size_t>(start + count) <= kTopDepth; }
+};
+
+// The query, or the refusal in failed.
+std::optional<LeaderboardQuery> leaderboardQuery(const json& body, HttpResponse& failed) {
+  Fields f(body);
   auto name = f.text("StatisticName", true, 1, 50);
   auto start = f.integer("StartPosition", true, 0, 100000000);
   auto count = f.integer("MaxResultsCount", false, 1, 100).value_or(10);
-  if (!f.ok()) return failure(kInvalidParams, f.error());
-  if (!validStatisticName(*name)) return failure(kInvalidStatisticName, "Bad statistic name.");
-  auto entries = call.s.storage.leaderboard(*name, *start, count);
+  if (!f.ok()) {
+    failed = failure(kInvalidParams, f.error());
+    return std::nullopt;
+  }
+  if (!validStatisticName(*name)) {
+    failed = failure(kInvalidStatisticName, "Bad statistic name.");
+    return std::nullopt;
+  }
+  return LeaderboardQuery{*name, *start, count};
+}
+
+// A window of a board's first rows, written out once per change of the board.
+HttpResponse leaderboardWindow(const TopList& top, const LeaderboardQuery& q) {
+  const auto& rows = top.rows();
+  HttpResponse r;
+  r.body = top.answer(std::to_string(q.start) + "+" + std::to_string(q.count), [&] {
+    std::vector<BoardEntry> entries;
+    for (auto i = static_cast<std::size_t>(q.start);
+         i < rows.size() && i < static_cast<std::size_t>(q.start + q.count); ++i) {
+      entries.push_back(
+          {rows[i].playerId, rows[i].nickname, rows[i].value, static_cast<std::int64_t>(i)});
+    }
+    return answer({{"Leaderboard", boardJson(entries)}, {"Version", 0}}).body;
+  });
+  return r;
+}
+
+HttpResponse getLeaderboard(Call& call) {
+  HttpResponse failed;
+  auto q = leaderboardQuery(call.body, failed);
+  if (!q) return failed;
+  if (q->onTop()) {
+    auto top = call.s.storage.boardTop(q->board);
+    if (!top) return storageFailure(call.s, top.error(), "GetLeaderboard");
+    return leaderboardWindow(**top, *q);
+  }
+  auto entries = call.s.storage.leaderboard(q->board, q->start, q->count);
   if (!entries) return storageFailure(call.s, entries.error(), "GetLeaderboard");
   return answer({{"Leaderboard", boardJson(*entries)}, {"Version", 0}});
+}
+
+std::optional<HttpResponse> getLeaderboardAtOnce(Call& call) {
+  HttpResponse failed;
+  auto q = leaderboardQuery(call.body, failed);
+  if (!q || !q->onTop()) return std::nullopt;
+  auto top = call.s.storage.boardTopInMemory(q->board);
+  if (!top) return std::nullopt;
+  return leaderboardWindow(*top, *q);
 }
 
 HttpResponse getLeaderboardAroundPlayer(Call& call) {
@@ -329,9 +384,14 @@ std::optional<json> readBody(const HttpRequest& req, HttpResponse& failed) {
   }
   std::string error;
   auto body = parseObject(req.body, error);
-  if (!body) failed = failure(kInvalidRequest, "The request " + error + ".");
+  if (!body) {
+    error[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(error[0])));
+    failed = failure(kInvalidRequest, error + ".");
+  }
   return body;
 }
+
+constexpr std::size_t kLongestTicket = 256;
 
 Handler authenticated(CallHandler handler) {
   return [handler](const HttpRequest& req, Services& s) -> HttpResponse {
@@ -339,7 +399,7 @@ Handler authenticated(CallHandler handler) {
     if (ticket.empty()) {
       return failure(kNotAuthenticated, "This call needs a session ticket in X-Authorization.");
     }
-    if (ticket.size() > 256)
+    if (ticket.size() > kLongestTicket)
       return failure(kInvalidSessionTicket, "The session ticket is not valid.");
     auto session = s.storage.findSession(sha256Hex(ticket), s.now());
     if (!session) return storageFailure(s, session.error(), "session");
@@ -347,6 +407,14 @@ Handler authenticated(CallHandler handler) {
       return failure(kInvalidSessionTicket, "The session ticket is not valid or has expired.");
     }
     return runPlayerCall(req, s, (*session)->playerId, {limited, readBody}, handler);
+  };
+}
+
+QuickHandler authenticatedAtOnce(QuickCallHandler handler) {
+  return [handler](const HttpRequest& req, Services& s) -> std::optional<HttpResponse> {
+    auto ticket = req.header("x-authorization");
+    if (ticket.empty() || ticket.size() > kLongestTicket) return std::nullopt;
+    return quickPlayerCall(req, s, ticket, {limited, readBody}, handler);
   };
 }
 
@@ -393,6 +461,7 @@ std::vector<Route> accountRoutes() {
   struct Entry {
     const char* name;
     CallHandler handler;
+    QuickCallHandler atOnce = nullptr;
   };
   static constexpr Entry kCalls[] = {
       {"GetUserInventory", getUserInventory},
@@ -402,13 +471,14 @@ std::vector<Route> accountRoutes() {
       {"UpdateUserData", updateUserData},
       {"GetUserData", getUserData},
       {"UpdatePlayerStatistics", updatePlayerStatistics},
-      {"GetLeaderboard", getLeaderboard},
+      {"GetLeaderboard", getLeaderboard, getLeaderboardAtOnce},
       {"GetLeaderboardAroundPlayer", getLeaderboardAroundPlayer},
   };
   std::vector<Route> routes;
   routes.push_back({"POST", "/Client/LoginWithCustomID", loginWithCustomId});
   for (const auto& call : kCalls) {
-    routes.push_back({"POST", std::string("/Client/") + call.name, authenticated(call.handler)});
+    routes.push_back({"POST", std::string("/Client/") + call.name, authenticated(call.handler),
+                      call.atOnce ? authenticatedAtOnce(call.atOnce) : QuickHandler()});
   }
   return routes;
 }

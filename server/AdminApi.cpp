@@ -95,7 +95,7 @@ Handler guarded(AdminHandler handler, const char* name) {
     }
     std::string error;
     auto body = parseObject(req.body, error);
-    if (!body) return refusal(400, "InvalidRequest", "the request " + error);
+    if (!body) return refusal(400, "InvalidRequest", error);
     Fields f(*body);
     s.log.info("admin call", {{"call", std::string(name)}});
     return handler(f, *body, s);

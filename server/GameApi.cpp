@@ -10,6 +10,7 @@
 #include "server/JsonFields.h"
 #include "server/OwnWire.h"
 #include "server/PlayerCall.h"
+#include "server/TopLists.h"
 
 namespace server {
 namespace {
@@ -121,9 +122,10 @@ HttpResponse couponUse(Call& call) {
 HttpResponse storageSave(Call& call) {
   Fields f(call.body);
   auto key = f.text("key", true, 1, 128);
-  auto isPrivate = f.boolean("private", false).value_or(true);
+  auto isPrivate = f.boolean("private", false);
   if (!f.ok()) return invalid(f.error());
-  if (!isPrivate) return invalid("only private storage exists: private must be true");
+  if (!isPrivate.value_or(false))
+    return invalid("only private storage exists: private must be true");
   auto it = call.body.find("value");
   if (it == call.body.end() || !it->is_string()) return invalid("value is required as a text");
   const auto& value = it->get_ref<const std::string&>();
@@ -161,22 +163,60 @@ HttpResponse rankingRecord(Call& call) {
   return success();
 }
 
-HttpResponse rankingList(Call& call) {
+struct RankingQuery {
+  std::string table;
+  std::int64_t limit = 0;
+};
+
+// The query, or the refusal in failed.
+std::optional<RankingQuery> rankingQuery(const Call& call, HttpResponse& failed) {
   Fields f(call.body);
   auto table = f.text("table", true, 1, 64);
   auto limit = f.integer("limit", false, 1, 100).value_or(49);
-  if (!f.ok()) return invalid(f.error());
+  if (!f.ok()) {
+    failed = invalid(f.error());
+    return std::nullopt;
+  }
   if (!knownTable(call.s, *table)) {
-    return refusal(404, "UnknownRankingTable", "There is no ranking table " + *table + ".");
+    failed = refusal(404, "UnknownRankingTable", "There is no ranking table " + *table + ".");
+    return std::nullopt;
   }
-  auto top = call.s.storage.topScores(*table, limit);
+  return RankingQuery{*table, limit};
+}
+
+// The first rows of a table, each length written out once per change of the table.
+HttpResponse rankingWindow(const TopList& top, std::int64_t limit) {
+  const auto& rows = top.rows();
+  HttpResponse r;
+  r.body = top.answer(std::to_string(limit), [&] {
+    json list = json::array();
+    for (std::size_t i = 0; i < rows.size() && i < static_cast<std::size_t>(limit); ++i) {
+      list.push_back({{"rank", i + 1},
+                      {"score", rows[i].value},
+                      {"nickname", rows[i].nickname},
+                      {"tag", rows[i].tag}});
+    }
+    return success({{"list", list}}).body;
+  });
+  return r;
+}
+
+HttpResponse rankingList(Call& call) {
+  HttpResponse failed;
+  auto q = rankingQuery(call, failed);
+  if (!q) return failed;
+  auto top = call.s.storage.rankingTop(q->table);
   if (!top) return storageFailure(call.s, top.error(), "ranking/list");
-  json list = json::array();
-  for (const auto& e : *top) {
-    list.push_back(
-        {{"rank", e.rank}, {"score", e.score}, {"nickname", e.nickname}, {"tag", e.tag}});
-  }
-  return success({{"list", list}});
+  return rankingWindow(**top, q->limit);
+}
+
+std::optional<HttpResponse> rankingListAtOnce(Call& call) {
+  HttpResponse failed;
+  auto q = rankingQuery(call, failed);
+  if (!q) return std::nullopt;
+  auto top = call.s.storage.rankingTopInMemory(q->table);
+  if (!top) return std::nullopt;
+  return rankingWindow(*top, q->limit);
 }
 
 HttpResponse invite(Call& call) {
@@ -199,27 +239,42 @@ HttpResponse notice(Call& call) {
 std::optional<json> readBody(const HttpRequest& req, HttpResponse& failed) {
   std::string error;
   auto body = parseObject(req.body, error);
-  if (!body) failed = invalid("the request " + error);
+  if (!body) failed = invalid(error);
   return body;
+}
+
+// The ticket of "Authorization: Bearer TICKET", if the header has that form.
+std::optional<std::string_view> bearerTicket(std::string_view header) {
+  constexpr std::string_view kBearer = "Bearer ";
+  if (header.substr(0, kBearer.size()) != kBearer || header.size() > 256 + kBearer.size()) {
+    return std::nullopt;
+  }
+  return header.substr(kBearer.size());
 }
 
 Handler authenticated(CallHandler handler) {
   return [handler](const HttpRequest& req, Services& s) -> HttpResponse {
     auto header = req.header("authorization");
-    constexpr std::string_view kBearer = "Bearer ";
     if (header.empty()) {
       return refusal(401, "NotAuthenticated", "This call needs \"Authorization: Bearer TICKET\".");
     }
-    if (header.substr(0, kBearer.size()) != kBearer || header.size() > 256 + kBearer.size()) {
-      return refusal(401, "InvalidSessionTicket", "The session ticket is not valid.");
-    }
-    auto session = s.storage.findSession(sha256Hex(header.substr(kBearer.size())), s.now());
+    auto ticket = bearerTicket(header);
+    if (!ticket) return refusal(401, "InvalidSessionTicket", "The session ticket is not valid.");
+    auto session = s.storage.findSession(sha256Hex(*ticket), s.now());
     if (!session) return storageFailure(s, session.error(), "session");
     if (!*session) {
       return refusal(401, "InvalidSessionTicket",
                      "The session ticket is not valid or has expired.");
     }
     return runPlayerCall(req, s, (*session)->playerId, {limited, readBody}, handler);
+  };
+}
+
+QuickHandler authenticatedAtOnce(QuickCallHandler handler) {
+  return [handler](const HttpRequest& req, Services& s) -> std::optional<HttpResponse> {
+    auto ticket = bearerTicket(req.header("authorization"));
+    if (!ticket) return std::nullopt;
+    return quickPlayerCall(req, s, *ticket, {limited, readBody}, handler);
   };
 }
 
@@ -263,6 +318,7 @@ std::vector<Route> gameRoutes() {
   struct Entry {
     const char* path;
     CallHandler handler;
+    QuickCallHandler atOnce = nullptr;
   };
   static constexpr Entry kCalls[] = {
       {"/v1/access", access},
@@ -273,15 +329,17 @@ std::vector<Route> gameRoutes() {
       {"/v1/storage/save", storageSave},
       {"/v1/storage/load", storageLoad},
       {"/v1/ranking/record", rankingRecord},
-      {"/v1/ranking/list", rankingList},
+      {"/v1/ranking/list", rankingList, rankingListAtOnce},
       {"/v1/invite", invite},
       {"/v1/notice", notice},
   };
   std::vector<Route> routes;
   routes.push_back({"POST", "/v1/identity", identity});
   routes.push_back({"GET", "/v1/time", serverTime});
-  for (const auto& call : kCalls)
-    routes.push_back({"POST", call.path, authenticated(call.handler)});
+  for (const auto& call : kCalls) {
+    routes.push_back({"POST", call.path, authenticated(call.handler),
+                      call.atOnce ? authenticatedAtOnce(call.atOnce) : QuickHandler()});
+  }
   return routes;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -49,11 +50,14 @@ struct Services {
 };
 
 using Handler = std::function<HttpResponse(const HttpRequest&, Services&)>;
+// Answers from memory alone, changing nothing, or returns nothing: then the handler runs.
+using QuickHandler = std::function<std::optional<HttpResponse>(const HttpRequest&, Services&)>;
 
 struct Route {
   std::string method;
   std::string path;
   Handler handler;
+  QuickHandler quick = {};  // for the hottest reads; may be empty
 };
 
 std::vector<Route> accountRoutes();
@@ -64,6 +68,9 @@ class Router {
  public:
   explicit Router(Services services);
   HttpResponse handle(const HttpRequest& request);
+  // The answer when the route can give it without waiting for the database. Runs on the
+  // threads that serve the sockets, so that such a request never changes threads.
+  std::optional<HttpResponse> answerAtOnce(const HttpRequest& request);
   Services& services() { return services_; }
 
  private:

@@ -6,7 +6,8 @@
 namespace server {
 
 // Serves the router over HTTP/1.1 with keep-alive until SIGTERM or SIGINT, then stops
-// accepting, lets requests in flight finish (at most 10 s) and returns.
+// accepting, lets every request that has begun to arrive finish, a body still coming in
+// included (at most 10 s in all), and returns.
 base::Status serveHttp(const Settings& settings, Router& router, Logger& log);
 
 }  // namespace server

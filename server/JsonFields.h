@@ -2,6 +2,7 @@
 
 // Only the handler .cpp files include this: nlohmann_json stays out of the wider build.
 
+#include <charconv>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -51,16 +52,7 @@ class Fields {
         value = v->get<std::int64_t>();
       }
     } else if (v->is_string()) {
-      const auto& s = v->get_ref<const std::string&>();
-      std::int64_t parsed = 0;
-      bool digits = !s.empty() && s.size() <= 18;
-      std::size_t i = (digits && s[0] == '-') ? 1 : 0;
-      if (i == s.size()) digits = false;
-      for (; digits && i < s.size(); ++i) {
-        if (s[i] < '0' || s[i] > '9') digits = false;
-      }
-      if (digits) parsed = std::stoll(s);
-      if (digits) value = parsed;
+      value = quotedInteger(v->get_ref<const std::string&>());
     }
     if (!value || *value < low || *value > high) {
       return problem(name, "must be a whole number from " + std::to_string(low) + " to " +
@@ -104,6 +96,19 @@ class Fields {
   }
 
  private:
+  // A whole number written as text: an optional minus and digits, the full 64-bit range.
+  static std::optional<std::int64_t> quotedInteger(const std::string& s) {
+    const std::size_t digitsFrom = (!s.empty() && s[0] == '-') ? 1 : 0;
+    if (s.size() == digitsFrom) return std::nullopt;
+    for (std::size_t i = digitsFrom; i < s.size(); ++i) {
+      if (s[i] < '0' || s[i] > '9') return std::nullopt;
+    }
+    std::int64_t value = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return value;
+  }
+
   const json* find(const char* name, bool required) {
     auto it = object_.find(name);
     if (it == object_.end() || it->is_null()) {
@@ -122,9 +127,27 @@ class Fields {
   std::string error_;
 };
 
-// Parses a request body that must be a JSON object; an empty body reads as {}.
+// Whether a text of the value, object keys included, holds U+0000. PostgreSQL cannot store
+// it, so neither back end is given one: what is confirmed always reads back as it was sent.
+inline bool holdsNul(const json& value) {
+  if (value.is_string()) return value.get_ref<const std::string&>().find('\0') != std::string::npos;
+  if (!value.is_structured()) return false;
+  for (auto it = value.begin(); it != value.end(); ++it) {
+    if (value.is_object() && it.key().find('\0') != std::string::npos) return true;
+    if (holdsNul(*it)) return true;
+  }
+  return false;
+}
+
+// Parses a request body that must be one JSON object and nothing after it; an empty body
+// reads as {}. The error is a phrase for the caller ("the body is not valid JSON").
 inline std::optional<json> parseObject(const std::string& body, std::string& error) {
   if (body.empty()) return json::object();
+  // The parser stops at a NUL byte as if the input ended there; JSON never holds one.
+  if (body.find('\0') != std::string::npos) {
+    error = "the body is not valid JSON: it holds a NUL byte";
+    return std::nullopt;
+  }
   // Our calls nest a few levels at most; a deeper body is refused before parsing.
   int depth = 0;
   bool inString = false;
@@ -154,6 +177,10 @@ inline std::optional<json> parseObject(const std::string& body, std::string& err
   }
   if (!parsed.is_object()) {
     error = "the body must be a JSON object";
+    return std::nullopt;
+  }
+  if (holdsNul(parsed)) {
+    error = "texts must not hold the NUL character (\\u0000)";
     return std::nullopt;
   }
   return parsed;

@@ -21,6 +21,8 @@ class Logger {
  public:
   Logger(std::ostream& out, LogLevel level) : out_(out), level_(level) {}
 
+  // Whether a line of the level would be written: a hot path asks before building fields.
+  bool enabled(LogLevel level) const { return level >= level_; }
   void write(LogLevel level, std::string_view message, std::initializer_list<LogField> fields);
   void debug(std::string_view m, std::initializer_list<LogField> f = {}) {
     write(LogLevel::Debug, m, f);

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "server/Crypto.h"
 #include "server/Http.h"
 #include "server/JsonFields.h"
 
@@ -19,6 +21,8 @@ struct Call {
   Services& s;
 };
 using CallHandler = HttpResponse (*)(Call&);
+// The answer of a call from memory alone, or nothing when it would need the database.
+using QuickCallHandler = std::optional<HttpResponse> (*)(Call&);
 
 // How a service words the two refusals every player call can meet.
 struct CallWording {
@@ -39,6 +43,29 @@ inline HttpResponse runPlayerCall(const HttpRequest& req, Services& s, const std
     r = handler(call);
   }
   r.player = player;
+  return r;
+}
+
+// The same from memory alone, for the hottest reads: a ticket seen lately, a body that
+// reads well, and a handler that finds what it needs in memory. Anything else, refusals
+// included, is left to runPlayerCall on a worker; nothing is changed before the answer is
+// certain, so that the rate limit counts the call once either way.
+inline std::optional<HttpResponse> quickPlayerCall(const HttpRequest& req, Services& s,
+                                                   std::string_view ticket,
+                                                   const CallWording& wording,
+                                                   QuickCallHandler handler) {
+  auto session = s.storage.knownSession(sha256Hex(ticket), s.now());
+  if (!session) return std::nullopt;
+  HttpResponse ignored;
+  auto body = wording.readBody(req, ignored);
+  if (!body) return std::nullopt;
+  Call call{std::move(*body), session->playerId, s};
+  auto r = handler(call);
+  if (!r) return std::nullopt;
+  if (const std::int64_t wait = s.players.admit(session->playerId, RateLimiter::Clock::now())) {
+    r = wording.limited(wait);
+  }
+  r->player = session->playerId;
   return r;
 }
 

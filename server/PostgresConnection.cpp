@@ -99,6 +99,11 @@ class PostgresConnection final : public SqlConnection {
         texts[i] = std::to_string(*n);
         values[i] = texts[i].c_str();
       } else if (auto* s = std::get_if<std::string>(&params[i])) {
+        // A text parameter ends at its first NUL: refuse rather than store a shorter text.
+        if (s->find('\0') != std::string::npos) {
+          retryable_ = false;
+          return base::Error{"postgresql: a text parameter holds a NUL character"};
+        }
         values[i] = s->c_str();
       }
     }

@@ -39,6 +39,15 @@ HttpResponse Router::handle(const HttpRequest& request) {
   return r;
 }
 
+std::optional<HttpResponse> Router::answerAtOnce(const HttpRequest& request) {
+  auto found = routes_.find(request.path);
+  if (found == routes_.end()) return std::nullopt;
+  for (auto& route : found->second) {
+    if (route.method == request.method && route.quick) return route.quick(request, services_);
+  }
+  return std::nullopt;
+}
+
 HttpResponse plainError(int status, std::string_view error, std::string_view message) {
   HttpResponse r;
   r.status = status;

@@ -1,5 +1,7 @@
 #include "server/Settings.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -82,7 +84,9 @@ const std::vector<Entry>& entries() {
          return base::Ok();
        },
        true},
-      {"workers", "request worker threads and database connections (0: automatic)",
+      {"workers",
+       "request worker threads, on PostgreSQL also its connections (0: 64 on SQLite, else one "
+       "per core, at least 4)",
        [](const std::string& v, Settings& s) { return parseInt(v, s.workers, 0, 256); }},
       {"max_body_bytes", "largest request body",
        [](const std::string& v, Settings& s) {
@@ -186,7 +190,18 @@ std::string flagToName(std::string flag) {
 
 int effectiveWorkers(const Settings& settings) {
   if (settings.workers > 0) return settings.workers;
-  return std::max(4, static_cast<int>(std::thread::hardware_concurrency()));
+  // On SQLite a worker waiting for the one writer holds no connection, and the more writes
+  // wait together, the more share one disk sync.
+  if (settings.storage.rfind("sqlite:", 0) == 0) return 64;
+  return std::max(4, availableCores());
+}
+
+int availableCores() {
+  // The cores this process may run on (taskset, a container's CPU set), not the machine's.
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return CPU_COUNT(&allowed);
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 EnvLookup processEnvironment() {

@@ -17,7 +17,7 @@ struct Settings {
   std::string storage = "sqlite:tugra-server.db";
   // Empty turns the admin endpoints off; there is no built-in key.
   std::string adminKey;
-  int workers = 0;  // 0: one per core, at least 4
+  int workers = 0;  // 0: 64 on SQLite, else one per core (at least 4)
   std::size_t maxBodyBytes = 8u << 20;
   std::size_t maxHeaderBytes = 8u << 10;
   std::size_t maxStorageValueBytes = 6u << 20;
@@ -32,8 +32,11 @@ struct Settings {
   std::string portFile;  // the bound port is written here once listening
 };
 
-// Worker threads and database connections: the setting, or one per core (at least 4).
+// Worker threads (on PostgreSQL also its connections): the setting, or 64 on SQLite, else
+// one per core this process may use (at least 4).
 int effectiveWorkers(const Settings& settings);
+// The cores this process may run on.
+int availableCores();
 
 // Looks a variable up in the environment; tests pass their own.
 using EnvLookup = std::function<std::optional<std::string>(const std::string&)>;

@@ -10,6 +10,8 @@
 #include "server/Crypto.h"
 #include "server/SqlConnection.h"
 #include "server/Storage.h"
+#include "server/TopLists.h"
+#include "server/WriteQueue.h"
 
 namespace server {
 namespace {
@@ -224,11 +226,55 @@ class ConnectionPool {
   std::vector<std::unique_ptr<SqlConnection>> idle_;
 };
 
+// Tickets found in the database, so that a signed-in call does not wait for it. A ticket is
+// never withdrawn before it expires; one removed by hand is still honoured for up to a
+// minute, until its next check.
+class SessionCache {
+ public:
+  std::optional<SessionInfo> find(const std::string& ticketHash, Millis now) {
+    std::lock_guard lock(mutex_);
+    auto found = sessions_.find(ticketHash);
+    if (found == sessions_.end() || now - found->second.checkedAt > kRecheckMs) return std::nullopt;
+    return found->second.info;
+  }
+
+  void keep(const std::string& ticketHash, const SessionInfo& info, Millis now) {
+    std::lock_guard lock(mutex_);
+    if (sessions_.size() >= kMaxSessions) {
+      std::erase_if(sessions_, [&](const auto& kv) { return kv.second.info.expiresAt <= now; });
+      if (sessions_.size() >= kMaxSessions) sessions_.clear();
+    }
+    sessions_[ticketHash] = {info, now};
+  }
+
+ private:
+  static constexpr Millis kRecheckMs = 60000;
+  static constexpr std::size_t kMaxSessions = 200000;
+  struct Known {
+    SessionInfo info;
+    Millis checkedAt = 0;
+  };
+  std::mutex mutex_;
+  std::unordered_map<std::string, Known> sessions_;
+};
+
 class SqlStorage final : public Storage {
  public:
-  SqlStorage(Dialect dialect, std::string name) : dialect_(dialect), name_(std::move(name)) {}
+  SqlStorage(Dialect dialect, std::string name)
+      : dialect_(dialect),
+        name_(std::move(name)),
+        boards_([this](const std::string& board,
+                       std::size_t depth) { return readBoardTop(board, depth); },
+                kTopDepth, std::chrono::milliseconds(kTopMaxAge)),
+        rankings_([this](const std::string& table,
+                         std::size_t depth) { return readRankingTop(table, depth); },
+                  kTopDepth, std::chrono::milliseconds(kTopMaxAge)) {}
 
   ConnectionPool& pool() { return pool_; }
+  // On SQLite every write goes through one connection of its own.
+  void writeThrough(std::unique_ptr<SqlConnection> writer) {
+    writer_ = std::make_unique<WriteQueue>(std::move(writer));
+  }
 
   base::Status migrate() {
     return transact(true, [&](SqlConnection& c) -> base::Status {
@@ -268,7 +314,9 @@ class SqlStorage final : public Storage {
 
   base::Expected<Reply<PlayerRef>> login(const std::string& customIdHash, bool create,
                                          const std::string& nickname, Millis now) override {
-    return transact(true, [&](SqlConnection& c) -> base::Expected<Reply<PlayerRef>> {
+    bool renamed = false;
+    auto done = transact(true, [&](SqlConnection& c) -> base::Expected<Reply<PlayerRef>> {
+      renamed = false;
       for (int round = 0; round < 2; ++round) {
         auto found =
             c.run("SELECT id, nickname FROM players WHERE custom_hash = ?", {customIdHash});
@@ -279,6 +327,7 @@ class SqlStorage final : public Storage {
           reply.value.nickname = toText(found->rows[0][1]);
           if (!nickname.empty() && nickname != reply.value.nickname) {
             reply.value.nickname = nickname;
+            renamed = true;
           }
           auto touched = c.run("UPDATE players SET last_access_ms = ?, nickname = ? WHERE id = ?",
                                {now, reply.value.nickname, reply.value.id});
@@ -303,6 +352,12 @@ class SqlStorage final : public Storage {
       }
       return base::Error{"the account could neither be found nor created"};
     });
+    // Top lists show nicknames.
+    if (done && renamed) {
+      boards_.playerChanged(done->value.id);
+      rankings_.playerChanged(done->value.id);
+    }
+    return done;
   }
 
   base::Status createSession(const std::string& ticketHash, const std::string& playerId,
@@ -320,17 +375,32 @@ class SqlStorage final : public Storage {
     });
   }
 
+  std::optional<SessionInfo> knownSession(const std::string& ticketHash, Millis now) override {
+    auto known = sessions_.find(ticketHash, now);
+    if (!known || known->expiresAt <= now) return std::nullopt;
+    return known;
+  }
+
   base::Expected<std::optional<SessionInfo>> findSession(const std::string& ticketHash,
                                                          Millis now) override {
-    return transact(false, [&](SqlConnection& c) -> base::Expected<std::optional<SessionInfo>> {
+    auto known = sessions_.find(ticketHash, now);
+    if (!known) {
       auto found =
-          c.run("SELECT player_id, expires_ms FROM sessions WHERE ticket_hash = ?", {ticketHash});
+          transact(false, [&](SqlConnection& c) -> base::Expected<std::optional<SessionInfo>> {
+            auto row = c.run("SELECT player_id, expires_ms FROM sessions WHERE ticket_hash = ?",
+                             {ticketHash});
+            if (!row) return row.error();
+            if (row->rows.empty()) return std::optional<SessionInfo>{};
+            return std::optional<SessionInfo>{
+                SessionInfo{toText(row->rows[0][0]), toInt(row->rows[0][1])}};
+          });
       if (!found) return found.error();
-      if (found->rows.empty()) return std::optional<SessionInfo>{};
-      SessionInfo info{toText(found->rows[0][0]), toInt(found->rows[0][1])};
-      if (info.expiresAt <= now) return std::optional<SessionInfo>{};
-      return std::optional<SessionInfo>{info};
-    });
+      if (!*found) return std::optional<SessionInfo>{};
+      known = **found;
+      sessions_.keep(ticketHash, *known, now);
+    }
+    if (known->expiresAt <= now) return std::optional<SessionInfo>{};
+    return known;
   }
 
   base::Status recordAccess(const std::string& playerId, Millis now) override {
@@ -489,6 +559,12 @@ class SqlStorage final : public Storage {
                                                     const UserDataWrite& write, std::size_t maxKeys,
                                                     Millis now) override {
     return transact(true, [&](SqlConnection& c) -> base::Expected<Reply<std::int64_t>> {
+      // The player's row first: on PostgreSQL this locks it, so concurrent writes of one
+      // player (on any instance) count their keys one after another.
+      auto version = c.run(
+          "UPDATE players SET data_version = data_version + 1 WHERE id = ? RETURNING data_version",
+          {playerId});
+      if (!version) return version.error();
       for (const auto& [key, value] : write.set) {
         auto done =
             value ? c.run(
@@ -509,10 +585,6 @@ class SqlStorage final : public Storage {
       if (static_cast<std::size_t>(toInt(count->rows[0][0])) > maxKeys) {
         return refuse<std::int64_t>(Outcome::TooManyKeys);
       }
-      auto version = c.run(
-          "UPDATE players SET data_version = data_version + 1 WHERE id = ? RETURNING data_version",
-          {playerId});
-      if (!version) return version.error();
       return Reply<std::int64_t>{Outcome::Ok,
                                  version->rows.empty() ? 0 : toInt(version->rows[0][0])};
     });
@@ -545,7 +617,7 @@ class SqlStorage final : public Storage {
   base::Status setStatistics(const std::string& playerId,
                              const std::vector<std::pair<std::string, std::int64_t>>& values,
                              Millis now) override {
-    return transact(true, [&](SqlConnection& c) -> base::Status {
+    auto set = transact(true, [&](SqlConnection& c) -> base::Status {
       for (const auto& [board, value] : values) {
         auto set = c.run(
             "INSERT INTO statistics (board, player_id, value, updated_ms) VALUES (?, ?, ?, ?) "
@@ -556,6 +628,17 @@ class SqlStorage final : public Storage {
       }
       return base::Ok();
     });
+    if (set) {
+      for (const auto& [board, value] : values) boards_.valueWritten(board, playerId, value);
+    }
+    return set;
+  }
+
+  base::Expected<std::shared_ptr<const TopList>> boardTop(const std::string& board) override {
+    return boards_.get(board);
+  }
+  std::shared_ptr<const TopList> boardTopInMemory(const std::string& board) override {
+    return boards_.peek(board);
   }
 
   // Boards order by value, then by player id, both descending, so that one index
@@ -653,15 +736,18 @@ class SqlStorage final : public Storage {
   base::Expected<Reply<std::string>> sendMailFromGrant(const std::string& playerId,
                                                        const MailItem& mail, Millis now) override {
     return transact(true, [&](SqlConnection& c) -> base::Expected<Reply<std::string>> {
-      auto grant = c.run(
-          "SELECT id FROM grants WHERE player_id = ? AND item_code = ? AND item_count = ? "
-          "ORDER BY created_ms, id LIMIT 1",
-          {playerId, mail.itemCode, mail.itemCount});
-      if (!grant) return grant.error();
-      if (grant->rows.empty()) return refuse<std::string>(Outcome::NoGrant);
-      auto spent = c.run("DELETE FROM grants WHERE id = ?", {toText(grant->rows[0][0])});
-      if (!spent) return spent.error();
-      if (spent->changes == 0) return refuse<std::string>(Outcome::NoGrant);
+      // A send racing this one may take the grant we picked; then look for another one.
+      for (;;) {
+        auto grant = c.run(
+            "SELECT id FROM grants WHERE player_id = ? AND item_code = ? AND item_count = ? "
+            "ORDER BY created_ms, id LIMIT 1",
+            {playerId, mail.itemCode, mail.itemCount});
+        if (!grant) return grant.error();
+        if (grant->rows.empty()) return refuse<std::string>(Outcome::NoGrant);
+        auto spent = c.run("DELETE FROM grants WHERE id = ?", {toText(grant->rows[0][0])});
+        if (!spent) return spent.error();
+        if (spent->changes == 1) break;
+      }
       Reply<std::string> reply{Outcome::Ok, randomHex(8)};
       auto sent = insertMail(c, reply.value, playerId, mail, now);
       if (!sent) return sent.error();
@@ -781,7 +867,7 @@ class SqlStorage final : public Storage {
 
   base::Status recordScore(const std::string& table, const std::string& playerId,
                            std::int64_t score, const std::string& tag, Millis now) override {
-    return transact(true, [&](SqlConnection& c) -> base::Status {
+    auto kept = transact(true, [&](SqlConnection& c) -> base::Status {
       auto kept = c.run(
           "INSERT INTO rankings (table_id, player_id, score, tag, updated_ms) "
           "VALUES (?, ?, ?, ?, ?) ON CONFLICT (table_id, player_id) DO UPDATE SET "
@@ -791,24 +877,15 @@ class SqlStorage final : public Storage {
       if (!kept) return kept.error();
       return base::Ok();
     });
+    if (kept) rankings_.valueWritten(table, playerId, score);
+    return kept;
   }
 
-  base::Expected<std::vector<RankingEntry>> topScores(const std::string& table,
-                                                      std::int64_t limit) override {
-    return transact(false, [&](SqlConnection& c) -> base::Expected<std::vector<RankingEntry>> {
-      auto rows = c.run(
-          "SELECT r.score, p.nickname, r.tag FROM rankings r JOIN players p "
-          "ON p.id = r.player_id WHERE r.table_id = ? "
-          "ORDER BY r.score DESC, r.player_id DESC LIMIT ?",
-          {table, limit});
-      if (!rows) return rows.error();
-      std::vector<RankingEntry> entries;
-      for (auto& row : rows->rows) {
-        entries.push_back({static_cast<std::int64_t>(entries.size()) + 1, toInt(row[0]),
-                           toText(row[1]), toText(row[2])});
-      }
-      return entries;
-    });
+  base::Expected<std::shared_ptr<const TopList>> rankingTop(const std::string& table) override {
+    return rankings_.get(table);
+  }
+  std::shared_ptr<const TopList> rankingTopInMemory(const std::string& table) override {
+    return rankings_.peek(table);
   }
 
   // --- invites and notice ---
@@ -861,11 +938,13 @@ class SqlStorage final : public Storage {
   }
 
   base::Status clearBoard(const std::string& board) override {
-    return transact(true, [&](SqlConnection& c) -> base::Status {
-      auto cleared = c.run("DELETE FROM statistics WHERE board = ?", {board});
-      if (!cleared) return cleared.error();
+    auto cleared = transact(true, [&](SqlConnection& c) -> base::Status {
+      auto deleted = c.run("DELETE FROM statistics WHERE board = ?", {board});
+      if (!deleted) return deleted.error();
       return base::Ok();
     });
+    if (cleared) boards_.listChanged(board);
+    return cleared;
   }
 
   base::Expected<bool> payRewardOnce(const std::string& run, const std::string& playerId,
@@ -898,7 +977,7 @@ class SqlStorage final : public Storage {
   }
 
   base::Status addBots(const std::vector<Bot>& bots, Millis now) override {
-    return transact(true, [&](SqlConnection& c) -> base::Status {
+    auto added = transact(true, [&](SqlConnection& c) -> base::Status {
       for (const auto& bot : bots) {
         // Nobody knows a bot's custom id: the hash of fresh random bytes.
         auto made = c.run(
@@ -934,6 +1013,11 @@ class SqlStorage final : public Storage {
       }
       return base::Ok();
     });
+    if (added) {
+      boards_.allChanged();
+      rankings_.allChanged();
+    }
+    return added;
   }
 
   base::Status healthy() override {
@@ -964,14 +1048,62 @@ class SqlStorage final : public Storage {
         {randomHex(8), playerId, grant.itemCode, grant.itemCount, now});
   }
 
+  // Boards and rankings order by value, then by player id, both descending, so that one
+  // index serves the top list and the rows around a player.
+  base::Expected<std::vector<TopRow>> readBoardTop(const std::string& board, std::size_t depth) {
+    return readTop(
+        "SELECT s.player_id, p.nickname, s.value, '' FROM statistics s "
+        "JOIN players p ON p.id = s.player_id WHERE s.board = ? "
+        "ORDER BY s.value DESC, s.player_id DESC LIMIT ?",
+        board, depth);
+  }
+
+  base::Expected<std::vector<TopRow>> readRankingTop(const std::string& table, std::size_t depth) {
+    return readTop(
+        "SELECT r.player_id, p.nickname, r.score, r.tag FROM rankings r JOIN players p "
+        "ON p.id = r.player_id WHERE r.table_id = ? "
+        "ORDER BY r.score DESC, r.player_id DESC LIMIT ?",
+        table, depth);
+  }
+
+  // A query of player id, nickname, value and tag for the list name, depth rows at most.
+  base::Expected<std::vector<TopRow>> readTop(const char* sql, const std::string& name,
+                                              std::size_t depth) {
+    return transact(false, [&](SqlConnection& c) -> base::Expected<std::vector<TopRow>> {
+      auto rows = c.run(sql, {name, static_cast<std::int64_t>(depth)});
+      if (!rows) return rows.error();
+      std::vector<TopRow> top;
+      for (auto& row : rows->rows) {
+        top.push_back({toText(row[0]), toText(row[1]), toInt(row[2]), toText(row[3])});
+      }
+      return top;
+    });
+  }
+
+  // A write on SQLite: the body runs on the writer's connection, batched with the writes
+  // waiting beside it, and this returns once its transaction has ended.
+  template <class F>
+  auto queued(F& body) -> std::invoke_result_t<F, SqlConnection&> {
+    using Result = std::invoke_result_t<F, SqlConnection&>;
+    std::optional<Result> result;
+    auto ended = writer_->run([&](SqlConnection& c) {
+      result.emplace(body(c));
+      if (!*result) return WriteQueue::Verdict::Failed;
+      return shouldCommit(**result) ? WriteQueue::Verdict::Keep : WriteQueue::Verdict::Undo;
+    });
+    if (!ended) return Result(ended.error());
+    return std::move(*result);
+  }
+
   // Runs body as one transaction, again from the start when the database reports
   // contention, and commits only what the body accepted.
   template <class F>
   auto transact(bool write, F&& body) -> std::invoke_result_t<F, SqlConnection&> {
     using Result = std::invoke_result_t<F, SqlConnection&>;
+    if (write && writer_) return queued(body);
     auto lease = pool_.acquire();
     SqlConnection& c = *lease;
-    const std::string begin = (write && dialect_ == Dialect::Sqlite) ? "BEGIN IMMEDIATE" : "BEGIN";
+    const std::string begin = "BEGIN";
     constexpr int kAttempts = 8;
     for (int attempt = 1;; ++attempt) {
       auto retry = [&] { std::this_thread::sleep_for(std::chrono::milliseconds(5 * attempt)); };
@@ -1014,9 +1146,15 @@ class SqlStorage final : public Storage {
   Dialect dialect_;
   std::string name_;
   ConnectionPool pool_;
+  std::unique_ptr<WriteQueue> writer_;
+  SessionCache sessions_;
+  TopLists boards_;
+  TopLists rankings_;
 };
 
 }  // namespace
+
+constexpr int kMostSqliteReaders = 8;
 
 base::Expected<std::unique_ptr<Storage>> openStorage(const std::string& storageUri,
                                                      int connections) {
@@ -1026,7 +1164,12 @@ base::Expected<std::unique_ptr<Storage>> openStorage(const std::string& storageU
     const std::string file = storageUri.substr(7);
     if (file.empty()) return base::Error{"the storage setting 'sqlite:' names no file"};
     storage = std::make_unique<SqlStorage>(Dialect::Sqlite, "sqlite");
-    for (int i = 0; i < connections; ++i) {
+    auto writer = openSqlite(file);
+    if (!writer) return writer.error();
+    storage->writeThrough(std::move(writer).value());
+    // Reads are short and the hottest ones come from memory: a few connections serve many
+    // workers, without a page cache each.
+    for (int i = 0; i < std::min(connections, kMostSqliteReaders); ++i) {
       auto conn = openSqlite(file);
       if (!conn) return conn.error();
       storage->pool().add(std::move(conn).value());

@@ -1,6 +1,8 @@
 #include <sqlite3.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 #include "server/SqlConnection.h"
@@ -109,6 +111,16 @@ class SqliteConnection final : public SqlConnection {
   bool retryable_ = false;
 };
 
+// Another process (a second instance, the admin command) holds the lock: look again every
+// millisecond for ten seconds. SQLite's own timeout backs off to 100 ms naps, which leaves a
+// waiter asleep long after the lock is free.
+int waitWhileBusy(void*, int attempts) {
+  if (attempts >= 10000) return 0;
+  std::this_thread::sleep_for(attempts < 10 ? std::chrono::microseconds(100)
+                                            : std::chrono::microseconds(1000));
+  return 1;
+}
+
 }  // namespace
 
 base::Expected<std::unique_ptr<SqlConnection>> openSqlite(const std::string& file) {
@@ -121,7 +133,7 @@ base::Expected<std::unique_ptr<SqlConnection>> openSqlite(const std::string& fil
     return base::Error{"cannot open SQLite file '" + file + "': " + message};
   }
   auto connection = std::make_unique<SqliteConnection>(db);
-  sqlite3_busy_timeout(db, 10000);
+  sqlite3_busy_handler(db, waitWhileBusy, nullptr);
   // WAL lets readers run beside the one writer; FULL makes every commit reach the disk
   // before the answer goes out.
   auto pragmas = connection->script(

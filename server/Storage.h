@@ -12,6 +12,12 @@ namespace server {
 
 using Millis = std::int64_t;
 
+class TopList;
+// How many first rows of a board or ranking table are served from memory, and how long a
+// write of another process can stay unseen there.
+inline constexpr std::size_t kTopDepth = 100;
+inline constexpr Millis kTopMaxAge = 1000;
+
 // What a storage operation decided. Anything but Ok leaves the database unchanged; a
 // failure to reach the database is a base::Error instead.
 enum class Outcome {
@@ -110,13 +116,6 @@ struct Coupon {
   std::int64_t usageLimit = 1;
 };
 
-struct RankingEntry {
-  std::int64_t rank = 0;  // 1-based
-  std::int64_t score = 0;
-  std::string nickname;
-  std::string tag;
-};
-
 // Sign-in: accounts keyed by the hash of their custom id, and session tickets stored hashed.
 class AccountStore {
  public:
@@ -128,6 +127,9 @@ class AccountStore {
                                      Millis expiresAt) = 0;
   virtual base::Expected<std::optional<SessionInfo>> findSession(const std::string& ticketHash,
                                                                  Millis now) = 0;
+  // From memory alone: the session of a ticket this process has found lately and that has
+  // not expired; nothing when only the database can tell.
+  virtual std::optional<SessionInfo> knownSession(const std::string& ticketHash, Millis now) = 0;
   virtual base::Status recordAccess(const std::string& playerId, Millis now) = 0;
   virtual base::Expected<bool> playerExists(const std::string& playerId) = 0;
 };
@@ -175,6 +177,11 @@ class StatisticsStore {
   virtual base::Expected<std::vector<BoardEntry>> aroundPlayer(const std::string& board,
                                                                const std::string& playerId,
                                                                std::int64_t count) = 0;
+  // The board's first kTopDepth rows from memory: they show every write this process has
+  // answered, and writes of other processes within kTopMaxAge.
+  virtual base::Expected<std::shared_ptr<const TopList>> boardTop(const std::string& board) = 0;
+  // The same when memory holds it current, else null (without asking the database).
+  virtual std::shared_ptr<const TopList> boardTopInMemory(const std::string& board) = 0;
 };
 
 class MailStore {
@@ -216,8 +223,9 @@ class RankingStore {
   // Keeps the player's best score in the table.
   virtual base::Status recordScore(const std::string& table, const std::string& playerId,
                                    std::int64_t score, const std::string& tag, Millis now) = 0;
-  virtual base::Expected<std::vector<RankingEntry>> topScores(const std::string& table,
-                                                              std::int64_t limit) = 0;
+  // The table's first kTopDepth rows (tag included) from memory, as boardTop.
+  virtual base::Expected<std::shared_ptr<const TopList>> rankingTop(const std::string& table) = 0;
+  virtual std::shared_ptr<const TopList> rankingTopInMemory(const std::string& table) = 0;
 };
 
 class InviteStore {

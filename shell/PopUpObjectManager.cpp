@@ -74,12 +74,9 @@ Expected<std::string> RewardText(double amount, std::string_view where) {
 }  // namespace
 
 PopUpObjectManager::PopUpObjectManager(core::PlayerPrefsManager& prefs, platform::AdsKit* ads)
-    : prefs_(prefs), ads_(ads) {}
+    : prefs_(prefs), ads_(ads), ad_(*this, {prefs, ads, this}) {}
 
-PopUpObjectManager::~PopUpObjectManager() {
-  // The kit must not call back into a manager that is gone.
-  if (ads_ && adTicket_ != 0) ads_->CancelRewardedAd(adTicket_);
-}
+PopUpObjectManager::~PopUpObjectManager() = default;
 
 void PopUpObjectManager::HideOverlay() const { SetShown(IN_APP, false); }
 
@@ -631,154 +628,49 @@ void PopUpObjectManager::GoldBoxFantasy() {
 
 void PopUpObjectManager::RunAdFlow(AdFlow flow) {
   // One ad at a time: two ads running could pay one offer twice.
-  if (adFlow_ != AdFlow::None) {
+  if (ad_.inFlight()) {
     engine::Log("PopUpObjectManager: an ad is already running");
     return;
   }
-  if (VipHasNoAds(prefs_.VIP())) {
-    switch (flow) {
-      case AdFlow::GupBap:
-        (void)GupBapFantasyAds();
-        break;
-      case AdFlow::SSalBap:
-        (void)SSalBapFantasyAds();
-        break;
-      case AdFlow::GoldBox:
-        (void)GoldBoxAds();
-        break;
-      case AdFlow::None:
-        break;
-    }
-    return;
-  }
-  constexpr auto kNetwork = platform::AdsKit::AdNetwork::AdMob;
-  if (!ads_ || !ads_->IsRewardedAdReady(kNetwork, platform::AdsKit::kDefaultPlacement)) {
-    ShowWarnnigProcess(kAdNotReady);
-    HideOverlay();
-    return;
-  }
   adFlow_ = flow;
-  luckyBoxAdPending_ = flow == AdFlow::GoldBox;
-  SetShown(IN_APP, true);
-  platform::AdsKit::RewardedAdHandlers handlers;
-  // The kit answers from the app's loop, outside the game's code: make this game current.
-  handlers.completed = [this] {
-    engine::GameScope scope(game());
-    AdCompleted();
-  };
-  handlers.skipped = [this] {
-    engine::GameScope scope(game());
-    AdSkipped();
-  };
-  adTicket_ =
-      ads_->ShowRewardedAd(kNetwork, platform::AdsKit::kDefaultPlacement, std::move(handlers));
-}
-
-void PopUpObjectManager::AdCompleted() {
-  adTicket_ = 0;
-  switch (adFlow_) {
+  core::RewardedAd::Options options;
+  options.overlay = IN_APP;
+  switch (flow) {
     case AdFlow::GupBap:
-      GupBapFantasyAdsCompleated();
+      ad_.Offer([this] { return bool(GupBapFantasyAds()); }, options);
       break;
     case AdFlow::SSalBap:
-      SSalBapFantasyAdsCompleated();
+      ad_.Offer([this] { return bool(SSalBapFantasyAds()); }, options);
       break;
     case AdFlow::GoldBox:
-      GoldBoxAdsCompleated();
+      // The box's window closes as soon as the ad was watched; its payout follows.
+      options.onWatched = [this] { HIdeLuckyProcess(); };
+      ad_.Offer([this] { return bool(GoldBoxAds()); }, options);
       break;
     case AdFlow::None:
       break;
   }
-}
-
-void PopUpObjectManager::AdSkipped() {
-  adTicket_ = 0;
-  switch (adFlow_) {
-    case AdFlow::GupBap:
-      GupBapFantasyAdsSkipped();
-      break;
-    case AdFlow::SSalBap:
-      SSalBapFantasyAdsSkipped();
-      break;
-    case AdFlow::GoldBox:
-      GoldBoxAdsSkipped();
-      break;
-    case AdFlow::None:
-      break;
-  }
-}
-
-void PopUpObjectManager::GupBapFantasyAdsCompleated() {
-  if (adFlow_ != AdFlow::GupBap) return;
-  Invoke([this] { (void)GupBapFantasyAds(); }, kAdPayoutDelay, "GupBapFantasyAds");
-}
-void PopUpObjectManager::SSalBapFantasyAdsCompleated() {
-  if (adFlow_ != AdFlow::SSalBap) return;
-  Invoke([this] { (void)SSalBapFantasyAds(); }, kAdPayoutDelay, "SSalBapFantasyAds");
-}
-void PopUpObjectManager::GoldBoxAdsCompleated() {
-  if (adFlow_ != AdFlow::GoldBox) return;
-  HIdeLuckyProcess();
-  Invoke([this] { (void)GoldBoxAds(); }, kAdPayoutDelay, "GoldBoxAds");
-}
-
-void PopUpObjectManager::GupBapFantasyAdsSkipped() {
-  if (adFlow_ != AdFlow::GupBap) return;
-  adFlow_ = AdFlow::None;
-  HideOverlay();
-}
-void PopUpObjectManager::SSalBapFantasyAdsSkipped() {
-  if (adFlow_ != AdFlow::SSalBap) return;
-  adFlow_ = AdFlow::None;
-  HideOverlay();
-}
-void PopUpObjectManager::GoldBoxAdsSkipped() {
-  if (adFlow_ != AdFlow::GoldBox) return;
-  adFlow_ = AdFlow::None;
-  luckyBoxAdPending_ = false;
-  HideOverlay();
-}
-
-void PopUpObjectManager::CountWatchedAd() {
-  if (VipHasNoAds(prefs_.VIP())) return;
-  if (prefs_.questInfo.empty()) {
-    engine::LogError("PopUpObjectManager: mission list 1 is not loaded; the ad is not counted");
-    return;
-  }
-  core::QuestEntry& quest = prefs_.questInfo[0];
-  CountUp(quest.daily_Abs);
-  if (quest.All_Abs < kAllAbsMax) ++quest.All_Abs;
-  if (Status saved = prefs_.SavequestInfo(); !saved) (void)Failed("CountWatchedAd", saved.error());
 }
 
 base::Status PopUpObjectManager::GupBapFantasyAds() {
   HideOverlay();
-  adFlow_ = AdFlow::None;
   if (!gupBapOffer_) return Failed("GupBapFantasyAds", Error{"no gupbap bonus on offer"});
   const std::string base = *gupBapOffer_;
-  if (Status paid = ShowInfinity3X_PopUP(base); !paid) return paid;
-  CountWatchedAd();
-  return base::Ok();
+  return ShowInfinity3X_PopUP(base);
 }
 
 base::Status PopUpObjectManager::SSalBapFantasyAds() {
   HideOverlay();
-  adFlow_ = AdFlow::None;
   if (!ssalBapOffer_) return Failed("SSalBapFantasyAds", Error{"no ssalbap bonus on offer"});
-  if (Status paid = ShowSSal3X_PopUP(*ssalBapOffer_); !paid) return paid;
-  CountWatchedAd();
-  return base::Ok();
+  return ShowSSal3X_PopUP(*ssalBapOffer_);
 }
 
 base::Status PopUpObjectManager::GoldBoxAds() {
   HideOverlay();
-  adFlow_ = AdFlow::None;
-  luckyBoxAdPending_ = false;
   HIdeLuckyProcess();
   if (!wallet) return Failed("GoldBoxAds", Error{"no UserWallet"});
   // The wallet pays a drawn box once: after the take button this refuses and pays nothing.
   if (Status paid = wallet->ClaimDrawnBox(5); !paid) return Failed("GoldBoxAds", paid.error());
-  CountWatchedAd();
   return base::Ok();
 }
 

@@ -9,6 +9,7 @@
 #include "base/Expected.h"
 #include "core/DoubleToStringNum.h"
 #include "core/PlayerMessages.h"
+#include "core/RewardedAd.h"
 #include "engine/SceneSingleton.h"
 #include "platform/AdsKit.h"
 
@@ -39,10 +40,8 @@ class PopUpObjectManager : public engine::SceneSingleton<PopUpObjectManager>,
   static constexpr std::string_view kAdNotReady = "광고를 준비중입니다. 잠시 후에 시도해주세요.";
   static constexpr std::string_view kOpenClip = "Roll_Incre";
   static constexpr std::string_view kPopClip = "Roll_Pop";
-  static constexpr double kAdPayoutDelay = 0.5;
   static constexpr double kDataCheckDelay = 0.25;
   static constexpr int kComboMax = 600;
-  static constexpr std::int64_t kAllAbsMax = 1000;
 
   // The save must outlive the manager. ads may be null: a build without ads answers every ad
   // button with kAdNotReady.
@@ -171,8 +170,6 @@ class PopUpObjectManager : public engine::SceneSingleton<PopUpObjectManager>,
   base::Status GupBapFantasyAds();
   // Pays the ad bonus on offer (4 x the base, 5 x in all). An error when none is on offer.
   base::Status ShowInfinity3X_PopUP(std::string_view amount);
-  void GupBapFantasyAdsCompleated();
-  void GupBapFantasyAdsSkipped();
 
   // Mini-game ssalbap --------------------------------------------------------------------------
   base::Status ShowSSalPopUP(int amount);
@@ -181,21 +178,17 @@ class PopUpObjectManager : public engine::SceneSingleton<PopUpObjectManager>,
   base::Status SSalBapFantasyAds();
   // Pays the ad bonus on offer (2 x the base, 3 x in all). An error when none is on offer.
   base::Status ShowSSal3X_PopUP(int amount);
-  void SSalBapFantasyAdsCompleated();
-  void SSalBapFantasyAdsSkipped();
 
   // Lucky box ----------------------------------------------------------------------------------
   // The ad button of the lucky-box pop-up: five times the box, instead of the take button.
   void GoldBoxFantasy();
   // Pays the drawn box five times through the wallet; an error when it was already claimed.
   base::Status GoldBoxAds();
-  void GoldBoxAdsCompleated();
-  void GoldBoxAdsSkipped();
   // From the box's ad until its payout: a new box must not replace the one being paid.
-  bool isLuckyBoxAdPending() const { return luckyBoxAdPending_; }
+  bool isLuckyBoxAdPending() const { return ad_.inFlight() && adFlow_ == AdFlow::GoldBox; }
 
   // True while an ad of this manager shows or its payout waits.
-  bool isAdInFlight() const { return adFlow_ != AdFlow::None; }
+  bool isAdInFlight() const { return ad_.inFlight(); }
 
  private:
   enum class AdFlow { None, GupBap, SSalBap, GoldBox };
@@ -207,9 +200,6 @@ class PopUpObjectManager : public engine::SceneSingleton<PopUpObjectManager>,
   bool CloseGuarded(engine::Node* popUp);
   void PlayOpenClips(engine::Node* popUp, bool rewardClip);
   void RunAdFlow(AdFlow flow);
-  void AdCompleted();
-  void AdSkipped();
-  void CountWatchedAd();
   void SetRewardRows(engine::Node* popUp, bool afterAd);
   void SetRewardLabel(engine::Node* popUp, std::string_view text);
   base::Status AddBowls(bool gupbap, std::string_view amount, std::string_view where);
@@ -220,9 +210,8 @@ class PopUpObjectManager : public engine::SceneSingleton<PopUpObjectManager>,
 
   core::PlayerPrefsManager& prefs_;
   platform::AdsKit* ads_;
-  platform::AdsKit::Ticket adTicket_ = 0;
-  AdFlow adFlow_ = AdFlow::None;
-  bool luckyBoxAdPending_ = false;
+  core::RewardedAd ad_;
+  AdFlow adFlow_ = AdFlow::None;  // the flow of the ad in flight
   // The ad bonuses on offer; each is taken when its ad starts and paid once.
   std::optional<std::string> gupBapOffer_;
   std::optional<std::int32_t> ssalBapOffer_;

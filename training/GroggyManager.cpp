@@ -24,8 +24,6 @@
 namespace training {
 namespace {
 
-constexpr auto kAdNetwork = platform::AdsKit::AdNetwork::AdMob;
-
 using engine::FillOf;
 using engine::SetFill;
 using engine::SetShown;
@@ -53,7 +51,8 @@ using core::VipHasNoAds;
 
 }  // namespace
 
-GroggyManager::GroggyManager(HomeField& field, platform::AdsKit* ads) : field_(field), ads_(ads) {}
+GroggyManager::GroggyManager(HomeField& field, platform::AdsKit* ads)
+    : field_(field), ad_(*this, {*field.prefs, ads, field.popUps}) {}
 
 std::string GroggyManager::UnitText(double value) const {
   return field_.wallet ? field_.wallet->SeetheNatural(value) : dts.fDoubleToStringNumber(value);
@@ -77,14 +76,7 @@ void GroggyManager::PlayHealing() const {
   if (field_.audio) field_.audio->Btn_healing();
 }
 
-GroggyManager::~GroggyManager() { CancelAd(); }
-
-void GroggyManager::OnDestroy() { CancelAd(); }
-
-void GroggyManager::CancelAd() {
-  if (ads_ && adTicket_ != 0) ads_->CancelRewardedAd(adTicket_);
-  adTicket_ = 0;
-}
+GroggyManager::~GroggyManager() = default;
 
 core::PlayerPrefsManager* GroggyManager::Prefs() const { return field_.prefs; }
 
@@ -377,7 +369,7 @@ engine::Routine GroggyManager::SpeedUp() {
 
 void GroggyManager::YouGOSOforDia() {
   core::PlayerPrefsManager* prefs = Prefs();
-  if (!prefs || !CanSettle() || adInFlight_) return;
+  if (!prefs || !CanSettle() || ad_.inFlight()) return;
   const base::Expected<bool> paid = prefs->purse().Spend(core::Currency::Diamond, kSettlementPrice);
   if (!paid) {
     (void)engine::Reported("GroggyManager.YouGOSOforDia", paid.error());
@@ -394,68 +386,22 @@ void GroggyManager::YouGOSOforDia() {
 }
 
 void GroggyManager::YouGoSO() {
-  core::PlayerPrefsManager* prefs = Prefs();
-  if (!prefs || !CanSettle() || adInFlight_) return;
-  if (VipHasNoAds(prefs->VIP())) {
-    YouGoSOAds();
-    return;
-  }
-  if (!ads_ || !ads_->IsRewardedAdReady(kAdNetwork, platform::AdsKit::kDefaultPlacement)) {
-    HideWaitOverlay();
-    ShowMessage(kAdNotReady);
-    return;
-  }
-  adInFlight_ = true;
-  SetShown(field_.IN_APP, true);
-  platform::AdsKit::RewardedAdHandlers handlers;
-  // The kit answers from the app's loop, outside the game's code: make this game current.
-  handlers.completed = [this] {
-    engine::GameScope scope(game());
-    YouGoSOAdsCompleated(kAdNetwork, platform::AdsKit::kDefaultPlacement);
-  };
-  handlers.skipped = [this] {
-    engine::GameScope scope(game());
-    YouGoSOAdsSkipped(kAdNetwork, platform::AdsKit::kDefaultPlacement);
-  };
-  adTicket_ =
-      ads_->ShowRewardedAd(kAdNetwork, platform::AdsKit::kDefaultPlacement, std::move(handlers));
+  if (!CanSettle()) return;
+  core::RewardedAd::Options options;
+  options.overlay = field_.IN_APP;
+  ad_.Offer([this] { return YouGoSOAds(); }, options);
 }
 
-void GroggyManager::YouGoSOAdsCompleated(platform::AdsKit::AdNetwork, std::string_view) {
-  adTicket_ = 0;
-  Invoke([this] { YouGoSOAds(); }, kAdGrantDelay, "YouGoSOAds");
-}
-
-void GroggyManager::YouGoSOAdsSkipped(platform::AdsKit::AdNetwork, std::string_view) {
-  adTicket_ = 0;
-  adInFlight_ = false;
-  HideWaitOverlay();
-}
-
-void GroggyManager::YouGoSOAds() {
-  adInFlight_ = false;
-  core::PlayerPrefsManager* prefs = Prefs();
+bool GroggyManager::YouGoSOAds() {
   HideWaitOverlay();
   HideSettlementPopUp();
-  ShowMessage(kSettled);
-  GroggyOff();
-  if (prefs && !VipHasNoAds(prefs->VIP())) CountWatchedAd();
-}
-
-void GroggyManager::CountWatchedAd() {
-  core::PlayerPrefsManager* prefs = Prefs();
-  if (!prefs) return;
-  if (prefs->questInfo.empty()) {
-    engine::LogError("GroggyManager: mission list 1 is not loaded; the ad is not counted");
-    return;
+  // A knock-out that ran out while the ad played has nothing left to settle; the ad was
+  // watched all the same and counts.
+  if (CanSettle()) {
+    ShowMessage(kSettled);
+    GroggyOff();
   }
-  core::PlayerPrefsManager::QuestEntry& quest = prefs->questInfo[0];
-  if (quest.daily_Abs < std::numeric_limits<std::int32_t>::max()) ++quest.daily_Abs;
-  if (quest.All_Abs < kAllAbsMax) ++quest.All_Abs;
-  if (base::Status saved = prefs->SavequestInfo(); !saved) {
-    engine::LogError("GroggyManager: the watched ad is counted but not saved: " +
-                     saved.error().message);
-  }
+  return true;
 }
 
 // --- low-HP warning

@@ -10,6 +10,7 @@
 #include "base/Expected.h"
 #include "core/DoubleToStringNum.h"
 #include "core/Purse.h"
+#include "core/RewardedAd.h"
 #include "engine/Behaviour.h"
 #include "engine/Routine.h"
 #include "engine/SceneSingleton.h"
@@ -46,9 +47,7 @@ class GroggyManager : public engine::SceneSingleton<GroggyManager>, public shell
   static constexpr double kTick = 0.05;  // seconds per regeneration half-step and countdown step
   static constexpr float kRefillFill = 0.3f;
   static constexpr double kHealingPose = 1.5;
-  static constexpr double kAdGrantDelay = 0.5;
   static constexpr int kTutorialDone = 64646;
-  static constexpr std::int64_t kAllAbsMax = 1000;
   static constexpr float kDefaultGroggyTouch = 5.0f;
 
   static constexpr std::string_view kNotEnoughDia = "보유 다이아가 부족합니다.";
@@ -112,16 +111,13 @@ class GroggyManager : public engine::SceneSingleton<GroggyManager>, public shell
   void BodyRecoveringforHealing();
   void YouGOSOforDia();
   void YouGoSO();
-  void YouGoSOAds();
-  void YouGoSOAdsCompleated(platform::AdsKit::AdNetwork network, std::string_view placement);
-  void YouGoSOAdsSkipped(platform::AdsKit::AdNetwork network, std::string_view placement);
+  // The settlement the ad paid for (nothing when the knock-out has ended meanwhile).
+  bool YouGoSOAds();
 
   KnockOut knockOut() const { return knockOut_; }
   // From the ad request until its grant or skip: further requests are ignored, so one ad
   // settles once.
-  bool isAdInFlight() const { return adInFlight_; }
-
-  void OnDestroy() override;
+  bool isAdInFlight() const { return ad_.inFlight(); }
 
   // --- stat upgrades ---------------------------------------------------------------------------
   // Lines are numbered 1 ... 14 as the panel lists them: attack, maximum HP, HP recovery,
@@ -218,9 +214,7 @@ class GroggyManager : public engine::SceneSingleton<GroggyManager>, public shell
   void LogTickProblem(const base::Status& status);
   // A knock-out that has not started its refill yet (or a body left groggy by the save).
   bool CanSettle() const;
-  void CountWatchedAd();
   void ShowIdleBody(bool withPanelAndTutorial);
-  void CancelAd();
   core::PlayerPrefsManager* Prefs() const;
   void ShowMessage(std::string_view text) const;
   void HideWaitOverlay() const;
@@ -242,9 +236,7 @@ class GroggyManager : public engine::SceneSingleton<GroggyManager>, public shell
 
   HomeField& field_;
 
-  platform::AdsKit* ads_;
-  platform::AdsKit::Ticket adTicket_ = 0;
-  bool adInFlight_ = false;
+  core::RewardedAd ad_;
   KnockOut knockOut_ = KnockOut::None;
   engine::RoutineHandle refill_;
   std::string lastTickProblem_;  // logged once until it changes

@@ -192,7 +192,6 @@ BuyParts AddBuyButton(engine::Node& card, const std::string& name, const std::st
   engine::Button& tap = *button.GetComponent<engine::Button>();
   tap.onPress.AddListener(std::move(press));
   tap.onRelease.AddListener(std::move(release));
-  button.AddBehaviour<shell::ButtonSoundListner>();
   return parts;
 }
 
@@ -275,7 +274,7 @@ void AddStatPage(engine::Node& window, shell::PowerUPManager& pages, GroggyManag
 // --- the weapons -------------------------------------------------------------------------------
 
 void AddWeaponRow(engine::Node& list, int index, const std::string& picture,
-                  PunchManager& punches) {
+                  PunchManager& punches, shell::AudioManager* audio) {
   engine::Node& row = AddCard(list, "Weapon" + std::to_string(index + 1), RowY(index));
   engine::Node& slot = Unsqueezed(row.AddChild("ImgSlot"));
   slot.transform.localPosition = {kSlotX, 0.0f, 0.2f};
@@ -322,7 +321,7 @@ void AddWeaponRow(engine::Node& list, int index, const std::string& picture,
   // The hold is the button listener's: it repeats the row's upgrade every fixed step.
   shell::ButtonSoundListner::HoldActions hold;
   hold.upgrade = [target](std::int32_t row) { (void)target->ClickedPunchUPgra(row, true); };
-  upgrade.AddBehaviour<shell::ButtonSoundListner>(std::move(hold));
+  upgrade.AddBehaviour<shell::ButtonSoundListner>(std::move(hold)).audio = audio;
 
   engine::Node& lock = AddImage(row, "Lock", "panel_card", {0.0f, 0.0f, 0.5f});
   lock.GetComponent<engine::Image>()->colour = kLockCover;
@@ -336,7 +335,7 @@ void AddWeaponRow(engine::Node& list, int index, const std::string& picture,
 }
 
 void AddWeaponPage(engine::Node& window, shell::PowerUPManager& pages, PunchManager& punches,
-                   const std::vector<ItemArt>& art, int weapons) {
+                   const std::vector<ItemArt>& art, int weapons, shell::AudioManager* audio) {
   const Page page =
       AddPage(window, "train_View", "train_Rect", kRowStep * static_cast<float>(weapons));
   pages.train_View = page.view;
@@ -347,7 +346,7 @@ void AddWeaponPage(engine::Node& window, shell::PowerUPManager& pages, PunchMana
   for (int i = 0; i < weapons; ++i) {
     // items.csv holds one row per weapon, in index order.
     const std::size_t at = static_cast<std::size_t>(i);
-    AddWeaponRow(*page.list, i, at < art.size() ? art[at].file : std::string(), punches);
+    AddWeaponRow(*page.list, i, at < art.size() ? art[at].file : std::string(), punches, audio);
   }
   page.view->AddBehaviour<RowsInView>(*page.list);
 }
@@ -485,7 +484,8 @@ base::Expected<UpgradeWindow> BuildUpgradeWindow(engine::Node& canvas, engine::N
   AddTabs(window, pages);
 
   AddStatPage(window, pages, groggy);
-  AddWeaponPage(window, pages, *built.punches, *art, loop.field->prefs->punchAmont);
+  AddWeaponPage(window, pages, *built.punches, *art, loop.field->prefs->punchAmont,
+                loop.field->audio);
   AddFlagPage(window, pages, *built.flags);
   window.SetActive(false);
 

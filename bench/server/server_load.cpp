@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "bench/server/BenchServer.h"
 #include "server/SqlConnection.h"
 #include "server/Storage.h"
 #include "server/testkit/HttpClient.h"
@@ -26,41 +27,6 @@ using json = nlohmann::json;
 using server::testkit::HttpClient;
 
 constexpr int kClients = 4;
-
-std::int64_t seededPlayers() {
-  if (const char* n = std::getenv("TUGRA_BENCH_PLAYERS")) return std::max(1000LL, std::atoll(n));
-  return 1000000;
-}
-
-const char* kSqliteSeed = R"sql(
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %N%)
-INSERT INTO players (id, custom_hash, nickname, created_ms, last_access_ms, is_bot)
-SELECT printf('S%015d', i), 'seed-' || i, 'seed' || i, 0, 0, 1 FROM n;
-INSERT INTO statistics (board, player_id, value, updated_ms)
-SELECT 'PVP_TIER', id, abs(random()) % 3000, 0 FROM players WHERE is_bot = 1;
-INSERT INTO rankings (table_id, player_id, score, tag, updated_ms)
-SELECT 'mattzip', id, abs(random()) % 1000000000, '0', 0 FROM players WHERE is_bot = 1;
-ANALYZE;
-)sql";
-
-const char* kPostgresSeed = R"sql(
-INSERT INTO players (id, custom_hash, nickname, created_ms, last_access_ms, is_bot)
-SELECT 'S' || lpad(i::text, 15, '0'), 'seed-' || i, 'seed' || i, 0, 0, 1
-FROM generate_series(1, %N%) AS i;
-INSERT INTO statistics (board, player_id, value, updated_ms)
-SELECT 'PVP_TIER', id, (random() * 3000)::bigint, 0 FROM players WHERE is_bot = 1;
-INSERT INTO rankings (table_id, player_id, score, tag, updated_ms)
-SELECT 'mattzip', id, (random() * 1000000000)::bigint, '0', 0 FROM players WHERE is_bot = 1;
-ANALYZE;
-)sql";
-
-std::string withCount(std::string sql) {
-  const std::string n = std::to_string(seededPlayers());
-  for (auto at = sql.find("%N%"); at != std::string::npos; at = sql.find("%N%")) {
-    sql.replace(at, 3, n);
-  }
-  return sql;
-}
 
 struct Backend {
   std::unique_ptr<server::testkit::TempDir> dir = std::make_unique<server::testkit::TempDir>();
@@ -116,31 +82,23 @@ Backend& backend(const std::string& name) {
     return b;
   }
   const auto started = std::chrono::steady_clock::now();
-  auto seeded = (*conn)->script(withCount(name == "sqlite" ? kSqliteSeed : kPostgresSeed));
+  auto seeded = bench::seedPlayers(**conn, bench::seededPlayers(1000000));
   if (!seeded) {
     b.failure = seeded.error().message;
     return b;
   }
-  std::cerr << name << ": seeded " << seededPlayers() << " players in "
+  std::cerr << name << ": seeded " << bench::seededPlayers(1000000) << " players in "
             << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()
             << " s\n";
   showPlan(**conn, name == "sqlite");
 
-  b.process = std::make_unique<server::testkit::ServerProcess>(
-      b.storageUri, b.dir->path(),
-      std::vector<std::string>{"--rate-limit", "1000000", "--rate-burst", "1000000", "--log-level",
-                               "warn"});
+  b.process = std::make_unique<server::testkit::ServerProcess>(b.storageUri, b.dir->path(),
+                                                               bench::loadServerFlags());
   if (!b.process->start()) {
     b.failure = b.process->error();
     return b;
   }
-  HttpClient c(b.process->port());
-  for (int i = 0; i < kClients; ++i) {
-    json login = {{"CustomId", "bench-player-custom-id-" + std::to_string(i)},
-                  {"CreateAccount", true}};
-    auto r = json::parse(c.post("/Client/LoginWithCustomID", login.dump()).body, nullptr, false);
-    b.tickets.push_back(r["data"].value("SessionTicket", ""));
-  }
+  b.tickets = bench::signInPlayers(b.process->port(), kClients, "player");
   return b;
 }
 

@@ -9,25 +9,22 @@
 #include <optional>
 
 namespace server::testkit {
+namespace {
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
-std::string HttpReply::header(const std::string& lowerName) const {
-  for (const auto& [name, value] : headers) {
-    if (name == lowerName) return value;
-  }
-  return {};
-}
-
-struct HttpClient::Impl {
+// A loopback connection whose every operation has a deadline.
+struct Link {
   std::uint16_t port;
   int timeout;
   asio::io_context io;
   std::optional<beast::tcp_stream> stream;
   beast::flat_buffer buffer;
+
+  Link(std::uint16_t p, int seconds) : port(p), timeout(seconds) {}
 
   bool connect() {
     stream.emplace(io);
@@ -45,26 +42,34 @@ struct HttpClient::Impl {
 
   // The stream's deadline only holds for async operations: run them on our own context.
   template <class Op>
-  beast::error_code runAsync(Op op) {
+  beast::error_code runAsync(Op op, std::chrono::milliseconds limit) {
     beast::error_code result = asio::error::would_block;
+    stream->expires_after(limit);
     op([&](beast::error_code ec, std::size_t) { result = ec; });
     io.restart();
     io.run();
     return result;
   }
+  template <class Op>
+  beast::error_code runAsync(Op op) {
+    return runAsync(op, std::chrono::seconds(timeout));
+  }
 
-  HttpReply exchange(http::request<http::string_body>& req) {
+  bool sendBytes(const std::string& bytes) {
+    if (!stream) return false;
+    auto ec = runAsync([&](auto done) { asio::async_write(*stream, asio::buffer(bytes), done); });
+    if (ec) stream.reset();
+    return !ec;
+  }
+
+  // One answer; the connection is dropped when none came, and when the answer says the
+  // server closes it unless keepClosing asks to watch the close happen.
+  HttpReply readReply(bool keepClosing = false) {
     HttpReply reply;
-    stream->expires_after(std::chrono::seconds(timeout));
-    auto ec = runAsync([&](auto done) { http::async_write(*stream, req, done); });
-    if (ec) {
-      stream.reset();
-      return reply;
-    }
+    if (!stream) return reply;
     http::response_parser<http::string_body> parser;
     parser.body_limit(64u << 20);
-    stream->expires_after(std::chrono::seconds(timeout));
-    ec = runAsync([&](auto done) { http::async_read(*stream, buffer, parser, done); });
+    auto ec = runAsync([&](auto done) { http::async_read(*stream, buffer, parser, done); });
     if (ec) {
       stream.reset();
       return reply;
@@ -77,15 +82,26 @@ struct HttpClient::Impl {
       for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       reply.headers.emplace_back(std::move(name), std::string(field.value()));
     }
-    if (!res.keep_alive()) stream.reset();
+    if (!res.keep_alive() && reply.status >= 200 && !keepClosing) stream.reset();
     return reply;
   }
 };
 
-HttpClient::HttpClient(std::uint16_t port, int timeoutSeconds) : impl_(std::make_unique<Impl>()) {
-  impl_->port = port;
-  impl_->timeout = timeoutSeconds;
+}  // namespace
+
+std::string HttpReply::header(const std::string& lowerName) const {
+  for (const auto& [name, value] : headers) {
+    if (name == lowerName) return value;
+  }
+  return {};
 }
+
+struct HttpClient::Impl : Link {
+  using Link::Link;
+};
+
+HttpClient::HttpClient(std::uint16_t port, int timeoutSeconds)
+    : impl_(std::make_unique<Impl>(port, timeoutSeconds)) {}
 
 HttpClient::~HttpClient() = default;
 
@@ -102,7 +118,13 @@ HttpReply HttpClient::request(const std::string& method, const std::string& path
     req.keep_alive(true);
     req.body() = body;
     req.prepare_payload();
-    HttpReply reply = impl_->exchange(req);
+    auto ec = impl_->runAsync([&](auto done) { http::async_write(*impl_->stream, req, done); });
+    HttpReply reply;
+    if (ec) {
+      impl_->stream.reset();
+    } else {
+      reply = impl_->readReply();
+    }
     // A kept-alive connection the server closed meanwhile is retried once on a new one.
     if (reply.status != 0 || fresh) return reply;
   }
@@ -110,26 +132,36 @@ HttpReply HttpClient::request(const std::string& method, const std::string& path
 }
 
 HttpReply HttpClient::raw(const std::string& bytes) {
-  impl_->stream.reset();
-  if (!impl_->connect()) return {};
-  HttpReply reply;
-  impl_->stream->expires_after(std::chrono::seconds(impl_->timeout));
+  RawConnection connection(impl_->port, impl_->timeout);
+  if (!connection.send(bytes)) return {};
+  return connection.read();
+}
+
+struct RawConnection::Impl : Link {
+  using Link::Link;
+};
+
+RawConnection::RawConnection(std::uint16_t port, int timeoutSeconds)
+    : impl_(std::make_unique<Impl>(port, timeoutSeconds)) {
+  impl_->connect();
+}
+
+RawConnection::~RawConnection() = default;
+
+bool RawConnection::connected() const { return impl_->stream.has_value(); }
+
+bool RawConnection::send(const std::string& bytes) { return impl_->sendBytes(bytes); }
+
+HttpReply RawConnection::read() { return impl_->readReply(/*keepClosing=*/true); }
+
+bool RawConnection::closedByServer(int waitMs) {
+  if (!impl_->stream) return true;
+  if (impl_->buffer.size() > 0) return false;  // more was sent than has been read
+  char byte = 0;
   auto ec = impl_->runAsync(
-      [&](auto done) { asio::async_write(*impl_->stream, asio::buffer(bytes), done); });
-  if (ec) {
-    impl_->stream.reset();
-    return reply;
-  }
-  http::response_parser<http::string_body> parser;
-  impl_->stream->expires_after(std::chrono::seconds(impl_->timeout));
-  ec = impl_->runAsync(
-      [&](auto done) { http::async_read(*impl_->stream, impl_->buffer, parser, done); });
-  if (!ec) {
-    reply.status = parser.get().result_int();
-    reply.body = parser.get().body();
-  }
-  impl_->stream.reset();
-  return reply;
+      [&](auto done) { impl_->stream->async_read_some(asio::buffer(&byte, 1), done); },
+      std::chrono::milliseconds(waitMs));
+  return ec == asio::error::eof || ec == asio::error::connection_reset;
 }
 
 }  // namespace server::testkit

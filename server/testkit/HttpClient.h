@@ -38,4 +38,25 @@ class HttpClient {
   std::unique_ptr<Impl> impl_;
 };
 
+// One connection driven by hand, for the framing of requests: send any bytes, in as many
+// pieces as wanted, and read the answers one at a time.
+class RawConnection {
+ public:
+  explicit RawConnection(std::uint16_t port, int timeoutSeconds = 10);
+  ~RawConnection();
+  RawConnection(const RawConnection&) = delete;
+  RawConnection& operator=(const RawConnection&) = delete;
+
+  bool connected() const;
+  bool send(const std::string& bytes);
+  // The next answer, an interim "100 Continue" included; status 0 when none came.
+  HttpReply read();
+  // True when the server closes the connection within the wait without sending more.
+  bool closedByServer(int waitMs);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
 }  // namespace server::testkit

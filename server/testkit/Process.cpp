@@ -50,6 +50,18 @@ int waitFor(pid_t pid, std::chrono::milliseconds limit) {
   }
 }
 
+// Asks the process to end and waits 20 s before killing it; -1 when it had to be killed.
+int signalAndWait(pid_t pid, int signal) {
+  ::kill(pid, signal);
+  int status = waitFor(pid, std::chrono::seconds(20));
+  if (status == -2) {
+    ::kill(pid, SIGKILL);
+    waitFor(pid, std::chrono::seconds(5));
+    status = -1;
+  }
+  return status;
+}
+
 }  // namespace
 
 TempDir::TempDir() {
@@ -68,9 +80,26 @@ int runProgram(const std::vector<std::string>& argv, const std::string& logFile)
   return waitFor(pid, std::chrono::minutes(2));
 }
 
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::string& logFile)
+    : pid_(spawn(argv, logFile)) {}
+
+ChildProcess::~ChildProcess() { stop(SIGTERM); }
+
+bool ChildProcess::running() {
+  if (pid_ > 0 && waitFor(pid_, std::chrono::milliseconds(0)) != -2) pid_ = -1;
+  return pid_ > 0;
+}
+
+int ChildProcess::stop(int signal) {
+  if (pid_ <= 0) return -1;
+  const int status = signalAndWait(pid_, signal);
+  pid_ = -1;
+  return status;
+}
+
 ServerProcess::ServerProcess(const std::string& storage, const std::filesystem::path& workDir,
-                             std::vector<std::string> extra)
-    : storage_(storage), dir_(workDir), extra_(std::move(extra)) {}
+                             std::vector<std::string> extra, std::vector<std::string> launcher)
+    : storage_(storage), dir_(workDir), extra_(std::move(extra)), launcher_(std::move(launcher)) {}
 
 ServerProcess::~ServerProcess() {
   if (pid_ > 0) stop();
@@ -79,9 +108,9 @@ ServerProcess::~ServerProcess() {
 bool ServerProcess::start() {
   ++runs_;
   const auto portFile = dir_ / ("port-" + std::to_string(runs_));
-  std::vector<std::string> argv = {TUGRA_SERVER_BINARY, "--listen", "127.0.0.1:0",
-                                   "--storage",         storage_,   "--port-file",
-                                   portFile.string()};
+  std::vector<std::string> argv = launcher_;
+  argv.insert(argv.end(), {TUGRA_SERVER_BINARY, "--listen", "127.0.0.1:0", "--storage", storage_,
+                           "--port-file", portFile.string()});
   argv.insert(argv.end(), extra_.begin(), extra_.end());
   pid_ = spawn(argv, (dir_ / "server.log").string());
   if (pid_ < 0) {
@@ -112,13 +141,7 @@ bool ServerProcess::start() {
 
 int ServerProcess::stop() {
   if (pid_ <= 0) return -1;
-  ::kill(pid_, SIGTERM);
-  int status = waitFor(pid_, std::chrono::seconds(20));
-  if (status == -2) {
-    ::kill(pid_, SIGKILL);
-    waitFor(pid_, std::chrono::seconds(5));
-    status = -1;
-  }
+  const int status = signalAndWait(pid_, SIGTERM);
   pid_ = -1;
   return status;
 }

@@ -26,12 +26,29 @@ class TempDir {
 // Runs a program to its end; its output goes to logFile. Returns the exit status, or -1.
 int runProgram(const std::vector<std::string>& argv, const std::string& logFile);
 
+// A program running beside us, its output going to logFile; stopped when the object goes.
+class ChildProcess {
+ public:
+  ChildProcess(const std::vector<std::string>& argv, const std::string& logFile);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  bool running();  // false once it has exited
+  // Sends the signal and waits (at most 20 s, then SIGKILL); returns the exit status.
+  int stop(int signal);
+
+ private:
+  pid_t pid_ = -1;
+};
+
 // The game server as a child process on a loopback port it picks itself.
 class ServerProcess {
  public:
-  // storage: "sqlite:FILE" or a PostgreSQL URI; extra: more settings flags.
+  // storage: "sqlite:FILE" or a PostgreSQL URI; extra: more settings flags; launcher: a
+  // command the server runs under ({"taskset", "-c", "0,1"}).
   ServerProcess(const std::string& storage, const std::filesystem::path& workDir,
-                std::vector<std::string> extra = {});
+                std::vector<std::string> extra = {}, std::vector<std::string> launcher = {});
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
@@ -50,6 +67,7 @@ class ServerProcess {
   std::string storage_;
   std::filesystem::path dir_;
   std::vector<std::string> extra_;
+  std::vector<std::string> launcher_;
   pid_t pid_ = -1;
   std::uint16_t port_ = 0;
   std::string error_;

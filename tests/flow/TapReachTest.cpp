@@ -271,6 +271,13 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
        },
        Over::DimmedScreen},
       {"the upgrade window's flags", upgrades("FlagBtn", false), Over::DimmedScreen},
+      {"the story of a first start",
+       [](MainRun& run) {
+         run.harness.Find("StoryScreen")->SetActive(true);
+         run.harness.Find("Tutorial")->SetActive(true);
+         return Shown(run, "StoryScreen");
+       },
+       Over::DimmedScreen},
       {"story cleared", story("TutorialComp"), Over::DimmedScreen},
       {"story skipped", story("TutorialSkip"), Over::DimmedScreen},
   };

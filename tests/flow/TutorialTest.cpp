@@ -1,6 +1,5 @@
-// The first-start story, played as a player plays it. Taps on controls go through the game's
-// input by name (press, release, click, as a real tap gives them) until the harness taps at
-// screen points; Tap() is the one place to change then.
+// The first-start story, played as a player plays it: every tap lands at the centre of what
+// its control draws, through the layout and the game's input.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -41,12 +40,9 @@ class StoryRun : public testing::MainSceneRun {
   platform::KeyValueStore& save() { return *services.store; }
   TutorialManager& story() { return *harness.Behaviour<TutorialManager>("Tutorial"); }
 
-  // A player's tap on a control, through the game's input now.
-  base::Status TapNow(std::string_view name) {
-    if (base::Status pressed = harness.Press(name); !pressed) return pressed;
-    if (base::Status released = harness.Release(name); !released) return released;
-    return harness.Click(name);
-  }
+  // A player's tap at the centre of what the control draws, through the layout and the
+  // game's input now.
+  base::Status TapNow(std::string_view name) { return harness.Tap(name); }
   // The same, then the frame it is seen in.
   base::Status Tap(std::string_view name) {
     base::Status tapped = TapNow(name);
@@ -306,8 +302,8 @@ TEST(Story, SkippingAtAnyPointEndsTheStoryForGoodWithoutTheGift) {
     if (c.cancelFirst) {
       ASSERT_TRUE(run.Tap("TutoSkipBtn"));
       ASSERT_TRUE(run.harness.IsActive("TutorialSkip"));
-      // A tap beside the question does not move the story on behind it.
-      ASSERT_TRUE(run.Tap("TutorialTapArea"));
+      // The question covers the story: a tap beside it does not move the story on.
+      EXPECT_FALSE(run.Tap("TutorialTapArea"));
       EXPECT_FALSE(run.story().isButtonClicked);
       ASSERT_TRUE(run.Tap("TutorialSkipCloseBtn"));
       EXPECT_FALSE(run.harness.IsActive("TutorialSkip"));

@@ -145,29 +145,39 @@ TEST_P(GameApiTest, CloudStorageKeepsLargeSnapshotsPrivately) {
       call("/v1/storage/save", {{"key", key}, {"value", snapshot}, {"private", true}}, me.ticket)
           .status,
       200);
-  ASSERT_EQ(
-      call("/v1/storage/save",
-           {{"key", key + "_Check"}, {"value", "2024-01-01-10-00-00*5000*12.5*3*4*5"}}, me.ticket)
-          .status,
-      200);
+  ASSERT_EQ(call("/v1/storage/save",
+                 {{"key", key + "_Check"},
+                  {"value", "2024-01-01-10-00-00*5000*12.5*3*4*5"},
+                  {"private", true}},
+                 me.ticket)
+                .status,
+            200);
   auto loaded = call("/v1/storage/load", {{"key", key}}, me.ticket);
   ASSERT_EQ(loaded.status, 200);
   EXPECT_TRUE(loaded.body["value"] == snapshot);
   // Another player asking for the same key reads their own (empty) storage.
   expectRefusal(call("/v1/storage/load", {{"key", key}}, you.ticket), 404, "KeyNotFound");
 
-  ASSERT_EQ(call("/v1/storage/save", {{"key", key + "_Check"}, {"value", "AAA"}}, me.ticket).status,
+  ASSERT_EQ(call("/v1/storage/save", {{"key", key + "_Check"}, {"value", "AAA"}, {"private", true}},
+                 me.ticket)
+                .status,
             200);
   EXPECT_EQ(call("/v1/storage/load", {{"key", key + "_Check"}}, me.ticket).body["value"], "AAA");
 
+  // Only private storage exists, and a save says so.
   expectRefusal(
       call("/v1/storage/save", {{"key", key}, {"value", "x"}, {"private", false}}, me.ticket), 400,
       "InvalidRequest");
-  expectRefusal(call("/v1/storage/save",
-                     {{"key", key}, {"value", std::string((6u << 20) + 1, 'x')}}, me.ticket),
-                413, "ValueTooLarge");
-  expectRefusal(call("/v1/storage/save", {{"key", key}, {"value", 5}}, me.ticket), 400,
+  expectRefusal(call("/v1/storage/save", {{"key", key}, {"value", "x"}}, me.ticket), 400,
                 "InvalidRequest");
+  expectRefusal(call("/v1/storage/save",
+                     {{"key", key}, {"value", std::string((6u << 20) + 1, 'x')}, {"private", true}},
+                     me.ticket),
+                413, "ValueTooLarge");
+  expectRefusal(
+      call("/v1/storage/save", {{"key", key}, {"value", 5}, {"private", true}}, me.ticket), 400,
+      "InvalidRequest");
+  EXPECT_EQ(call("/v1/storage/load", {{"key", key + "_Check"}}, me.ticket).body["value"], "AAA");
 }
 
 TEST_P(GameApiTest, RankingsKeepEachPlayersBestAndListNicknames) {

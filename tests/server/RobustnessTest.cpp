@@ -77,6 +77,7 @@ TEST_P(RobustnessTest, SecretsNeverReachTheLog) {
 TEST_P(RobustnessTest, KillingTheServerMidWriteLosesNoAnsweredWrite) {
   auto me = identity("durable", "튼튼");
   std::atomic<int> answered{0};
+  std::atomic<int> writing{3};
   std::atomic<bool> stop{false};
   std::vector<std::vector<int>> done(3);
   std::vector<std::thread> writers;
@@ -85,18 +86,22 @@ TEST_P(RobustnessTest, KillingTheServerMidWriteLosesNoAnsweredWrite) {
       testkit::HttpClient c(server_->port(), 5);
       for (int i = 0; !stop; ++i) {
         const std::string key = "w" + std::to_string(w) + "-" + std::to_string(i);
-        auto r = c.post("/v1/storage/save", json{{"key", key}, {"value", "value-of-" + key}}.dump(),
+        auto r = c.post("/v1/storage/save",
+                        json{{"key", key}, {"value", "value-of-" + key}, {"private", true}}.dump(),
                         {{"Authorization", "Bearer " + me.ticket}});
         if (r.status != 200) break;
         done[w].push_back(i);
         ++answered;
       }
+      --writing;
     });
   }
-  while (answered < 90) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (answered < 90 && writing > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const bool stillWriting = writing > 0;
   server_->kill();
   stop = true;
   for (auto& t : writers) t.join();
+  ASSERT_TRUE(stillWriting) << "the writers stopped before the kill";
 
   ASSERT_TRUE(server_->start()) << server_->error();
   testkit::HttpClient after(server_->port());

@@ -142,10 +142,14 @@ TEST(UpgradePanel, EachLineWritesItsValueAndShowsTheChangeAndPrice) {
     run.store.SetInt(c.levelKey, c.level);
     run.groggy().PowerUP_Init();
     const std::string name = names[c.line - 1];
-    if (c.valueKey) EXPECT_EQ(run.Text(c.valueKey), c.value);
+    if (c.valueKey) {
+      EXPECT_EQ(run.Text(c.valueKey), c.value);
+    }
     EXPECT_EQ(run.harness.Text(name + "_TEXT"), c.text);
     EXPECT_EQ(run.harness.Text(name + "_LV"), "Lv. " + std::to_string(c.level));
-    if (!c.price.empty()) EXPECT_EQ(run.harness.Text(name + "_Price"), c.price);
+    if (!c.price.empty()) {
+      EXPECT_EQ(run.harness.Text(name + "_Price"), c.price);
+    }
   }
   EXPECT_EQ(run.store.GetFloat("MattzipStat"), 30.0f);
 }
