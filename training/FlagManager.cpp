@@ -162,25 +162,9 @@ bool FlagManager::Buy(int flag) {
   return true;
 }
 
-void FlagManager::BtnDown(int flag) {
-  if (!FlagOf(flag)) return;
-  holdStarts_[flag - 1].Stop();
-  holdStarts_[flag - 1] = Invoke([this, flag] { InvoDown(flag); }, kHoldDelaySeconds);
-}
-
-void FlagManager::InvoDown(int flag) {
-  if (FlagOf(flag)) isBtnDown[flag - 1] = true;
-}
-
-void FlagManager::BtnUP(int flag) {
-  if (!FlagOf(flag)) return;
-  holdStarts_[flag - 1].Stop();
-  isBtnDown[flag - 1] = false;
-}
-
 void FlagManager::FixedUpdate() {
   for (int flag : kHoldOrder) {
-    if (isBtnDown[flag - 1]) (void)Buy(flag);
+    if (held.IsHeld(flag)) (void)Buy(flag);
   }
 }
 

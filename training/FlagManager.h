@@ -8,7 +8,7 @@
 
 #include "core/DoubleToStringNum.h"
 #include "engine/Behaviour.h"
-#include "engine/Routine.h"
+#include "training/HeldButtons.h"
 
 namespace engine {
 class Node;
@@ -48,8 +48,8 @@ class FlagManager : public engine::Behaviour {
   // The panel's objects of each flag, by button number.
   std::array<FlagNodes, kFlagCount> flags{};
   core::DoubleToStringNum dts;
-  // isBtnDown1 ... isBtnDown4: flag n is held and buys once every fixed step.
-  std::array<bool, kFlagCount> isBtnDown{};
+  // The held flags (isBtnDown1 ... isBtnDown4); each buys once every fixed step.
+  HeldButtons<kFlagCount> held;
 
   // The ssalbap price of the next level at a level: the price index's base, plus for every
   // level i below it the step and the step's growth times floor(i / 20). 0 for another index.
@@ -65,9 +65,9 @@ class FlagManager : public engine::Behaviour {
   // One level of flag n, paid in the same tick; false when it cannot be bought.
   bool Buy(int flag);
   // Hold-to-repeat of flag n: the press starts the hold 0.3 s later, the release ends it.
-  void BtnDown(int flag);
-  void BtnUP(int flag);
-  void InvoDown(int flag);
+  void BtnDown(int flag) { held.BtnDown(*this, flag, kHoldDelaySeconds); }
+  void BtnUP(int flag) { held.BtnUP(flag); }
+  void InvoDown(int flag) { held.InvoDown(flag); }
 
   bool is1Recov_Cheak() { return Cheak(1); }
   bool is2Stamina_Cheak() { return Cheak(2); }
@@ -85,7 +85,6 @@ class FlagManager : public engine::Behaviour {
   bool PanelShown() const;
 
   HomeField& field_;
-  std::array<engine::RoutineHandle, kFlagCount> holdStarts_;
   bool refreshing_ = false;
   // The purse forgets its listener when the token goes.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -16,6 +16,7 @@
 #include "engine/SceneSingleton.h"
 #include "platform/AdsKit.h"
 #include "shell/PowerUPManager.h"
+#include "training/HeldButtons.h"
 
 namespace engine {
 class Node;
@@ -146,8 +147,8 @@ class GroggyManager : public engine::SceneSingleton<GroggyManager>, public shell
 
   // Line n at index n - 1; a line left unwired shows nothing and still sells.
   std::array<UpgradeLineNodes, kUpgradeLineCount> upgradeLines{};
-  // isBtnDown1 ... isBtnDown14: line n is held, and buys once every fixed step.
-  std::array<bool, kUpgradeLineCount> isBtnDown{};
+  // The held lines (isBtnDown1 ... isBtnDown14); each buys once every fixed step.
+  HeldButtons<kUpgradeLineCount> held;
 
   // The prices of the gold lines before the artifact discount: normal index 0-3 as a whole
   // number text (empty for another index), percentage index 4-8 rounded to even (0 for
@@ -167,9 +168,9 @@ class GroggyManager : public engine::SceneSingleton<GroggyManager>, public shell
   // One level of line n, paid in the same tick; false when it cannot be bought.
   bool BuyLine(int line);
   // Hold-to-repeat of line n: the press starts the hold 0.3 s later, the release ends it.
-  void BtnDown(int line);
-  void BtnUP(int line);
-  void InvoDown(int line);
+  void BtnDown(int line) { held.BtnDown(*this, line, kHoldDelaySeconds); }
+  void BtnUP(int line) { held.BtnUP(line); }
+  void InvoDown(int line) { held.InvoDown(line); }
   void FixedUpdate() override;
 
   bool Power_UP_Cheak() { return Cheak(1); }
@@ -241,7 +242,6 @@ class GroggyManager : public engine::SceneSingleton<GroggyManager>, public shell
   engine::RoutineHandle refill_;
   std::string lastTickProblem_;  // logged once until it changes
 
-  std::array<engine::RoutineHandle, kUpgradeLineCount> holdStarts_;
   bool missingListsLogged_ = false;
   bool questCounted_ = false;  // a purchase changed mission list 1 since its last save
   bool refreshing_ = false;

@@ -50,17 +50,13 @@ std::string DiamondCriticalChance(std::int32_t level) {
   return core::FormatFloatGeneral(static_cast<float>(level) * 0.05f);
 }
 
-base::Status WriteText(void (core::SavedPrefs::*set)(std::string_view), PlayerPrefsManager& prefs,
-                       const std::string& value) {
-  (prefs.*set)(value);
-  return base::Ok();
-}
+using P = core::SavedPrefs;
 
 struct Line {
   std::string_view name;     // its scene objects are name + "_TEXT", "_Price", ...
   std::string_view maxName;  // its maximum marker
-  std::int32_t (core::SavedPrefs::*level)() const;
-  void (core::SavedPrefs::*setLevel)(std::int32_t);
+  std::int32_t (P::*level)() const;
+  void (P::*setLevel)(std::int32_t);
   std::int32_t cap;
   Currency currency;
   int priceIndex;  // gold lines: normal 0-3, percentage 4-8
@@ -69,76 +65,56 @@ struct Line {
   std::string_view panelText;
   bool percent;  // shown with "%"; else in unit letters
   std::string (*value)(std::int32_t level);
-  // Stores the value of the level; null for the lines read as levels.
-  base::Status (*write)(PlayerPrefsManager& prefs, const std::string& value);
+  // Where the value of the level is stored: a text key's setter, or a rule of its own; the
+  // recovery percents have neither, the recovery formula reads their levels.
+  void (P::*setText)(std::string_view) = nullptr;
+  base::Status (*write)(PlayerPrefsManager& prefs, const std::string& value) = nullptr;
 };
 
-using P = core::SavedPrefs;
+base::Status WriteMaxHp(PlayerPrefsManager& prefs, const std::string& value) {
+  return prefs.set_Stat_MaxHP(value);
+}
+base::Status WriteRecovery(PlayerPrefsManager& prefs, const std::string& value) {
+  prefs.Store().SetString("Stat_Recov", value);
+  return base::Ok();
+}
+base::Status WriteToughness(PlayerPrefsManager& prefs, const std::string& value) {
+  const base::Expected<double> toughness = kNumbers.PanByulGi(value);
+  if (!toughness) return toughness.error();
+  prefs.set_MattzipStat(static_cast<float>(*toughness));
+  return base::Ok();
+}
 
 const Line kLines[GroggyManager::kUpgradeLineCount] = {
     {"POWER_UP", "POWER_UP_Max", &P::ATK_Lv, &P::set_ATK_Lv, 50000, Currency::Gold, 0, 0, 0,
-     "공격력 ", false, AttackValue,
-     [](PlayerPrefsManager& p, const std::string& v) {
-       return WriteText(&P::set_RawAttackDamage, p, v);
-     }},
+     "공격력 ", false, AttackValue, &P::set_RawAttackDamage},
     {"HP_UP", "HP_UP_Max", &P::Mat_HP_Lv, &P::set_Mat_HP_Lv, 50000, Currency::Gold, 1, 0, 0,
-     "체력 ", false, MaxHpValue,
-     [](PlayerPrefsManager& p, const std::string& v) { return p.set_Stat_MaxHP(v); }},
+     "체력 ", false, MaxHpValue, nullptr, WriteMaxHp},
     {"Recov_UP", "Recov_UP_Max", &P::Recov_Lv, &P::set_Recov_Lv, 50000, Currency::Gold, 2, 0, 0,
-     "체력 회복력 ", false, RecoveryValue,
-     [](PlayerPrefsManager& p, const std::string& v) {
-       p.Store().SetString("Stat_Recov", v);
-       return base::Ok();
-     }},
+     "체력 회복력 ", false, RecoveryValue, nullptr, WriteRecovery},
     {"Mat_HP_UP", "Mat_HP_UP_May", &P::Mattzip_Lv, &P::set_Mattzip_Lv, 50000, Currency::Gold, 3, 0,
-     0, "맷집 ", false, ToughnessValue,
-     [](PlayerPrefsManager& p, const std::string& v) -> base::Status {
-       const base::Expected<double> value = kNumbers.PanByulGi(v);
-       if (!value) return value.error();
-       p.set_MattzipStat(static_cast<float>(*value));
-       return base::Ok();
-     }},
+     0, "맷집 ", false, ToughnessValue, nullptr, WriteToughness},
     {"ATK_PER_UP", "ATK_PER_UP_Max", &P::ATK_PER_UP_Lv, &P::set_ATK_PER_UP_Lv, 10000,
-     Currency::Gold, 4, 0, 0, "공격력 ", true, HalfPercent,
-     [](PlayerPrefsManager& p, const std::string& v) {
-       return WriteText(&P::set_ATK_PER_UP, p, v);
-     }},
+     Currency::Gold, 4, 0, 0, "공격력 ", true, HalfPercent, &P::set_ATK_PER_UP},
     {"HP_PER_UP", "HP_PER_UP_Max", &P::HP_PER_UP_Lv, &P::set_HP_PER_UP_Lv, 10000, Currency::Gold, 5,
-     0, 0, "체력 ", true, HalfPercent,
-     [](PlayerPrefsManager& p, const std::string& v) {
-       return WriteText(&P::set_HP_PER_UP, p, v);
-     }},
+     0, 0, "체력 ", true, HalfPercent, &P::set_HP_PER_UP},
     {"Dia_ATK_PER_UP", "Dia_ATK_PER_UP_Max", &P::Dia_ATK_PER_UP_Lv, &P::set_Dia_ATK_PER_UP_Lv, 999,
-     Currency::Diamond, -1, 100, 50, "공격력 ", true, TenPercent,
-     [](PlayerPrefsManager& p, const std::string& v) {
-       return WriteText(&P::set_Dia_ATK_PER_UP, p, v);
-     }},
+     Currency::Diamond, -1, 100, 50, "공격력 ", true, TenPercent, &P::set_Dia_ATK_PER_UP},
     {"Dia_HP_PER_UP", "Dia_HP_PER_UP_Max", &P::Dia_HP_PER_UP_Lv, &P::set_Dia_HP_PER_UP_Lv, 999,
-     Currency::Diamond, -1, 200, 100, "체력 ", true, TenPercent,
-     [](PlayerPrefsManager& p, const std::string& v) {
-       return WriteText(&P::set_Dia_HP_PER_UP, p, v);
-     }},
+     Currency::Diamond, -1, 200, 100, "체력 ", true, TenPercent, &P::set_Dia_HP_PER_UP},
     {"CRC_UP", "CRC_UP_Max", &P::CRC_UP_Lv, &P::set_CRC_UP_Lv, 10000, Currency::Gold, 6, 0, 0,
-     "치명타 확률 ", true, CriticalChance,
-     [](PlayerPrefsManager& p, const std::string& v) { return WriteText(&P::set_CRC_UP, p, v); }},
+     "치명타 확률 ", true, CriticalChance, &P::set_CRC_UP},
     {"CRD_UP", "CRD_UP_Max", &P::CRD_UP_Lv, &P::set_CRD_UP_Lv, 10000, Currency::Gold, 7, 0, 0,
-     "치명타 대미지 ", true, CriticalDamage,
-     [](PlayerPrefsManager& p, const std::string& v) { return WriteText(&P::set_CRD_UP, p, v); }},
+     "치명타 대미지 ", true, CriticalDamage, &P::set_CRD_UP},
     {"Dia_CRC_UP", "Dia_CRC_UP_Max", &P::Dia_CRC_UP_Lv, &P::set_Dia_CRC_UP_Lv, 500,
      Currency::Diamond, -1, 100, 100, "치명타 확률 ", true, DiamondCriticalChance,
-     [](PlayerPrefsManager& p, const std::string& v) {
-       return WriteText(&P::set_Dia_CRC_UP, p, v);
-     }},
+     &P::set_Dia_CRC_UP},
     {"Dia_CRD_UP", "Dia_CRD_UP_Max", &P::Dia_CRD_UP_Lv, &P::set_Dia_CRD_UP_Lv, 500,
-     Currency::Diamond, -1, 50, 50, "치명타 대미지 ", true, TenPercent,
-     [](PlayerPrefsManager& p, const std::string& v) {
-       return WriteText(&P::set_Dia_CRD_UP, p, v);
-     }},
-    // The recovery percents are read as levels by the recovery formula.
+     Currency::Diamond, -1, 50, 50, "치명타 대미지 ", true, TenPercent, &P::set_Dia_CRD_UP},
     {"Gold_Recov_Per_UP", "Gold_Recov_Per_UP_Max", &P::Gold_RECOV_UP_Lv, &P::set_Gold_RECOV_UP_Lv,
-     9999, Currency::Gold, 8, 0, 0, "체력 회복력 ", true, TenPercent, nullptr},
+     9999, Currency::Gold, 8, 0, 0, "체력 회복력 ", true, TenPercent},
     {"Dia_Recov_Per_UP", "Dia_Recov_Per_UP_Max", &P::Dia_RECOV_UP_Lv, &P::set_Dia_RECOV_UP_Lv, 9999,
-     Currency::Diamond, -1, 75, 75, "체력 회복력 ", true, TenPercent, nullptr},
+     Currency::Diamond, -1, 75, 75, "체력 회복력 ", true, TenPercent},
 };
 
 const Line* LineOf(int line) {
@@ -245,6 +221,7 @@ void GroggyManager::DrawLine(int line, std::int32_t level) {
   core::PlayerPrefsManager& prefs = *Prefs();
   const std::string value = d.value(level);
   const std::string next = d.value(level + 1);
+  if (d.setText) (prefs.*d.setText)(value);
   if (d.write) {
     engine::ReportIfFailed("GroggyManager.PowerUP_Init: " + std::string(d.name),
                            d.write(prefs, value));
@@ -373,25 +350,9 @@ void GroggyManager::CountPurchase(int line) {
 
 // --- hold-to-repeat ----------------------------------------------------------------------------
 
-void GroggyManager::BtnDown(int line) {
-  if (!LineOf(line)) return;
-  holdStarts_[line - 1].Stop();
-  holdStarts_[line - 1] = Invoke([this, line] { InvoDown(line); }, kHoldDelaySeconds);
-}
-
-void GroggyManager::InvoDown(int line) {
-  if (LineOf(line)) isBtnDown[line - 1] = true;
-}
-
-void GroggyManager::BtnUP(int line) {
-  if (!LineOf(line)) return;
-  holdStarts_[line - 1].Stop();
-  isBtnDown[line - 1] = false;
-}
-
 void GroggyManager::FixedUpdate() {
   for (int line = 1; line <= kUpgradeLineCount; ++line) {
-    if (isBtnDown[line - 1]) (void)BuyLine(line);
+    if (held.IsHeld(line)) (void)BuyLine(line);
   }
 }
 

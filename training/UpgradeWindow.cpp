@@ -273,8 +273,8 @@ void AddStatPage(engine::Node& window, shell::PowerUPManager& pages, GroggyManag
 
 // --- the weapons -------------------------------------------------------------------------------
 
-void AddWeaponRow(engine::Node& list, int index, const std::string& picture,
-                  PunchManager& punches, shell::AudioManager* audio) {
+void AddWeaponRow(engine::Node& list, int index, const std::string& picture, PunchManager& punches,
+                  shell::AudioManager* audio) {
   engine::Node& row = AddCard(list, "Weapon" + std::to_string(index + 1), RowY(index));
   engine::Node& slot = Unsqueezed(row.AddChild("ImgSlot"));
   slot.transform.localPosition = {kSlotX, 0.0f, 0.2f};

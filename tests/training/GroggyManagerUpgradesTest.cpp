@@ -368,7 +368,7 @@ TEST_F(UpgradeHold, StopsWhenTheWindowHidesTheButtonLocksTheListScrollsOrTheGame
     const std::int32_t atCancel = Level();
     run.harness.Advance(1.0);
     EXPECT_EQ(Level(), atCancel);
-    EXPECT_FALSE(run.groggy().isBtnDown[2]);
+    EXPECT_FALSE(run.groggy().held.isBtnDown[2]);
     // Shown again, the button buys only when pressed again.
     run.harness.Find(std::string(UpgradeRun::kWindow))->SetActive(true);
     run.harness.game().Focus(true);
