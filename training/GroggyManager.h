@@ -163,6 +163,8 @@ class GroggyManager : public engine::SceneSingleton<GroggyManager>, public shell
   // Reads every level, writes the values they make, draws the panel and the character sheet,
   // sets the mission counters to the levels and greys what cannot be paid.
   void PowerUP_Init() override;
+  // Listens to the purse, so the grey covers follow the balances while the panel is shown.
+  void Awake() override;
   // Whether line n can be bought now; shows its cover or its maximum marker.
   bool Cheak(int line);
   // One level of line n, paid in the same tick; false when it cannot be bought.
@@ -225,8 +227,6 @@ class GroggyManager : public engine::SceneSingleton<GroggyManager>, public shell
   std::string UnitText(double value) const;
 
   // The stat-upgrade panel's pieces (training/GroggyManagerUpgrades.cpp).
-  void Awake() override;
-  base::Status WriteLineValue(int line, const std::string& value);
   void DrawLine(int line, std::int32_t level);
   void DrawCharacterSheet();
   void SetMissionCounters();
@@ -245,7 +245,7 @@ class GroggyManager : public engine::SceneSingleton<GroggyManager>, public shell
   bool missingListsLogged_ = false;
   bool questCounted_ = false;  // a purchase changed mission list 1 since its last save
   bool refreshing_ = false;
-  // The purse's listener checks it: it may outlive the manager.
+  // The purse forgets the panel's listener once this token is gone.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
