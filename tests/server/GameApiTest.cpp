@@ -1,3 +1,7 @@
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
 #include "server/Admin.h"
 #include "tests/server/ServerFixture.h"
 
@@ -36,6 +40,34 @@ TEST_P(GameApiTest, IdentityIsTheSameAccountAsTheCustomIdLogin) {
   ASSERT_EQ(time.status, 200);
   EXPECT_GT(time.body["serverTime"].get<std::int64_t>(), 1600000000000LL);
   EXPECT_EQ(call("/v1/access", json::object(), nano.ticket).status, 200);
+}
+
+// The game's trusted clock sets itself by this answer: no ticket, the server's own time in
+// milliseconds, and the same moment as text.
+TEST_P(GameApiTest, TheTimeNeedsNoTicketAndIsTheServersClock) {
+  const auto wall = [] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  };
+  const std::int64_t before = wall();
+  auto time = parse(client_->request("GET", "/v1/time", ""));
+  const std::int64_t after = wall();
+  ASSERT_EQ(time.status, 200) << time.body.dump();
+  EXPECT_EQ(time.body.value("status", ""), "success");
+  const std::int64_t served = time.body["serverTime"].get<std::int64_t>();
+  EXPECT_GE(served, before);
+  EXPECT_LE(served, after);
+  const std::time_t seconds = static_cast<std::time_t>(served / 1000);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char iso[32];
+  std::snprintf(iso, sizeof iso, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
+                utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                static_cast<int>(served % 1000));
+  EXPECT_EQ(time.body.value("iso", ""), iso);
+
+  EXPECT_EQ(parse(client_->request("POST", "/v1/time", "{}")).status, 405);
 }
 
 TEST_P(GameApiTest, MailIsListedAndClaimedOnce) {
