@@ -61,7 +61,7 @@ TEST(Boosters, AnAdAddsItsTimeToARunningBuffAndStartsOneThatRanOut) {
     run.Play(1.0);
     EXPECT_TRUE(buff.on(run));
     const double left = buff.adExpired + buff.adRunning - 1.0;
-    char shown[16];
+    char shown[32];
     std::snprintf(shown, sizeof shown, "%02d:%02d:%02d", 0, static_cast<int>(left) / 60,
                   static_cast<int>(left) % 60);
     EXPECT_EQ(run.Text(buff.time), std::string(shown)) << "the time left, on the home screen";
