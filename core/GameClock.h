@@ -31,7 +31,6 @@ class GameClock : public engine::SceneSingleton<GameClock> {
   void OnApplicationQuit() override;
 
   std::int64_t NowUnixMicros();
-  double NowSeconds() { return static_cast<double>(NowUnixMicros()) / 1e6; }
   // The player's calendar at a moment, and now.
   platform::CivilTime LocalTime(std::int64_t unixMicros);
   platform::CivilTime LocalNow() { return LocalTime(NowUnixMicros()); }

@@ -1,5 +1,6 @@
 #include "core/MomentText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -26,16 +27,10 @@ std::chrono::year_month_day DateOf(const platform::CivilTime& time) {
 }  // namespace
 
 std::string MomentText(std::int64_t unixMicros) {
-  std::int64_t ticks = kTicksAt1970;
-  const std::int64_t lowest = -kTicksAt1970 / kTicksPerMicro;
-  const std::int64_t highest = (kMaxTicks - kTicksAt1970) / kTicksPerMicro;
-  if (unixMicros <= lowest) {
-    ticks = 0;
-  } else if (unixMicros >= highest) {
-    ticks = kMaxTicks;
-  } else {
-    ticks = kTicksAt1970 + unixMicros * kTicksPerMicro;
-  }
+  // Moments beyond the dates a packed date holds are written as its first or last.
+  constexpr std::int64_t kFirst = -kTicksAt1970 / kTicksPerMicro;
+  constexpr std::int64_t kLast = (kMaxTicks - kTicksAt1970) / kTicksPerMicro;
+  const std::int64_t ticks = kTicksAt1970 + std::clamp(unixMicros, kFirst, kLast) * kTicksPerMicro;
   return std::to_string(static_cast<std::int64_t>(static_cast<std::uint64_t>(ticks) | kUtcKind));
 }
 
@@ -50,8 +45,9 @@ base::Expected<std::optional<std::int64_t>> ReadMomentText(std::string_view text
   const auto kind = static_cast<std::uint64_t>(packed) >> 62;
   std::int64_t ticks = packed & kTicksMask;
   if (kind >= 2 && ticks > kTicksCeiling - kTicksPerDay) ticks -= kTicksCeiling;  // before year 1
-  if (ticks > kMaxTicks)
+  if (ticks > kMaxTicks) {
     return base::Error{"\"" + std::string(text) + "\" lies past the year 9999"};
+  }
   std::int64_t micros = MicrosFromTicks(ticks);
   // The unspecified kind counts the player's wall clock, the other kinds count UTC.
   if (kind == 0) micros -= std::int64_t{utcOffsetSeconds} * 1'000'000;

@@ -12,8 +12,8 @@ namespace core {
 
 // The save keeps a moment (a booster's end, the next key, the roulette's cool-down) as the
 // decimal text of a packed 64-bit date: 100 ns ticks since 0001-01-01 in the low 62 bits and
-// the kind in the top two (0 unspecified, 1 UTC, 2 or 3 local). "0" is "not set". This game
-// writes the UTC kind; saves of the phone game hold the local kind, whose ticks are UTC too.
+// the kind in the top two (0 unspecified, 1 UTC, 2 or 3 local). "0" is "not set". The game
+// writes the UTC kind; older saves hold the local kind, whose ticks are UTC too.
 inline constexpr std::string_view kMomentNotSet = "0";
 
 // The UTC-kind text of a moment (microseconds since 1970 UTC).

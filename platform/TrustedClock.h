@@ -64,7 +64,6 @@ class TrustedClock final : public Clock {
  private:
   struct Anchor;
   Clock& device_;
-  Monotonic monotonic_;
   Server server_;
   std::shared_ptr<Anchor> anchor_;  // shared with the answer that may come after the clock
 };

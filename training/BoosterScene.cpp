@@ -148,7 +148,7 @@ Boosters AddBuffs(const BoosterParts& parts, engine::Node& holder, engine::Node&
   made.body =
       &holder.AddChild(kBuffs[2].node).AddBehaviour<Booster_Body>(field, *parts.clock, parts.ads);
   shell::PopUpObjectManager* popUps = field.popUps;
-  const std::array<TimedBuff*, 3> buffs{made.autoAttack, made.power, made.body};
+  const std::array<TimedBuff*, 3> buffs = Buffs(made);
   for (std::size_t i = 0; i < buffs.size(); ++i) {
     TimedBuff* buff = buffs[i];
     buff->view = &AddBuffView(bar, kBuffs[i], kBarY[i]);
@@ -162,7 +162,7 @@ Boosters AddBuffs(const BoosterParts& parts, engine::Node& holder, engine::Node&
 
 // The offer's buttons in "Buff_PopUP" play the buff's ad.
 base::Status HookOffers(shell::PopUpObjectManager& popUps, const Boosters& made) {
-  const std::array<TimedBuff*, 3> buffs{made.autoAttack, made.power, made.body};
+  const std::array<TimedBuff*, 3> buffs = Buffs(made);
   for (std::size_t i = 0; i < buffs.size(); ++i) {
     engine::Node* button = popUps.MotherBtn ? popUps.MotherBtn->GetChild(i) : nullptr;
     auto* tap = button ? button->GetComponent<engine::Button>() : nullptr;
@@ -188,7 +188,7 @@ BoosterWindow& AddWindow(const BoosterParts& parts, engine::Node& holder, Booste
   AddLabel(window, "BoosterTitle", "부스터", 40.0f, {0.0f, kWindowHeight / 2.0f - 63.0f, 1.0f});
 
   shell::PopUpObjectManager* popUps = parts.field->popUps;
-  const std::array<TimedBuff*, 3> buffs{made.autoAttack, made.power, made.body};
+  const std::array<TimedBuff*, 3> buffs = Buffs(made);
   for (std::size_t i = 0; i < kBuffs.size(); ++i) {
     const BuffLook& look = kBuffs[i];
     const std::string name = look.art;
@@ -259,6 +259,10 @@ IdleManager& AddIdleScreen(const BoosterParts& parts) {
 }
 
 }  // namespace
+
+std::array<TimedBuff*, 3> Buffs(const Boosters& boosters) {
+  return {boosters.autoAttack, boosters.power, boosters.body};
+}
 
 base::Expected<Boosters> BuildBoosters(const BoosterParts& parts) {
   if (!parts.scene || !parts.canvas || !parts.field || !parts.clock || !parts.tap ||

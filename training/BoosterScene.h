@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "base/Expected.h"
 
 namespace core {
@@ -25,6 +27,7 @@ class BoosterWindow;
 class HomeField;
 class IdleManager;
 class TapToSpawnLimit;
+class TimedBuff;
 
 // The boosters and where the player meets them, for the training loop's builder and the tests.
 struct Boosters {
@@ -36,6 +39,9 @@ struct Boosters {
   IdleManager* idle = nullptr;
   BoosterWindow* window = nullptr;
 };
+
+// The three buffs in the order of their offers: auto attack, gold x3, toughness x3.
+std::array<TimedBuff*, 3> Buffs(const Boosters& boosters);
 
 // What the boosters are built with; everything but the two kits must be there.
 struct BoosterParts {

@@ -44,24 +44,21 @@ void Booster_Spin::Start() {
     prefs.set_Bosster_Daily(core::MomentText(dailyEndTimestamp));
   }
 
-  const platform::CivilTime today = clock_.LocalTime(now);
-  const platform::CivilTime tomorrow = core::NextMidnight(today);
+  // The next midnight, unless the save names an earlier reset that a clock set back cannot
+  // have left.
+  const platform::CivilTime tomorrow = core::NextMidnight(clock_.LocalTime(now));
+  unbiasedTimerEndTimestamp = tomorrow;
   const std::string saved = prefs.Store().GetString(kNextResetKey, "");
-  if (saved.empty()) {
-    unbiasedTimerEndTimestamp = tomorrow;
-    return SaveNextReset();
-  }
+  if (saved.empty()) return SaveNextReset();
   base::Expected<platform::CivilTime> next = core::ReadCivilText(saved);
   if (!next) {
     engine::LogError("Booster_Spin: \"Booster_SPIN\": " + next.error().message +
                      "; the next reset is the next midnight");
-    unbiasedTimerEndTimestamp = tomorrow;
     return SaveNextReset();
   }
   if (core::CivilSeconds(*next) > core::CivilSeconds(tomorrow)) {
-    engine::LogWarning("Booster_SPIN: the next reset " + saved +
-                       " lies beyond tomorrow; it is the next midnight");
-    unbiasedTimerEndTimestamp = tomorrow;
+    engine::LogWarning("Booster_Spin: \"Booster_SPIN\" " + saved +
+                       " lies beyond tomorrow; the next reset is the next midnight");
     return SaveNextReset();
   }
   unbiasedTimerEndTimestamp = *next;

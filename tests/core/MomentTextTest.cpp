@@ -27,7 +27,7 @@ TEST(MomentText, WritesTheUtcKindAndReadsItBack) {
   EXPECT_EQ(Read(MomentText(0)), 0);
 }
 
-TEST(MomentText, ReadsTheKindsOfThePhoneGame) {
+TEST(MomentText, ReadsEveryKind) {
   const std::int64_t ticks = 638'505'760'891'234'560;  // kMoment as UTC ticks
   const std::int64_t localTicks = ticks + std::int64_t{kKorea} * 10'000'000;
   const struct {

@@ -61,7 +61,7 @@ TEST_P(GameApiTest, TheTimeNeedsNoTicketAndIsTheServersClock) {
   const std::time_t seconds = static_cast<std::time_t>(served / 1000);
   std::tm utc{};
   gmtime_r(&seconds, &utc);
-  char iso[32];
+  char iso[96];
   std::snprintf(iso, sizeof iso, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
                 utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
                 static_cast<int>(served % 1000));
