@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "core/GameClock.h"
+#include "core/MomentText.h"
 #include "core/PlayerPrefsManager.h"
+#include "engine/Log.h"
 #include "engine/Report.h"
 
 namespace training {
@@ -41,8 +44,18 @@ std::int64_t After(std::int64_t moment, double seconds) {
   return moment + static_cast<std::int64_t>(std::llround(seconds * kMicros));
 }
 
-std::int64_t NoLaterThan(std::int64_t end, std::int64_t now, double longest) {
-  return std::min(end, After(now, longest));
+std::int64_t LoadEndWithin(core::GameClock& clock, core::PlayerPrefsManager& prefs,
+                           const SavedMoment& moment, double longest) {
+  const std::int64_t now = clock.NowUnixMicros();
+  const std::int64_t saved = LoadEnd(clock, moment.key, (prefs.*moment.load)());
+  const std::int64_t latest = After(now, longest);
+  if (saved <= latest) return saved;
+  engine::LogWarning(std::string(moment.key) + ": the saved moment lay " +
+                     std::to_string(std::lround(SecondsBetween(now, saved))) +
+                     " s ahead, more than a clock can have run; it is " +
+                     std::to_string(std::lround(longest)) + " s from now");
+  (prefs.*moment.save)(core::MomentText(latest));
+  return latest;
 }
 
 std::string HoursMinutesSeconds(double remaining) {

@@ -7,6 +7,7 @@
 namespace core {
 class GameClock;
 class PlayerPrefsManager;
+class SavedPrefs;
 enum class Currency;
 }  // namespace core
 
@@ -20,6 +21,18 @@ inline constexpr std::int64_t kNotSet = 0;
 // moment (the clock logs that once, naming the key).
 std::int64_t LoadEnd(core::GameClock& clock, std::string_view key, std::string_view text);
 
+// A saved moment of a booster: its key, with the key's getter and setter.
+struct SavedMoment {
+  std::string_view key;
+  std::string (core::SavedPrefs::*load)() const;
+  void (core::SavedPrefs::*save)(std::string_view);
+};
+// The end moment the key holds, as LoadEnd reads it; one that lies more than `longest` seconds
+// ahead, which only a clock set back leaves, is brought back to `longest` seconds from now,
+// saved so and logged.
+std::int64_t LoadEndWithin(core::GameClock& clock, core::PlayerPrefsManager& prefs,
+                           const SavedMoment& moment, double longest);
+
 // Pays keys or tickets through the purse; a payment the purse refuses is logged for `where`.
 void PayOrReport(core::PlayerPrefsManager& prefs, core::Currency currency, double amount,
                  std::string_view where);
@@ -27,10 +40,6 @@ void PayOrReport(core::PlayerPrefsManager& prefs, core::Currency currency, doubl
 // Seconds from one moment to the next (negative when `to` lies before `from`).
 double SecondsBetween(std::int64_t from, std::int64_t to);
 std::int64_t After(std::int64_t moment, double seconds);
-
-// An end no clock set back can explain lies more than `longest` seconds ahead: it is moved to
-// `longest` seconds from now.
-std::int64_t NoLaterThan(std::int64_t end, std::int64_t now, double longest);
 
 // "01:02:03" (hours, not wrapped at a day) and "04:05" of a remaining time in seconds, its
 // fraction dropped; nothing left reads as zeros.

@@ -12,8 +12,10 @@ namespace training {
 namespace {
 
 const TimedBuff::Kind kAuto{
-    "Booster_AUTO",           &core::SavedPrefs::Booster_AUTO, &core::SavedPrefs::set_Booster_AUTO,
-    Booster_AUTO::kAdSeconds, Booster_AUTO::kAdSeconds - 1.0,  0};
+    {"Booster_AUTO", &core::SavedPrefs::Booster_AUTO, &core::SavedPrefs::set_Booster_AUTO},
+    Booster_AUTO::kAdSeconds,
+    Booster_AUTO::kAdSeconds - 1.0,
+    0};
 
 }  // namespace
 

@@ -10,8 +10,10 @@ namespace training {
 namespace {
 
 const TimedBuff::Kind kBody{
-    "Booster_Body",         &core::SavedPrefs::Booster_Body, &core::SavedPrefs::set_Booster_Body,
-    TripleBuff::kAdSeconds, TripleBuff::kAdSeconds - 10.0,   2};
+    {"Booster_Body", &core::SavedPrefs::Booster_Body, &core::SavedPrefs::set_Booster_Body},
+    TripleBuff::kAdSeconds,
+    TripleBuff::kAdSeconds - 10.0,
+    2};
 
 }  // namespace
 

@@ -27,15 +27,10 @@ void Booster_KEY::ShowTimer() const { engine::SetShown(view ? view->GetChild(1) 
 void Booster_KEY::Begin() {
   core::PlayerPrefsManager& prefs = *field_.prefs;
   const std::int64_t now = clock_.NowUnixMicros();
-  const std::int64_t saved = LoadEnd(clock_, "Booster_KEY", prefs.Booster_KEY());
-  unbiasedTimerEndTimestamp = NoLaterThan(saved, now, kSecondsPerKey);
-  if (unbiasedTimerEndTimestamp != saved) {
-    // Only a clock set back leaves a key further off than one regeneration.
-    engine::LogWarning("Booster_KEY: the next key was due in " +
-                       std::to_string(std::lround(SecondsBetween(now, saved))) +
-                       " s; it is due in " + std::to_string(std::lround(kSecondsPerKey)) + " s");
-    prefs.set_Booster_KEY(core::MomentText(unbiasedTimerEndTimestamp));
-  }
+  unbiasedTimerEndTimestamp = LoadEndWithin(
+      clock_, prefs,
+      {"Booster_KEY", &core::SavedPrefs::Booster_KEY, &core::SavedPrefs::set_Booster_KEY},
+      kSecondsPerKey);
   unbiasedRemaining = SecondsBetween(now, unbiasedTimerEndTimestamp);
   if (unbiasedRemaining > 0.0) {
     ShowTimer();

@@ -8,8 +8,10 @@ namespace training {
 namespace {
 
 const TimedBuff::Kind kPower{
-    "Booster_Power",        &core::SavedPrefs::Booster_Power, &core::SavedPrefs::set_Booster_Power,
-    TripleBuff::kAdSeconds, TripleBuff::kAdSeconds - 10.0,    1};
+    {"Booster_Power", &core::SavedPrefs::Booster_Power, &core::SavedPrefs::set_Booster_Power},
+    TripleBuff::kAdSeconds,
+    TripleBuff::kAdSeconds - 10.0,
+    1};
 
 }  // namespace
 

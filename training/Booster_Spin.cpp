@@ -36,13 +36,10 @@ void ClearDailyMissions(core::PlayerPrefsManager& prefs) {
 void Booster_Spin::Start() {
   core::PlayerPrefsManager& prefs = *field_.prefs;
   const std::int64_t now = clock_.NowUnixMicros();
-  const std::int64_t coolDown = LoadEnd(clock_, "Bosster_Daily", prefs.Bosster_Daily());
-  dailyEndTimestamp = NoLaterThan(coolDown, now, kCoolDownSeconds);
-  if (dailyEndTimestamp != coolDown) {
-    engine::LogWarning("Booster_Spin: the roulette's cool-down ran further than it can; it ends " +
-                       std::to_string(std::lround(kCoolDownSeconds)) + " s from now");
-    prefs.set_Bosster_Daily(core::MomentText(dailyEndTimestamp));
-  }
+  dailyEndTimestamp = LoadEndWithin(
+      clock_, prefs,
+      {"Bosster_Daily", &core::SavedPrefs::Bosster_Daily, &core::SavedPrefs::set_Bosster_Daily},
+      kCoolDownSeconds);
 
   // The next midnight, unless the save names an earlier reset that a clock set back cannot
   // have left.

@@ -23,7 +23,7 @@ TimedBuff::TimedBuff(HomeField& field, core::GameClock& clock, platform::AdsKit*
 TimedBuff::~TimedBuff() = default;
 
 void TimedBuff::Awake() {
-  unbiasedTimerEndTimestamp = LoadEnd(clock_, kind_.name, ((*field_.prefs).*kind_.load)());
+  unbiasedTimerEndTimestamp = LoadEnd(clock_, kind_.end.key, ((*field_.prefs).*kind_.end.load)());
 }
 
 bool TimedBuff::DataReady() const {
@@ -40,7 +40,7 @@ void TimedBuff::Grant(double running, double expired) {
   unbiasedTimerEndTimestamp = SecondsBetween(now, unbiasedTimerEndTimestamp) > 0.0
                                   ? After(unbiasedTimerEndTimestamp, running)
                                   : After(now, expired);
-  ((*field_.prefs).*kind_.save)(core::MomentText(unbiasedTimerEndTimestamp));
+  ((*field_.prefs).*kind_.end.save)(core::MomentText(unbiasedTimerEndTimestamp));
   engine::SetShown(OffImage(), false);
 }
 

@@ -7,11 +7,11 @@
 #include "core/RewardedAd.h"
 #include "engine/Behaviour.h"
 #include "platform/AdsKit.h"
+#include "training/BoosterTime.h"
 
 namespace core {
 class GameClock;
-class SavedPrefs;
-}  // namespace core
+}
 namespace engine {
 class Node;
 struct TextLabel;
@@ -29,9 +29,7 @@ class TimedBuff : public engine::Behaviour {
  public:
   // What sets one buff apart.
   struct Kind {
-    std::string_view name;  // for the log
-    std::string (core::SavedPrefs::*load)() const;
-    void (core::SavedPrefs::*save)(std::string_view);
+    SavedMoment end;
     double addTime;         // seconds an ad adds to a running buff
     double expiredAdGrant;  // seconds an ad gives a buff that has run out
     int offerIndex;         // the booster offer that sells it (ShowBuffProcess)

@@ -58,14 +58,17 @@ TEST_P(GameApiTest, TheTimeNeedsNoTicketAndIsTheServersClock) {
   const std::int64_t served = time.body["serverTime"].get<std::int64_t>();
   EXPECT_GE(served, before);
   EXPECT_LE(served, after);
-  const std::time_t seconds = static_cast<std::time_t>(served / 1000);
+  // The text reads back as the same moment.
+  const std::string iso = time.body.value("iso", "");
   std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char iso[96];
-  std::snprintf(iso, sizeof iso, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
-                utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
-                static_cast<int>(served % 1000));
-  EXPECT_EQ(time.body.value("iso", ""), iso);
+  int millis = -1;
+  ASSERT_EQ(std::sscanf(iso.c_str(), "%d-%d-%dT%d:%d:%d.%dZ", &utc.tm_year, &utc.tm_mon,
+                        &utc.tm_mday, &utc.tm_hour, &utc.tm_min, &utc.tm_sec, &millis),
+            7)
+      << iso;
+  utc.tm_year -= 1900;
+  utc.tm_mon -= 1;
+  EXPECT_EQ(std::int64_t{timegm(&utc)} * 1000 + millis, served) << iso;
 
   EXPECT_EQ(parse(client_->request("POST", "/v1/time", "{}")).status, 405);
 }

@@ -192,7 +192,7 @@ TEST(Boosters, AKeyDueFurtherOffThanOneRegenerationIsDueInFiveMinutes) {
   run.Start();
   EXPECT_LE(run.SecondsLeft("Booster_KEY"), 300.0);
   EXPECT_GT(run.SecondsLeft("Booster_KEY"), 299.0);
-  EXPECT_EQ(run.LogLinesWith("Booster_KEY: the next key was due in"), 1);
+  EXPECT_EQ(run.LogLinesWith("Booster_KEY: the saved moment lay"), 1);
   run.Play(300.0);
   EXPECT_EQ(run.store.GetInt("key", 0), 11);
 }
@@ -300,6 +300,7 @@ TEST(Boosters, TheRouletteCoolsDownThreeHoursLessASecond) {
   run.Quit();
   run.Start();
   EXPECT_LE(run.SecondsLeft("Bosster_Daily"), 10799.0);
+  EXPECT_EQ(run.LogLinesWith("Bosster_Daily: the saved moment lay"), 1);
 }
 
 // The booster window from the home menu, its offer, the ad: every step a tap on the screen.
