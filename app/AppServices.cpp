@@ -27,13 +27,17 @@
 #include "platform/SaveBackups.h"
 #include "platform/SqliteKeyValueStore.h"
 #include "platform/StorePageSettings.h"
+#include "platform/TrustedClock.h"
 
 namespace app {
 
 struct AppServices::Owned {
   std::unique_ptr<platform::SqliteKeyValueStore> store;
-  std::unique_ptr<platform::Clock> clock;
+  // The device's clock, and the trusted one over it with its own client for our server.
+  std::unique_ptr<platform::Clock> deviceClock;
   platform::ManualClock* manualClock = nullptr;
+  std::unique_ptr<platform::HttpClient> timeHttp;
+  std::unique_ptr<platform::TrustedClock> clock;
   std::unique_ptr<platform::FolderTextResources> resources;
   std::unique_ptr<platform::SandboxAdsKit> ads;
   std::unique_ptr<platform::HttpClient> http;
@@ -82,6 +86,31 @@ std::filesystem::path SoundFolder(const platform::FolderTextResources* resources
 
 }  // namespace
 
+// A headless run keeps virtual time: the device's clock is the one the loop moves, which also
+// carries the trusted clock on, and there is no server. The window trusts our server's time
+// when one is configured, else the machine's clock as it read at the start, carried on by
+// the monotonic clock.
+void AppServices::OpenClock(const Config& c, Owned& o, const Log& log) {
+  if (c.headless) {
+    auto manual = std::make_unique<platform::ManualClock>(
+        c.clockStartUnixSeconds * engine::kMicrosPerSecond, kKoreaUtcOffsetSeconds);
+    platform::ManualClock* moved = manual.get();
+    o.manualClock = moved;
+    o.deviceClock = std::move(manual);
+    o.clock = std::make_unique<platform::TrustedClock>(*o.deviceClock,
+                                                       [moved] { return moved->NowUnixMicros(); });
+    return;
+  }
+  o.deviceClock = std::make_unique<platform::SystemClock>();
+  platform::TimeServer server;
+  if (!o.links.GAME_SERVER.empty()) {
+    o.timeHttp = std::make_unique<platform::CurlHttpClient>();
+    server = {o.timeHttp.get(), o.links.GAME_SERVER + "/v1/time"};
+  }
+  o.clock = std::make_unique<platform::TrustedClock>(*o.deviceClock, platform::MonotonicMicros,
+                                                     server, log);
+}
+
 base::Expected<AppServices::Config> AppServices::ConfigFor(const Options& options, Log log) {
   Config config;
   config.headless = options.headless;
@@ -128,16 +157,6 @@ base::Expected<std::unique_ptr<AppServices>> AppServices::Open(Config config) {
     log("backup: " + backup.error().message + "; the game goes on without a new one");
   }
 
-  if (c.headless) {
-    auto manual = std::make_unique<platform::ManualClock>(
-        c.clockStartUnixSeconds * engine::kMicrosPerSecond, kKoreaUtcOffsetSeconds);
-    o.manualClock = manual.get();
-    o.clock = std::move(manual);
-  } else {
-    o.clock = std::make_unique<platform::SystemClock>();
-  }
-  s.clock = o.clock.get();
-
   base::Expected<platform::FolderTextResources> resources =
       c.gameData.empty() ? platform::FolderTextResources::Locate()
                          : base::Expected<platform::FolderTextResources>(
@@ -180,6 +199,9 @@ base::Expected<std::unique_ptr<AppServices>> AppServices::Open(Config config) {
     o.storePage = platform::LoadStorePageSettings(o.links, nullptr).value();
   }
   s.storePage = &o.storePage;
+
+  OpenClock(c, o, log);
+  s.clock = o.clock.get();
 
   o.browser = std::make_unique<platform::DesktopBrowser>();
   s.browser = o.browser.get();

@@ -37,7 +37,8 @@ inline constexpr int kKoreaUtcOffsetSeconds = 9 * 3600;
 //
 // A headless run gets what keeps it repeatable: virtual wall-clock time, no network (every
 // request fails at once), no sound, dialogs closed without a choice; the windowed game gets
-// the machine's clock, libcurl, SDL_mixer and SDL's message box.
+// the trusted clock (our server's time when GAME_SERVER is set, else the machine's as it read
+// at the start, carried on by the monotonic clock), libcurl, SDL_mixer and SDL's message box.
 class AppServices {
  public:
   using Log = std::function<void(std::string_view)>;
@@ -83,6 +84,7 @@ class AppServices {
  private:
   struct Owned;
   explicit AppServices(Config config);
+  static void OpenClock(const Config& config, Owned& owned, const Log& log);
 
   Config config_;
   std::unique_ptr<Owned> owned_;

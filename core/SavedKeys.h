@@ -96,6 +96,7 @@ enum class SavedType { Int, Bool, Float, Text };
   X(NewDailyCount, "NewDailyCount", Int, 0, true, Gen, Gen) \
   X(DailyCount_Cheak, "DailyCount_Cheak", Int, 0, true, Gen, Gen) \
   X(DailyCount, "DailyCount", Int, 0, true, Gen, Gen) \
+  X(LatestMoment, "LatestMoment", Text, "0", true, Gen, Gen) \
   X(Arti_PunchTouch, "Arti_PunchTouch", Int, 0, true, Gen, Gen) \
   X(Arti_Mattzip, "Arti_Mattzip", Int, 0, true, Gen, Gen) \
   X(Arti_HP, "Arti_HP", Int, 0, true, Gen, Gen) \

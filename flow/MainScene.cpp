@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/BestResultReporter.h"
+#include "core/GameClock.h"
 #include "core/PlayerPrefsManager.h"
 #include "core/UserWallet.h"
 #include "engine/Game.h"
@@ -345,6 +346,15 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   core::PlayerPrefsManager& prefs = prefsNode.AddBehaviour<core::PlayerPrefsManager>(
       *services.store, ranking, services.resources);
 
+  // The timers' clock, right after the save it keeps its latest moment in.
+  core::GameClock* clock = nullptr;
+  if (services.clock) {
+    clock = &scene.AddNode(std::string(core::GameClock::kObjectName))
+                 .AddBehaviour<core::GameClock>(*services.clock, prefs);
+  } else {
+    LeftOut(scene, "the timers' clock (GameClock) and the boosters", "clock");
+  }
+
   engine::Node& startNode = scene.AddNode(std::string(GameStart::kObjectName));
   GameStart& start = startNode.AddBehaviour<GameStart>(prefs);
   start.isDebugMode = kDebugBuild;
@@ -393,7 +403,8 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   // The training loop: the body, the thrown items with their pools and launch points, the
   // tap area and the physics world, wired into GameStart's fields.
   base::Expected<training::TrainingLoop> loop = training::BuildTrainingLoop(
-      scene, homeArea, services, {&prefs, *wallet, *popUps, start.audioManager, &overlay});
+      scene, homeArea, services,
+      {&prefs, *wallet, *popUps, start.audioManager, &overlay, clock, &canvas});
   if (!loop) return loop.error();
   start.tapToSpawnLimit = loop->tap;
   start.groggyManager = loop->body.groggy;

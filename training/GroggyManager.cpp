@@ -19,6 +19,7 @@
 #include "engine/Report.h"
 #include "shell/AudioManager.h"
 #include "shell/PopUpObjectManager.h"
+#include "training/Booster_AUTO.h"
 #include "training/HomeField.h"
 
 namespace training {
@@ -228,7 +229,7 @@ void GroggyManager::BreadBtnTouch() {
   groggyTimer.Stop();
   knockOut_ = KnockOut::Countdown;
   groggyTimer = StartRoutine(GroggyCountdown());
-  // Auto attack indicator: Auto->BuffImgOnOff(false) of training::Booster_AUTO.
+  if (Auto) Auto->BuffImgOnOff(false);  // the auto attack rests until switched on again
 }
 
 engine::Routine GroggyManager::GroggyCountdown() {

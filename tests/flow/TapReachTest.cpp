@@ -14,6 +14,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Screen.h"
 #include "flow/LoadingScene.h"
+#include "platform/Clock.h"
 #include "shell/PopUpObjectManager.h"
 #include "shell/PowerUPManager.h"
 #include "tests/flow/LoadingServices.h"
@@ -96,12 +97,16 @@ Reach CheckEveryButton(GameHarness& h, const engine::Node* window) {
   return reach;
 }
 
-// The main scene of a player who finished the story, after its start-up.
+// The main scene of a player who finished the story, after its start-up, with a clock for
+// its boosters.
 class MainRun : public testing::MainSceneRun {
  public:
+  platform::ManualClock clock{1'740'790'800'000'000, 9 * 3600};
+
   MainRun() {
     store.SetInt("isFristGameStart", 1);
     store.SetString("Stat_Recov", "1");
+    services.clock = &clock;
   }
   bool Start() { return RunStartUp(30); }
   Manager& popUps() { return *Manager::GetInstance(); }
@@ -207,6 +212,31 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
          return Shown(run, "PANEL");
        },
        Over::Window},
+      {"the booster window",
+       [](MainRun& run) -> engine::Node* {
+         EXPECT_TRUE(run.harness.Tap("BoosterBtn"));
+         return Shown(run, "BoosterWindow");
+       },
+       Over::DimmedScreen,
+       {"Gold3XBuff", "BoosterBtn"}},
+      {"a booster offer over the booster window",
+       [](MainRun& run) -> engine::Node* {
+         EXPECT_TRUE(run.harness.Tap("BoosterBtn"));
+         run.harness.Advance(0.1);
+         EXPECT_TRUE(run.harness.Tap("AutoAtkOfferBtn"));
+         return Shown(run, "Buff_PopUP");
+       },
+       Over::DimmedScreen,
+       {"Gold3XOfferBtn", "IdleModeBtn", "BoosterCloseBtn"}},
+      {"the idle screen",
+       [](MainRun& run) -> engine::Node* {
+         EXPECT_TRUE(run.harness.Tap("BoosterBtn"));
+         run.harness.Advance(0.1);
+         EXPECT_TRUE(run.harness.Tap("IdleModeBtn"));
+         return Shown(run, "IdlePanel");
+       },
+       Over::DimmedScreen,
+       {"AutoAtkBuff", "BoosterBtn"}},
       {"the ranking window",
        [](MainRun& run) -> engine::Node* {
          EXPECT_TRUE(run.harness.Tap("RankingBtn"));

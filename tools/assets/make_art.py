@@ -17,6 +17,7 @@ sys.dont_write_bytecode = True  # keep the source folder free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from svgkit import C, INK, Pen, doc, g, lin_grad, rad_grad  # noqa: E402
+import art_boosters  # noqa: E402
 import art_items  # noqa: E402
 import art_story  # noqa: E402
 
@@ -1014,6 +1015,7 @@ def manifest():
             ("tower_shield.svg", "the tower shield that blocks the boss's attack", tower_shield),
         ]),
     ]
+    m.append(("Boosters (128x128)", art_boosters.manifest()))
     m.append(("Story (panels 640x200, four to a page)",
               art_story.manifest(hero_head, helmet_parts)))
     items = []
