@@ -21,6 +21,7 @@
 #include "shell/ConfigManager.h"
 #include "shell/MobileKitInitializer.h"
 #include "shell/NamePickGui.h"
+#include "shell/VIPManager.h"
 #include "training/GroggyManager.h"
 #include "training/TapToSpawnLimit.h"
 
@@ -193,6 +194,7 @@ engine::Routine GameStart::SetPart_01() {
   if (groggyManager) groggyManager->HP_AutoReco(true);
   StartRoutine(MissionChechecak());
   if (tapToSpawnLimit) tapToSpawnLimit->PunchIndexUpdate(prefs->PunchIndex());
+  if (vipManager) vipManager->VIPINIT();
   if (wallet) (void)wallet->ShowAllMoney();  // it logs its own problems
   if (groggyManager) LogProblem("HP bar", groggyManager->HP_barInit());
   if (!isDebugMode) {

@@ -22,6 +22,7 @@ class TapToSpawnLimit;
 namespace shell {
 class AudioManager;
 class ConfigManager;
+class VIPManager;
 }  // namespace shell
 
 namespace flow {
@@ -57,6 +58,7 @@ class GameStart : public engine::Behaviour {
   training::TapToSpawnLimit* tapToSpawnLimit = nullptr;
   shell::AudioManager* audioManager = nullptr;
   core::UserWallet* wallet = nullptr;
+  shell::VIPManager* vipManager = nullptr;
   shell::ConfigManager* configManager = nullptr;  // found by name at start-up
   core::DoubleToStringNum dts;
 

@@ -11,6 +11,7 @@
 #include "engine/GameContext.h"
 #include "engine/Scene.h"
 #include "flow/GameStart.h"
+#include "flow/ShopSetup.h"
 #include "flow/TutorialScene.h"
 #include "online/GPGSManager.h"
 #include "online/GPGS_Linker.h"
@@ -402,6 +403,11 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   scene.AddNode("ButtonSounds").AddBehaviour<shell::ButtonSounds>();
   AddPageSwitching(scene, prefs);
   AddRanking(canvas);
+  base::Expected<shell::VIPManager*> vip =
+      AddShop(canvas, {prefs, services.ads, *popUps, *wallet, &overlay,
+                       homeArea.Find("HomeBackground"), loop->body.boxOpen});
+  if (!vip) return vip.error();
+  start.vipManager = *vip;
   return base::Ok();
 }
 
