@@ -19,6 +19,7 @@ namespace {
 constexpr float kScreenTop = 640.0f;
 constexpr float kBannerHeight = 100.0f;
 constexpr float kPlainHeight = 1280.0f;  // the plain sprite, tinted for covers and strips
+// An opaque 720x1280 picture: tinted black it is a plain cover.
 constexpr const char* kPlainSprite = "bg_home";
 constexpr engine::Colour kInk{0.227f, 0.149f, 0.204f, 1.0f};
 constexpr engine::Colour kLight{1.0f, 0.97f, 0.9f, 1.0f};
@@ -115,7 +116,7 @@ SandboxKitPanels& InstallSandboxKitPanels(engine::Game& game, platform::SandboxA
   // Under the panels: the strip is the lowest, the dialog over it, the ad over everything.
   engine::Node& banner =
       AddPicture(root, "SandboxBanner", kPlainSprite, {0.0f, 0.0f, 0.0f},
-                 {1.0f, kBannerHeight / kPlainHeight}, {0.16f, 0.15f, 0.22f, 0.95f});
+                 {1.0f, kBannerHeight / kPlainHeight}, {0.0f, 0.0f, 0.0f, 0.85f});
   AddText(banner, "SandboxBannerText", "광고 배너 (샌드박스)", 28.0f, {0.0f, 0.0f, 0.1f}, kLight)
       .maxWidth = 0.0f;
   // The strip's own scale would squash its text.
@@ -141,7 +142,7 @@ SandboxKitPanels& InstallSandboxKitPanels(engine::Game& game, platform::SandboxA
   purchase.SetActive(false);
 
   engine::Node& ad = AddPicture(root, "SandboxAd", kPlainSprite, {0.0f, 0.0f, 2.0f}, {1.0f, 1.0f},
-                                {0.05f, 0.05f, 0.08f, 0.97f});
+                                {0.0f, 0.0f, 0.0f, 1.0f});
   AddText(ad, "SandboxAdHeading", "광고 (샌드박스)", 34.0f, {0.0f, kScreenTop - 90.0f, 0.1f},
           kLight);
   AddPicture(ad, "SandboxAdPicture", "sandbox_ad", {0.0f, 80.0f, 0.1f});
