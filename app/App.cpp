@@ -96,9 +96,9 @@ struct Drawing {
 base::Expected<Drawing> OpenDrawing(const Options& options, const ProgramLog& log) {
   auto canvas = SoftwareCanvas::Create();
   if (!canvas) return canvas.error();
-  auto renderer = Renderer::Create(
-      (*canvas)->renderer(),
-      {ChooseArtDir(options.artDir), ChooseFontPath(options.font), log.warnings()});
+  auto renderer =
+      Renderer::Create((*canvas)->renderer(),
+                       {ChooseArtDir(options.artDir), ChooseFontPath(options.font), log.warnings()});
   if (!renderer) return renderer.error();
   return Drawing{std::move(canvas).value(), std::move(renderer).value()};
 }

@@ -250,8 +250,10 @@ void AppServices::AfterFrame(engine::Micros elapsed) {
     sandbox->Tick(std::chrono::microseconds(std::max<engine::Micros>(elapsed, 0)));
   }
   if (platform::ScriptedAdsKit* scripted = owned_->scriptedAds) {
-    // No one is there to pay: every purchase fails at the next frame.
-    while (scripted->FailPurchase(kNoStoreHeadless)) {
+    // No one is there to pay: every purchase fails at the next frame (one started by a
+    // failure's handler waits for the frame after).
+    for (std::size_t open = scripted->openPurchaseCount(); open > 0; --open) {
+      (void)scripted->FailPurchase(kNoStoreHeadless);
     }
   }
   owned_->alert->Deliver();

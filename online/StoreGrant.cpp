@@ -1,9 +1,9 @@
 #include "online/StoreGrant.h"
 
-#include <algorithm>
 #include <array>
 #include <vector>
 
+#include "core/OwnedFlags.h"
 #include "core/VipCode.h"
 
 namespace online {
@@ -51,17 +51,6 @@ void GrantPet(int pet, const Holdings& before, StoreGrant& grant) {
   grant.keys += 50.0;
 }
 
-std::vector<std::string> Flags(const std::string& text) {
-  std::vector<std::string> flags;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    const std::size_t end = std::min(text.find('+', start), text.size());
-    flags.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return flags;
-}
-
 void GrantUniform(int uniform, const Holdings& before, StoreGrant& grant) {
   struct Bundle {
     double compensation;
@@ -73,23 +62,14 @@ void GrantUniform(int uniform, const Holdings& before, StoreGrant& grant) {
                         : uniform <= 5 ? Bundle{2000.0, 600.0, 6000.0, 30.0}
                                        : Bundle{3000.0, 1000.0, 10000.0, 50.0};
   constexpr std::size_t kUniforms = 7;
-  std::vector<std::string> flags =
-      before.uniformData.empty() ? std::vector<std::string>{} : Flags(before.uniformData);
+  std::vector<std::string> flags = core::SplitOwnedFlags(before.uniformData);
   if (flags.size() < kUniforms) flags.resize(kUniforms, "0");
-  const auto owned = static_cast<std::size_t>(uniform);
-  if (flags[owned] == "1") {
+  std::string& flag = flags[static_cast<std::size_t>(uniform)];
+  if (flag == "1") {
     grant.diamonds += bundle.compensation;
   } else {
-    std::string joined;
-    for (std::size_t i = 0; i < flags.size(); ++i) {
-      if (i > 0) joined += '+';
-      if (i == owned) {
-        joined += '1';
-      } else {
-        joined += flags[i];
-      }
-    }
-    grant.uniformData = joined;
+    flag.assign(1, '1');
+    grant.uniformData = core::JoinOwnedFlags(flags);
   }
   grant.diamonds += bundle.diamonds;
   grant.ssalbap += bundle.ssalbap;

@@ -1,8 +1,8 @@
 #include "shell/BGChanger.h"
 
-#include <algorithm>
 #include <string>
 
+#include "core/OwnedFlags.h"
 #include "core/PlayerMessages.h"
 #include "core/PlayerPrefsManager.h"
 #include "engine/Components.h"
@@ -43,22 +43,14 @@ void BGChanger::Say(std::string_view text) const {
 std::array<bool, BGChanger::kCount> BGChanger::Owned() const {
   std::array<bool, kCount> owned{};
   const std::string data = prefs_.BG_Data();
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < owned.size() && start <= data.size(); ++i) {
-    const std::size_t end = std::min(data.find('+', start), data.size());
-    owned[i] = data.compare(start, end - start, "1") == 0;
-    start = end + 1;
-  }
+  for (std::size_t i = 0; i < owned.size(); ++i) owned[i] = core::IsOwned(data, i);
   return owned;
 }
 
 void BGChanger::WriteOwned(const std::array<bool, kCount>& owned) {
-  std::string data;
-  for (const bool flag : owned) {
-    if (!data.empty()) data += '+';
-    data += flag ? '1' : '0';
-  }
-  prefs_.set_BG_Data(data);
+  std::vector<std::string> flags;
+  for (const bool flag : owned) flags.emplace_back(flag ? "1" : "0");
+  prefs_.set_BG_Data(core::JoinOwnedFlags(flags));
 }
 
 bool BGChanger::InUse(std::size_t slot) const {

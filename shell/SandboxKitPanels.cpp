@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "platform/LocalMobileKit.h"
 #include "platform/SandboxAdsKit.h"
+#include "shell/SceneParts.h"
 
 namespace shell {
 namespace {
@@ -26,40 +27,17 @@ constexpr engine::Colour kLight{1.0f, 0.97f, 0.9f, 1.0f};
 constexpr float kDialogWidth = 560.0f;
 constexpr float kDialogHeight = 600.0f;
 
-engine::Node& AddPicture(engine::Node& parent, std::string name, std::string sprite,
-                         engine::Vec3 at, engine::Vec2 scale = {1.0f, 1.0f},
-                         engine::Colour colour = {}) {
-  engine::Node& node = parent.AddChild(std::move(name));
-  auto& image = node.AddComponent<engine::Image>();
-  image.sprite = std::move(sprite);
-  image.colour = colour;
-  node.transform.localPosition = at;
-  node.transform.localScale = scale;
-  return node;
-}
-
 engine::TextLabel& AddText(engine::Node& parent, std::string name, std::string text, float size,
                            engine::Vec3 at, engine::Colour colour) {
-  engine::Node& node = parent.AddChild(std::move(name));
-  node.transform.localPosition = at;
-  auto& label = node.AddComponent<engine::TextLabel>();
-  label.text = std::move(text);
-  label.fontSize = size;
-  label.colour = colour;
-  label.maxWidth = 520.0f;
-  return label;
+  return *AddTextNode(parent, std::move(name), std::move(text), size, at, colour,
+                      engine::TextAlign::Center, 520.0f)
+              .GetComponent<engine::TextLabel>();
 }
 
 void AddButton(engine::Node& parent, std::string name, const char* sprite, std::string caption,
                engine::Vec3 at, std::function<void()> onClick) {
-  constexpr float kScale = 0.75f;
-  engine::Node& node = AddPicture(parent, std::move(name), sprite, at, {kScale, kScale});
-  auto& label = node.AddComponent<engine::TextLabel>();
-  label.text = std::move(caption);
-  label.fontSize = 28.0f / kScale;
-  label.colour = kInk;
-  label.maxWidth = 290.0f;
-  node.AddComponent<engine::Button>().onClick.AddListener(std::move(onClick));
+  AddCaptionedButton(parent, std::move(name), {sprite, 0.75f, 28.0f, 290.0f, kInk},
+                     std::move(caption), at, std::move(onClick));
 }
 
 // The first camera of the active scene, as the layout finds it.

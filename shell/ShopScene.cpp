@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "core/OwnedFlags.h"
 #include "core/PlayerPrefsManager.h"
 #include "core/StoreProducts.h"
 #include "core/UserWallet.h"
@@ -15,7 +16,9 @@
 #include "shell/HomeMenu.h"
 #include "shell/PopUpObjectManager.h"
 #include "shell/PopUpScene.h"
+#include "shell/SceneParts.h"
 #include "shell/ShopWindow.h"
+#include "shell/TextPlate.h"
 #include "shell/VIPManager.h"
 
 namespace shell {
@@ -61,9 +64,10 @@ constexpr const char* kCloseSprite = "btn_blue_normal";
 constexpr const char* kCoverSprite = "btn_disabled";
 
 // The buttons of other windows that play a rewarded ad, where the ad-free badge goes.
-constexpr std::array<const char*, 8> kAdButtons{
-    "FreeDiamondAdBtn",   "GupBapFantasyBtn", "SSalBapFantasyBtn", "GoldBoxFantasyBtn",
-    "RouletteFantasyBtn", "AutoAtkBtn",       "Gold3XBtn",         "Mattzip3XBtn"};
+constexpr std::array<const char*, 9> kAdButtons{
+    "FreeDiamondAdBtn",  "GupBapFantasyBtn",   "SSalBapFantasyBtn",
+    "GoldBoxFantasyBtn", "RouletteFantasyBtn", "GoSoAdBtn",
+    "AutoAtkBtn",        "Gold3XBtn",          "Mattzip3XBtn"};
 
 struct Background {
   const char* title;
@@ -78,21 +82,6 @@ constexpr std::array<Background, 6> kBackgrounds{{{"공원", "bg_shop_1"},
                                                   {"훈련장 (기본)", "bg_home"}}};
 constexpr float kBackgroundIconScale = 0.05f;
 
-engine::Node& AddTextNode(engine::Node& parent, std::string name, std::string text, float size,
-                          engine::Vec3 at, engine::Colour colour = kInk,
-                          engine::TextAlign align = engine::TextAlign::Center,
-                          float maxWidth = 0.0f) {
-  engine::Node& node = parent.AddChild(std::move(name));
-  node.transform.localPosition = at;
-  auto& label = node.AddComponent<engine::TextLabel>();
-  label.text = std::move(text);
-  label.fontSize = size;
-  label.colour = colour;
-  label.alignment = align;
-  label.maxWidth = maxWidth;
-  return node;
-}
-
 engine::TextLabel& AddText(engine::Node& parent, std::string name, std::string text, float size,
                            engine::Vec3 at, engine::Colour colour = kInk,
                            engine::TextAlign align = engine::TextAlign::Center,
@@ -101,28 +90,12 @@ engine::TextLabel& AddText(engine::Node& parent, std::string name, std::string t
               .GetComponent<engine::TextLabel>();
 }
 
-engine::Node& AddPicture(engine::Node& parent, std::string name, std::string sprite,
-                         engine::Vec3 at, engine::Vec2 scale = {1.0f, 1.0f}) {
-  engine::Node& node = parent.AddChild(std::move(name));
-  node.AddComponent<engine::Image>().sprite = std::move(sprite);
-  node.transform.localPosition = at;
-  node.transform.localScale = scale;
-  return node;
-}
-
-// A 320x112 button with its caption; the caption keeps its size on screen whatever the
-// button's scale.
+// A 320x112 button with its caption, which keeps its size on screen whatever the scale.
 engine::Node& AddButton(engine::Node& parent, std::string name, const char* sprite,
                         std::string caption, engine::Vec3 at, float scale,
                         std::function<void()> onClick) {
-  engine::Node& node = AddPicture(parent, std::move(name), sprite, at, {scale, scale});
-  auto& label = node.AddComponent<engine::TextLabel>();
-  label.text = std::move(caption);
-  label.fontSize = 22.0f / scale;
-  label.colour = kInk;
-  label.maxWidth = 280.0f;
-  node.AddComponent<engine::Button>().onClick.AddListener(std::move(onClick));
-  return node;
+  return AddCaptionedButton(parent, std::move(name), {sprite, scale, 22.0f, 280.0f, kInk},
+                            std::move(caption), at, std::move(onClick));
 }
 
 // A marker laid over a button (sold, in use): the grey face with its word.
@@ -266,8 +239,9 @@ void AddBackgroundsPage(engine::Node& page, ShopWindow& window, BGChanger& backg
     backgrounds.equipBtn[background] = &equip;
     backgrounds.unEquipBtn[background] = &AddCover(equip, "BGInUse" + n, "사용 중");
   }
-  for (const Background& background : kBackgrounds)
+  for (const Background& background : kBackgrounds) {
     backgrounds.allImege.emplace_back(background.sprite);
+  }
 }
 
 // What the store's packages hold, in the order of the VIP manager's slots.
@@ -290,14 +264,7 @@ bool PetOwned(const core::PlayerPrefsManager& prefs, int pet) {
 }
 
 bool UniformOwned(const core::PlayerPrefsManager& prefs, int uniform) {
-  const std::string data = prefs.Uniform_Data();
-  std::size_t start = 0;
-  for (int i = 0; start <= data.size(); ++i) {
-    const std::size_t end = std::min(data.find('+', start), data.size());
-    if (i == uniform) return data.compare(start, end - start, "1") == 0;
-    start = end + 1;
-  }
-  return false;
+  return core::IsOwned(prefs.Uniform_Data(), static_cast<std::size_t>(uniform));
 }
 
 // The notes of the pets and uniforms, and what buying one again pays instead.
@@ -453,7 +420,7 @@ void AddDecorations(engine::Node& world, BGChanger& backgrounds) {
   for (std::size_t mask = 0; mask <= BGChanger::kCount; ++mask) {
     engine::Node& node = masks.AddChild("BGMask" + std::to_string(mask));
     if (mask > 0) {
-      AddPicture(node, "BGMaskPlate" + std::to_string(mask), "ui_label_plate", {}, {0.42f, 0.5f});
+      AddTextPlate(node, "BGMaskPlate" + std::to_string(mask), {200.0f, 48.0f}, {});
       AddText(node, "BGMaskText" + std::to_string(mask),
               "골드 ×" + std::to_string(static_cast<int>(BGChanger::kCoinStats[mask - 1])), 24.0f,
               {0.0f, 0.0f, 0.1f}, kGoldInk);
