@@ -23,7 +23,9 @@
 #include "engine/ui/PointerInput.h"
 #include "flow/Scenes.h"
 #include "platform/Clock.h"
+#include "platform/SandboxAdsKit.h"
 #include "platform/SqliteKeyValueStore.h"
+#include "shell/SandboxKitPanels.h"
 
 namespace app {
 
@@ -375,6 +377,9 @@ int RunWindowed(const Options& options) {
   Session session = std::move(opened).value();
   engine::Game& game = *session.game;
   AppServices& services = *session.services;
+  if (platform::SandboxAdsKit* sandbox = services.sandboxAds()) {
+    shell::InstallSandboxKitPanels(game, *sandbox, &services.localMobileKit());
+  }
   auto display = OpenDisplay(log.logger());
   if (!display) {
     log.Fail(display.error().message);

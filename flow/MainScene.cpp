@@ -12,6 +12,7 @@
 #include "engine/GameContext.h"
 #include "engine/Scene.h"
 #include "flow/GameStart.h"
+#include "flow/ShopSetup.h"
 #include "flow/TutorialScene.h"
 #include "modes/ModeViews.h"
 #include "online/GPGSManager.h"
@@ -429,6 +430,12 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   scene.AddNode("ButtonSounds").AddBehaviour<shell::ButtonSounds>(start.audioManager);
   AddPageSwitching(scene, prefs, loop->body.groggy);
   AddRanking(mainCanvas);
+  base::Expected<shell::VIPManager*> vip =
+      AddShop(canvas, mainCanvas,
+              {prefs, services.ads, *popUps, *wallet, &overlay, homeArea.Find("HomeBackground"),
+               loop->body.boxOpen});
+  if (!vip) return vip.error();
+  start.vipManager = *vip;
 
   // The challenge modes' areas and the view switch, after every home-screen part it hides.
   base::Expected<modes::ModeViews> views =
