@@ -18,6 +18,9 @@
 #include "online/RankingPage.h"
 #include "platform/Links.h"
 #include "platform/Services.h"
+#include "progression/CharacterWindow.h"
+#include "progression/GatChaManager.h"
+#include "progression/GatChaWindow.h"
 #include "shell/AudioManager.h"
 #include "shell/CameraShaker.h"
 #include "shell/ConfigManager.h"
@@ -32,6 +35,7 @@
 #include "shell/RedDotManager.h"
 #include "shell/SoundControls.h"
 #include "training/GroggyManager.h"
+#include "training/RandomBoxOpen.h"
 #include "training/TrainingScene.h"
 #include "training/UpgradeWindow.h"
 
@@ -413,6 +417,14 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   if (!upgrades) return upgrades.error();
   start.flagManager = upgrades->flags;
   start.punchManager = upgrades->punches;
+  base::Expected<progression::GatChaWindow> artifacts =
+      progression::BuildGatChaWindow(canvas, *loop->field);
+  if (!artifacts) return artifacts.error();
+  loop->body.boxOpen->gatChaManager = artifacts->manager;
+  base::Expected<progression::CharacterWindow> character =
+      progression::BuildCharacterWindow(canvas, *loop->body.body, *loop->field);
+  if (!character) return character.error();
+  start.charactherMang = character->manager;
 
   base::Expected<TutorialManager*> story =
       BuildTutorialScene(canvas, {prefs, *popUps, *wallet, start.audioManager});
