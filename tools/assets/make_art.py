@@ -20,6 +20,7 @@ from svgkit import C, INK, Pen, doc, g, lin_grad, rad_grad  # noqa: E402
 import art_boosters  # noqa: E402
 import art_items  # noqa: E402
 import art_progression_b  # noqa: E402
+import art_shop  # noqa: E402
 import art_story  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -1017,6 +1018,7 @@ def manifest():
         ]),
     ]
     m.append(("Boosters (128x128)", art_boosters.manifest()))
+    m.append(("Shop (128x128)", art_shop.manifest()))
     character_parts, progression_icons = art_progression_b.manifest()
     m.append(("Character parts (in the hero's 400x560 coordinates, each cut to its own box)",
               character_parts))
