@@ -426,11 +426,11 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   start.flagManager = upgrades->flags;
   start.punchManager = upgrades->punches;
   base::Expected<progression::GatChaWindow> artifacts =
-      progression::BuildGatChaWindow(canvas, *loop->field);
+      progression::BuildGatChaWindow(mainCanvas, *loop->field);
   if (!artifacts) return artifacts.error();
   loop->body.boxOpen->gatChaManager = artifacts->manager;
-  base::Expected<progression::CharacterWindow> character =
-      progression::BuildCharacterWindow(canvas, *loop->body.body, *loop->field);
+  base::Expected<progression::CharacterWindow> character = progression::BuildCharacterWindow(
+      mainCanvas, *loop->body.body, loop->body.groggy->GroggyObjects[0], *loop->field);
   if (!character) return character.error();
   start.charactherMang = character->manager;
 

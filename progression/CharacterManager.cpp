@@ -48,8 +48,8 @@ struct Skill {
   bool halfPerLevel;  // its text says 0.5 per level, with one decimal
 };
 const Skill kSkills[CharacterManager::kSkillCount] = {
-    {10, "공격력 ", false},         {50, "체력 ", false},
-    {7, "체력 회복 ", false},       {500, "골드 획득량 ", true},
+    {10, "공격력 ", false},          {50, "체력 ", false},
+    {7, "체력 회복 ", false},        {500, "골드 획득량 ", true},
     {1000, "오프라인 보상 ", false}, {1000, "국밥 획득량 ", true},
     {2000, "쌀밥 획득량 ", true},
 };
@@ -93,7 +93,7 @@ UniformSprites() {
     std::array<std::array<std::string, CharacterManager::kUniformSprites>,
                CharacterManager::kUniformCount>
         names;
-    for (int u = 0; u < CharacterManager::kUniformCount; ++u) {
+    for (int u = 1; u < CharacterManager::kUniformCount; ++u) {
       for (int i = 0; i < CharacterManager::kUniformSprites; ++i) {
         names[u][i] = "uniform" + std::to_string(u) + "_" + std::string(kUniformParts[i]);
       }
@@ -117,6 +117,12 @@ void SetSprite(engine::Node* node, std::string_view sprite) {
   if (auto* image = node ? node->GetComponent<engine::Image>() : nullptr) {
     image->sprite = std::string(sprite);
   }
+}
+
+// A part without a sprite is not drawn.
+void Dress(engine::Node* part, std::string_view sprite) {
+  SetSprite(part, sprite);
+  SetShown(part, !sprite.empty());
 }
 
 // The equip button's cover: green while worn, grey while not owned.
@@ -184,8 +190,8 @@ std::string CharacterManager::UniformDescText(int uniform, std::int32_t level) {
 std::string CharacterManager::SkillDescText(int skill, std::int32_t level) {
   if (!InRange(skill, kSkillCount)) return {};
   const Skill& s = kSkills[skill];
-  const std::string number = s.halfPerLevel ? core::FormatFixed(0.5 * level, 1)
-                                            : std::to_string(level);
+  const std::string number =
+      s.halfPerLevel ? core::FormatFixed(0.5 * level, 1) : std::to_string(level);
   return std::string(s.descBefore) + number + "% 증가";
 }
 
@@ -230,7 +236,8 @@ std::string CharacterManager::NormalUniformData(std::string_view text) {
   return joined;
 }
 
-// --- saved state -----------------------------------------------------------------------------------
+// --- saved state
+// -----------------------------------------------------------------------------------
 
 core::PlayerPrefsManager* CharacterManager::Prefs() const { return field_.prefs; }
 
@@ -301,7 +308,8 @@ void CharacterManager::SetPetOwned(int pet) {
   prefs.set_Pet_BuyData(data + (1 - data / place % 10) * place);
 }
 
-// --- payments ---------------------------------------------------------------------------------------
+// --- payments
+// ---------------------------------------------------------------------------------------
 
 std::string CharacterManager::PriceText(double price) const {
   return field_.wallet ? field_.wallet->SeetheNatural(price) : dts.fDoubleToStringNumber(price);
@@ -329,7 +337,8 @@ bool CharacterManager::Pay(Currency currency, double price) {
   return *paid;
 }
 
-// --- start-up and refreshes --------------------------------------------------------------------------
+// --- start-up and refreshes
+// --------------------------------------------------------------------------
 
 void CharacterManager::Awake() {
   if (!Prefs()) return;
@@ -413,8 +422,7 @@ void CharacterManager::ShowUniformButtons() {
     const bool owned = UniformOwned(u);
     SetShown(nodes.unEquipBtn, u == equipped || !owned);
     SetSprite(nodes.unEquipBtn, owned ? kEquippedCover : kNotOwnedCover);
-    SetText(nodes.equipText,
-            std::string(!owned ? kNotOwned : u == equipped ? kEquipped : kEquip));
+    SetText(nodes.equipText, std::string(!owned ? kNotOwned : u == equipped ? kEquipped : kEquip));
     SetShown(nodes.buyBtn, !owned);
     SetShown(nodes.upgradeBtn, owned);
   }
@@ -427,8 +435,9 @@ void CharacterManager::ShowPetButtons() {
     const bool owned = PetOwned(p);
     SetShown(nodes.Pet_unEquip, p == equipped || !owned);
     SetSprite(nodes.Pet_unEquip, owned ? kEquippedCover : kNotOwnedCover);
-    SetText(nodes.Pet_EquipText,
-            std::string(!owned ? kNotOwned : p == equipped ? kEquipped : kEquip));
+    SetText(nodes.Pet_EquipText, std::string(!owned          ? kNotOwned
+                                             : p == equipped ? kEquipped
+                                                             : kEquip));
     SetShown(nodes.Pyt_buyBtn, !owned);
     SetShown(nodes.Pyt_upBtn, owned);
   }
@@ -473,7 +482,8 @@ void CharacterManager::Pet_Refresh() {
   }
 }
 
-// --- checks -------------------------------------------------------------------------------------------
+// --- checks
+// -------------------------------------------------------------------------------------------
 
 bool CharacterManager::Power_UP_Cheak() {
   if (!Prefs()) return false;
@@ -563,7 +573,8 @@ bool CharacterManager::Pet_GookBapCheak(int pet) {
   return affordable;
 }
 
-// --- purchases ----------------------------------------------------------------------------------------
+// --- purchases
+// ----------------------------------------------------------------------------------------
 
 void CharacterManager::Charactoer_Lv_UP() {
   if (!Power_UP_Cheak()) return;
@@ -654,11 +665,12 @@ void CharacterManager::Pet_Epuip(int pet) {
   ApplyLook();
 }
 
-// --- looks ---------------------------------------------------------------------------------------------
+// --- looks
+// ---------------------------------------------------------------------------------------------
 
 void CharacterManager::SetPart(int part, std::string_view sprite) {
-  SetSprite(CharaBodySprite[static_cast<std::size_t>(part)], sprite);
-  SetSprite(previewBodySprite[static_cast<std::size_t>(part)], sprite);
+  Dress(CharaBodySprite[static_cast<std::size_t>(part)], sprite);
+  Dress(previewBodySprite[static_cast<std::size_t>(part)], sprite);
 }
 
 void CharacterManager::ApplyLook() {
@@ -668,7 +680,6 @@ void CharacterManager::ApplyLook() {
       SetPart(part, UniformSprite(uniform, range.sprite));
     }
   }
-  SetSprite(charaBody, UniformSprite(uniform, 0));
   const int pet = EquippedPet();
   if (pet < 0) return;
   for (const PartRange& range : kPetLook) {
@@ -676,7 +687,6 @@ void CharacterManager::ApplyLook() {
       SetPart(part, PetSprite(pet, 3 * uniform + range.sprite));
     }
   }
-  SetSprite(charaBody, PetSprite(pet, 3 * uniform));
 }
 
 void CharacterManager::Chage_My_Pvp(int uniform, int petPlusOne, int part) {
@@ -693,15 +703,20 @@ void CharacterManager::Chage_My_Pvp(int uniform, int petPlusOne, int part) {
                            : PetSprite(petPlusOne - 1, 3 * uniform + kind);
   };
   const std::size_t first = static_cast<std::size_t>(part);
-  SetSprite(pvpCharaBodySprite[first], sprite(kBand));
-  SetSprite(pvpCharaBodySprite[first + 1], sprite(kSleeve));
-  SetSprite(pvpCharaBodySprite[first + 2], sprite(kSleeve));
+  Dress(pvpCharaBodySprite[first], sprite(kBand));
+  Dress(pvpCharaBodySprite[first + 1], sprite(kSleeve));
+  Dress(pvpCharaBodySprite[first + 2], sprite(kSleeve));
 }
 
-// --- hold-to-repeat ----------------------------------------------------------------------------------
+// --- hold-to-repeat
+// ----------------------------------------------------------------------------------
 
 void CharacterManager::AccDown(int n) {
   if (PetOwned(n - 1)) accHeld.BtnDown(*this, n, kHoldDelaySeconds);
+}
+
+void CharacterManager::Update() {
+  if (bodyParts && knockOutPose) SetShown(bodyParts, !knockOutPose->activeSelf());
 }
 
 void CharacterManager::FixedUpdate() {

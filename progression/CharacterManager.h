@@ -103,14 +103,16 @@ class CharacterManager : public engine::Behaviour {
 
   training::GroggyManager* groggyManager = nullptr;
   core::DoubleToStringNum dts;
-  // The panel's picture of the equipped uniform: its sprite 0 (or the pet's).
-  engine::Node* charaBody = nullptr;
   std::array<UniformNodes, kUniformCount> uniforms{};
   // The character's parts: 0-3 the shirt's bands, 4-9 the sleeves (upper arms, forearms,
-  // cuffs, left then right), 10-11 the shorts' halves, 12 the belt, 13 the headband.
+  // cuffs, left then right), 10-11 the shorts' halves, 12 the belt, 13 the headband. A part
+  // without a sprite is hidden: the base uniform is what the character's pictures wear.
   std::array<engine::Node*, kPartCount> CharaBodySprite{};
   // The same parts on the panel's picture of the character.
   std::array<engine::Node*, kPartCount> previewBodySprite{};
+  // The home body's parts fit its standing pose: hidden while the knock-out pose replaces it.
+  engine::Node* bodyParts = nullptr;
+  engine::Node* knockOutPose = nullptr;
   engine::Node* POWER_UP_LV = nullptr;
   engine::Node* POWER_UP_Price = nullptr;
   engine::Node* POWER_UP_Gray = nullptr;
@@ -150,8 +152,9 @@ class CharacterManager : public engine::Behaviour {
   static std::string UniformDescText(int uniform, std::int32_t level);
   static std::string SkillDescText(int skill, std::int32_t level);
   static std::string PetDescText(int pet, std::int32_t level);
-  // Sprite i of uniform u (UniformSprite_0 ... UniformSprite_6) and of pet p's set
-  // (UniformSprite_Punch, _Boot, _Hell, _Cape, _Something); empty outside the sets.
+  // Sprite i of uniform u (UniformSprite_1 ... UniformSprite_6) and of pet p's set
+  // (UniformSprite_Punch, _Boot, _Hell, _Cape, _Something); empty outside the sets and for
+  // the base uniform, which the character's own pictures wear.
   static std::string_view UniformSprite(int uniform, int sprite);
   static std::string_view PetSprite(int pet, int sprite);
   // Seven "0"/"1" fields joined by "+", the base uniform owned: what a stored text of
@@ -210,6 +213,7 @@ class CharacterManager : public engine::Behaviour {
 
   void Awake() override;
   void FixedUpdate() override;
+  void Update() override;
 
  private:
   core::PlayerPrefsManager* Prefs() const;

@@ -25,9 +25,9 @@ constexpr float kListTop = 45.0f;
 constexpr float kListBottom = -580.0f;
 // Inside a card: the icon, the texts, the equip button and the buy or upgrade button.
 constexpr float kIconX = -240.0f;
-constexpr float kTextX = -195.0f;
-constexpr float kEquipX = 75.0f;
-constexpr float kRightX = 205.0f;
+constexpr float kTextX = -158.0f;
+constexpr float kEquipX = 62.0f;
+constexpr float kRightX = 212.0f;
 constexpr float kRightScale = 0.55f;
 
 // Where the parts of the character sit on the 400x560 picture of the standing pose
@@ -93,7 +93,7 @@ RowTexts AddRowTexts(engine::Node& card, const std::string& name, std::string ic
   RowTexts texts;
   texts.level = &Unsqueezed(AddText(card, name + "_LV", "", 20.0f, {kTextX, 4.0f, 0.2f},
                                     engine::TextAlign::Left, descWidth));
-  texts.desc = &Unsqueezed(AddText(card, name + "_Desc", "", 18.0f, {kTextX, -28.0f, 0.2f},
+  texts.desc = &Unsqueezed(AddText(card, name + "_Desc", "", 18.0f, {kTextX, -40.0f, 0.2f},
                                    engine::TextAlign::Left, descWidth));
   return texts;
 }
@@ -106,9 +106,8 @@ struct Equip {
 };
 Equip AddEquip(engine::Node& card, const std::string& name, std::function<void()> equip) {
   Equip parts;
-  parts.button = &Unsqueezed(
-      AddButton(card, name + "_Equip", "btn_blue_normal", "", {kEquipX, 0.0f, 0.2f}, 0.42f,
-                std::move(equip)));
+  parts.button = &Unsqueezed(AddButton(card, name + "_Equip", "btn_blue_normal", "",
+                                       {kEquipX, 0.0f, 0.2f}, 0.42f, std::move(equip)));
   parts.cover = &AddImage(*parts.button, name + "_UnEquip", "btn_green_normal", {0, 0, 0.2f});
   parts.text = &AddText(*parts.button, name + "_EquipText", "", 52.0f, {0.0f, 4.0f, 0.4f});
   return parts;
@@ -123,13 +122,14 @@ BuyOrUpgrade AddBuyOrUpgrade(engine::Node& card, const std::string& name, const 
                              std::function<void()> buy, std::function<void()> upgrade,
                              std::function<void()> press, std::function<void()> release) {
   BuyOrUpgrade parts;
-  parts.upgrade = AddBuyButton(card,
-                               {name + "_Up", "btn_normal", currency, name + "_Max",
-                                {kRightX, 0.0f, 0.2f}, kRightScale},
-                               std::move(upgrade), std::move(press), std::move(release));
+  parts.upgrade = AddBuyButton(
+      card,
+      {name + "_Up", "btn_normal", currency, name + "_Max", {kRightX, 0.0f, 0.2f}, kRightScale},
+      std::move(upgrade), std::move(press), std::move(release));
   Unsqueezed(*parts.upgrade.button);
   parts.buy = AddBuyButton(
-      card, {name + "_Buy", "btn_blue_normal", "icon_diamond", "", {kRightX, 0.0f, 0.3f}, kRightScale},
+      card,
+      {name + "_Buy", "btn_blue_normal", "icon_diamond", "", {kRightX, 0.0f, 0.3f}, kRightScale},
       std::move(buy));
   Unsqueezed(*parts.buy.button);
   return parts;
@@ -147,7 +147,7 @@ void AddUniformPage(engine::Node& page, CharacterManager& manager,
     engine::Node& card = AddCard(page, name, u);
     CharacterManager::UniformNodes& nodes = manager.uniforms[u];
     const RowTexts texts =
-        AddRowTexts(card, name, "uniform_" + std::to_string(u), kUniformNames[u], 240.0f);
+        AddRowTexts(card, name, "uniform_" + std::to_string(u), kUniformNames[u], 200.0f);
     const Equip equip = AddEquip(card, name, [target, u] { target->Chara_Epuip(u); });
     nodes.equipBtn = equip.button;
     nodes.equipText = equip.text;
@@ -178,13 +178,17 @@ void AddSkillPage(engine::Node& page, CharacterManager& manager) {
     const std::string name = "Skill" + std::to_string(s);
     engine::Node& card = AddCard(page, name, s);
     const RowTexts texts =
-        AddRowTexts(card, name, "skill_" + std::to_string(s), kSkillNames[s], 280.0f);
-    const Buy up = AddBuyButton(card,
-                                {name + "_Up", "btn_normal", "icon_gupbap", name + "_Max",
-                                 {kRightX - 20.0f, 0.0f, 0.2f}, 0.6f},
-                                [target, s] { target->Skill_Upgrade(s); },
-                                [target, s] { target->SkillDown(s + 1); },
-                                [target, s] { target->SkillUP(s + 1); });
+        AddRowTexts(card, name, "skill_" + std::to_string(s), kSkillNames[s], 260.0f);
+    const Buy up = AddBuyButton(
+        card,
+        {name + "_Up",
+         "btn_normal",
+         "icon_gupbap",
+         name + "_Max",
+         {kRightX - 20.0f, 0.0f, 0.2f},
+         0.6f},
+        [target, s] { target->Skill_Upgrade(s); }, [target, s] { target->SkillDown(s + 1); },
+        [target, s] { target->SkillUP(s + 1); });
     Unsqueezed(*up.button);
     manager.skills[s] = {texts.level, up.price, texts.desc, up.gray, up.max};
   }
@@ -195,7 +199,7 @@ void AddPetPage(engine::Node& page, CharacterManager& manager, const training::H
   for (int p = 0; p < CharacterManager::kPetCount; ++p) {
     const std::string name = "Pet" + std::to_string(p);
     engine::Node& card = AddCard(page, name, p);
-    const RowTexts texts = AddRowTexts(card, name, kPetIcons[p], kPetNames[p], 240.0f);
+    const RowTexts texts = AddRowTexts(card, name, kPetIcons[p], kPetNames[p], 200.0f);
     const Equip equip = AddEquip(card, name, [target, p] { target->Pet_Epuip(p); });
     const BuyOrUpgrade right = AddBuyOrUpgrade(
         card, name, "icon_gupbap", [target, p] { target->Pet_PurchaseUpgrade(p); },
@@ -220,20 +224,19 @@ void AddPetPage(engine::Node& page, CharacterManager& manager, const training::H
 // The top of the window: the character in what it wears, the level and what it gives, and
 // the level-up button.
 void AddCharacterPart(engine::Node& window, CharacterManager& manager) {
-  engine::Node& preview = AddImage(window, "CharaPreview", "chara_idle", {-170.0f, 290.0f, 2.0f},
-                                   0.5f);
+  engine::Node& preview =
+      AddImage(window, "CharaPreview", "chara_idle", {-170.0f, 290.0f, 2.0f}, 0.5f);
   AddParts(preview, "Preview", manager.previewBodySprite);
-  manager.charaBody = &AddImage(window, "CharaBody", "", {-170.0f, 135.0f, 2.1f}, 0.8f);
   AddText(window, "CharaLvCaption", "캐릭터 레벨", 26.0f, {150.0f, 405.0f, 2.0f});
   manager.POWER_UP_LV = &AddText(window, "CharaLv_LV", "", 44.0f, {150.0f, 360.0f, 2.0f});
   manager.CharaInfo = &AddText(window, "CharaInfo", "", 20.0f, {150.0f, 305.0f, 2.0f},
                                engine::TextAlign::Center, 330.0f);
   CharacterManager* target = &manager;
-  const Buy up = AddBuyButton(window,
-                              {"CharaLv_Btn", "btn_normal", "icon_gold", "CharaLv_Max",
-                               {150.0f, 230.0f, 2.0f}, 0.65f},
-                              [target] { target->Charactoer_Lv_UP(); },
-                              [target] { target->BtnDown1(); }, [target] { target->BtnUP1(); });
+  const Buy up = AddBuyButton(
+      window,
+      {"CharaLv_Btn", "btn_normal", "icon_gold", "CharaLv_Max", {150.0f, 230.0f, 2.0f}, 0.65f},
+      [target] { target->Charactoer_Lv_UP(); }, [target] { target->BtnDown1(); },
+      [target] { target->BtnUP1(); });
   manager.POWER_UP_Price = up.price;
   manager.POWER_UP_Gray = up.gray;
   manager.POWER_UP_Max = up.max;
@@ -242,6 +245,7 @@ void AddCharacterPart(engine::Node& window, CharacterManager& manager) {
 }  // namespace
 
 base::Expected<CharacterWindow> BuildCharacterWindow(engine::Node& canvas, engine::Node& body,
+                                                     engine::Node* knockOutPose,
                                                      training::HomeField& field) {
   if (!field.prefs || !field.groggy) {
     return base::Error{"the character window needs the home field's save and knock-out manager"};
@@ -250,7 +254,10 @@ base::Expected<CharacterWindow> BuildCharacterWindow(engine::Node& canvas, engin
   CharacterManager& manager = canvas.AddChild(std::string(CharacterManager::kObjectName))
                                   .AddBehaviour<CharacterManager>(field);
   built.manager = &manager;
-  AddParts(body, "Chara", manager.CharaBodySprite);
+  engine::Node& parts = body.AddChild("CharaUniform");
+  AddParts(parts, "Chara", manager.CharaBodySprite);
+  manager.bodyParts = &parts;
+  manager.knockOutPose = knockOutPose;
 
   engine::Node& window = AddWindow(canvas, "CharacterPopUp", "캐릭터", kWindowZ);
   built.window = &window;

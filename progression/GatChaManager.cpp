@@ -57,12 +57,12 @@ const Artifact kArtifacts[GatChaManager::kArtifactCount] = {
      Number::OneDecimal, 0.01f, "초 증가 ( 레벨당 0.01 증가 )"},
     {"'모래시계'를 ", &P::Arti_DefenceTime, &P::set_Arti_DefenceTime, 100, 42, false,
      "방어전 시간 ", Number::Plain, 0.1f, "초 감소 ( 레벨당 0.1초 감소 )"},
-    {"'선물상자'를 ", &P::Arti_GoldBox, &P::set_Arti_GoldBox, 99, 47, false,
-     "선물 상자 등장 확률 ", Number::OneDecimal, 0.1f, "% 증가 ( 레벨당 0.1% 증가 )"},
+    {"'선물상자'를 ", &P::Arti_GoldBox, &P::set_Arti_GoldBox, 99, 47, false, "선물 상자 등장 확률 ",
+     Number::OneDecimal, 0.1f, "% 증가 ( 레벨당 0.1% 증가 )"},
     {"'머니건'을 ", &P::Arti_OffGold, &P::set_Arti_OffGold, 1000, 50, true, "방치 재화 획득량 ",
      Number::OneDecimal, 5, "% 증가 ( 레벨당 5% 증가 )"},
-    {"'땡땡 종'을 ", &P::Arti_MuganTime, &P::set_Arti_MuganTime, 300, 53, true,
-     "무한의 탑 시간 ", Number::Plain, 0.1f, "초 증가 ( 레벨당 0.1 증가 )"},
+    {"'땡땡 종'을 ", &P::Arti_MuganTime, &P::set_Arti_MuganTime, 300, 53, true, "무한의 탑 시간 ",
+     Number::Plain, 0.1f, "초 증가 ( 레벨당 0.1 증가 )"},
     {"'샌드백'을 ", &P::Arti_AttackPower, &P::set_Arti_AttackPower, 999, 67, true, "공격력 ",
      Number::Whole, 100, " 증가 ( 레벨당 100 증가 )"},
     {"'돈주머니'를 ", &P::Arti_GoldPer, &P::set_Arti_GoldPer, 1000, 72, true, "골드 획득량 ",
@@ -210,8 +210,7 @@ void GatChaManager::RefreshItem() {
 bool GatChaManager::Pay(std::string_view price) {
   const base::Expected<double> amount = dts.PanByulGi(std::string(price));
   if (!amount) return false;
-  const base::Expected<bool> paid =
-      field_.prefs->purse().Spend(core::Currency::Diamond, *amount);
+  const base::Expected<bool> paid = field_.prefs->purse().Spend(core::Currency::Diamond, *amount);
   if (!paid) {
     (void)engine::Reported("GatChaManager", paid.error());
     return false;
@@ -258,9 +257,8 @@ void GatChaManager::CountDraws(std::int32_t draws) {
   }
   core::QuestEntry& quest = prefs.questInfo[0];
   constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
-  quest.daily_ArtiGatcha = quest.daily_ArtiGatcha > kIntMax - draws
-                               ? kIntMax
-                               : quest.daily_ArtiGatcha + draws;
+  quest.daily_ArtiGatcha =
+      quest.daily_ArtiGatcha > kIntMax - draws ? kIntMax : quest.daily_ArtiGatcha + draws;
   if (quest.All_Gatcha < kAllGatchaMax) {
     quest.All_Gatcha = std::min<std::int64_t>(quest.All_Gatcha + draws, kAllGatchaMax);
   }

@@ -23,9 +23,9 @@ using namespace parts;
 // pop-ups over everything but the messages.
 constexpr float kWindowZ = 46.0f;
 constexpr float kResultZ = 52.0f;
-constexpr float kDrawRowY = 365.0f;
+constexpr float kDrawRowY = 335.0f;
 constexpr float kDrawX = 150.0f;
-constexpr float kListTop = 255.0f;
+constexpr float kListTop = 235.0f;
 constexpr float kListBottom = -580.0f;
 constexpr engine::Colour kGreyCover{0.55f, 0.55f, 0.6f, 0.85f};
 
@@ -77,13 +77,13 @@ void AddArtifactRows(engine::Node& window, GatChaManager& manager) {
     const std::string number = Numbered(i);
     engine::Node& card = AddCard(*page.list, "Artifact" + std::to_string(i + 1), i);
     Unsqueezed(AddImage(card, "Artifact" + number + "Icon", Icon(i), {-235.0f, 0.0f, 0.2f}, 0.6f));
-    Unsqueezed(AddText(card, "Arti" + number + "_Name", ShortName(i), 26.0f, {-180.0f, 32.0f, 0.2f},
+    Unsqueezed(AddText(card, "Arti" + number + "_Name", ShortName(i), 26.0f, {-160.0f, 32.0f, 0.2f},
                        engine::TextAlign::Left));
     manager.Arti_Lv[i] = &Unsqueezed(AddText(card, "Arti" + number + "_Lv", "", 22.0f,
-                                             {-180.0f, 2.0f, 0.2f}, engine::TextAlign::Left, 440));
+                                             {-160.0f, 2.0f, 0.2f}, engine::TextAlign::Left, 420));
     manager.Arti_Effect[i] =
-        &Unsqueezed(AddText(card, "Arti" + number + "_Effect", "", 20.0f, {-180.0f, -30.0f, 0.2f},
-                            engine::TextAlign::Left, 450.0f));
+        &Unsqueezed(AddText(card, "Arti" + number + "_Effect", "", 20.0f, {-160.0f, -30.0f, 0.2f},
+                            engine::TextAlign::Left, 420.0f));
   }
 }
 
@@ -93,15 +93,15 @@ ArtifactPopManager& AddResultPop(engine::Node& canvas, const std::string& name,
                                  core::PlayerPrefsManager& prefs) {
   engine::Node& pop = AddImage(canvas, name, "bg_home", {0.0f, 0.0f, kResultZ});
   pop.GetComponent<engine::Image>()->colour = {0.0f, 0.0f, 0.0f, 0.6f};
-  (void)pop.AddComponent<engine::Animator>().AddClip(
-      std::string(ArtifactPopManager::kOpenClip), ArtifactPopManager::kOpenSeconds);
+  (void)pop.AddComponent<engine::Animator>().AddClip(std::string(ArtifactPopManager::kOpenClip),
+                                                     ArtifactPopManager::kOpenSeconds);
   engine::Node& frame = AddImage(pop, name + "Frame", "panel_window", {0.0f, 20.0f, 1.0f});
   frame.transform.localScale = {0.85f, 0.62f};
-  (void)frame.AddComponent<engine::Animator>().AddClip(
-      std::string(ArtifactPopManager::kPopClip), ArtifactPopManager::kOpenSeconds);
+  (void)frame.AddComponent<engine::Animator>().AddClip(std::string(ArtifactPopManager::kPopClip),
+                                                       ArtifactPopManager::kOpenSeconds);
   ArtifactPopManager& manager = pop.AddBehaviour<ArtifactPopManager>(prefs);
-  AddText(pop, name + "Title", "유물 획득", 36.0f, {0.0f, 250.0f, 2.0f},
-          engine::TextAlign::Center, 0.0f, kWhite);
+  AddText(pop, name + "Title", "유물 획득", 36.0f, {0.0f, 250.0f, 2.0f}, engine::TextAlign::Center,
+          0.0f, kWhite);
   AddImage(pop, name + "Glow", "gacha_glow", {0.0f, 80.0f, 1.5f}, 1.4f);
   engine::Node& icons = pop.AddChild(name + "Icons");
   icons.transform.localPosition = {0.0f, 80.0f, 2.0f};
@@ -134,11 +134,11 @@ base::Expected<GatChaWindow> BuildGatChaWindow(engine::Node& canvas, training::H
 
   GatChaManager* target = &manager;
   const DrawButton one =
-      AddDrawButton(window, "GatCha1Btn", "Gat_01", "1회 뽑기", GatChaManager::kSinglePrice, -kDrawX,
-                    [target] { target->GatCha_1(); });
+      AddDrawButton(window, "GatCha1Btn", "Gat_01", "1회 뽑기", GatChaManager::kSinglePrice,
+                    -kDrawX, [target] { target->GatCha_1(); });
   const DrawButton eleven =
-      AddDrawButton(window, "GatCha11Btn", "Gat_11", "11회 뽑기", GatChaManager::kElevenPrice, kDrawX,
-                    [target] { target->GatCha_11(); });
+      AddDrawButton(window, "GatCha11Btn", "Gat_11", "11회 뽑기", GatChaManager::kElevenPrice,
+                    kDrawX, [target] { target->GatCha_11(); });
   manager.Gat_01 = one.cover;
   manager.Gat_11 = eleven.cover;
   manager.getGatChaImg = {one.complete, eleven.complete};

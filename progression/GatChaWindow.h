@@ -16,8 +16,8 @@ class GatChaManager;
 
 // What the artifact window is made of, for the main scene and the tests.
 struct GatChaWindow {
-  GatChaManager* manager = nullptr;  // "GatChaManager"
-  engine::Node* window = nullptr;    // "GatChaPopUp"
+  GatChaManager* manager = nullptr;       // "GatChaManager"
+  engine::Node* window = nullptr;         // "GatChaPopUp"
   ArtifactPopManager* drawPop = nullptr;  // "ArtifactPop": the results of bought draws
   ArtifactPopManager* boxPop = nullptr;   // "RanArtiPop": the free draw of an artifact box
 };

@@ -25,8 +25,8 @@ constexpr float kTabStep = 215.0f;
 
 }  // namespace
 
-engine::Node& AddImage(engine::Node& parent, std::string name, std::string sprite,
-                       engine::Vec3 at, float scale) {
+engine::Node& AddImage(engine::Node& parent, std::string name, std::string sprite, engine::Vec3 at,
+                       float scale) {
   engine::Node& node = parent.AddChild(std::move(name));
   node.transform.localPosition = at;
   node.transform.localScale = {scale, scale};
@@ -60,8 +60,7 @@ engine::Node& AddButton(engine::Node& parent, std::string name, std::string spri
   return button;
 }
 
-engine::Node& AddWindow(engine::Node& canvas, const std::string& name, std::string title,
-                        float z) {
+engine::Node& AddWindow(engine::Node& canvas, const std::string& name, std::string title, float z) {
   engine::Node& window = AddImage(canvas, name, "bg_home", {0.0f, 0.0f, z});
   window.GetComponent<engine::Image>()->colour = kBackdrop;
   AddImage(window, name + "Frame", "panel_window", {0.0f, kFrameY, kFrameZ}).transform.localScale =
@@ -77,8 +76,7 @@ engine::Node& AddWindow(engine::Node& canvas, const std::string& name, std::stri
   return window;
 }
 
-Page AddPage(engine::Node& window, const std::string& name, float centreY, float height,
-             int rows) {
+Page AddPage(engine::Node& window, const std::string& name, float centreY, float height, int rows) {
   engine::Node& view = window.AddChild(name);
   view.transform.localPosition = {0.0f, centreY, kContentZ};
   auto& scroll = view.AddComponent<engine::ScrollArea>();

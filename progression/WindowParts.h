@@ -39,8 +39,7 @@ engine::Node& AddButton(engine::Node& parent, std::string name, std::string spri
 // The window over the home screen (z at the canvas), hidden: the dimmed backdrop that takes
 // every tap meant for what lies below, the frame stretched to 700x1180, the title and the
 // close button `name` + "Close".
-engine::Node& AddWindow(engine::Node& canvas, const std::string& name, std::string title,
-                        float z);
+engine::Node& AddWindow(engine::Node& canvas, const std::string& name, std::string title, float z);
 
 // A scrolled list: the viewport `name` at centre y and `height` tall under the window, the
 // list `name` + "List" under it whose rows RowY places from the top.
@@ -48,8 +47,7 @@ struct Page {
   engine::Node* view = nullptr;
   engine::Node* list = nullptr;
 };
-Page AddPage(engine::Node& window, const std::string& name, float centreY, float height,
-             int rows);
+Page AddPage(engine::Node& window, const std::string& name, float centreY, float height, int rows);
 float RowY(int row);
 // A card of a list; what it holds is placed with Unsqueezed to keep its own proportions.
 engine::Node& AddCard(engine::Node& list, std::string name, int row);

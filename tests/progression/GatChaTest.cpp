@@ -23,7 +23,7 @@ constexpr int kCount = Gacha::kArtifactCount;
 
 // The saved key of each artifact, in draw order.
 constexpr std::array<const char*, kCount> kKeys{
-    "Arti_PunchTouch",  "Arti_Mattzip",   "Arti_HP",           "Arti_GroggyTouch",
+    "Arti_PunchTouch",  "Arti_Mattzip",     "Arti_HP",         "Arti_GroggyTouch",
     "Arti_GAL",         "Arti_DefenceTime", "Arti_GoldBox",    "Arti_OffGold",
     "Arti_MuganTime",   "Arti_AttackPower", "Arti_GoldPer",    "Arti_LuckyBoxPer",
     "Arti_DefencePer",  "Arti_GoldUpgrade", "Arti_InfiReword", "Arti_MiniReword",
@@ -73,11 +73,11 @@ TEST(GatChaTable, EveryDrawBoundaryPicksItsArtifact) {
   };
   // Each range's lower end is excluded from 50 on and included below it.
   const Case cases[] = {
-      {0.0f, 0},    {0.5f, 0},     {0.999f, 0},   {1.0f, 1},     {14.99f, 1},  {15.0f, 2},
-      {29.0f, 3},   {34.0f, 4},    {37.0f, 5},    {42.0f, 6},    {46.99f, 6},  {47.0f, 7},
-      {50.0f, 7},   {50.01f, 8},   {53.0f, 8},    {53.01f, 9},   {67.0f, 9},   {67.01f, 10},
-      {72.0f, 10},  {72.01f, 11},  {77.0f, 11},   {77.01f, 12},  {80.0f, 12},  {80.01f, 13},
-      {87.0f, 13},  {87.01f, 14},  {92.0f, 14},   {92.01f, 15},  {97.0f, 15},  {97.01f, 16},
+      {0.0f, 0},    {0.5f, 0},    {0.999f, 0}, {1.0f, 1},    {14.99f, 1}, {15.0f, 2},
+      {29.0f, 3},   {34.0f, 4},   {37.0f, 5},  {42.0f, 6},   {46.99f, 6}, {47.0f, 7},
+      {50.0f, 7},   {50.01f, 8},  {53.0f, 8},  {53.01f, 9},  {67.0f, 9},  {67.01f, 10},
+      {72.0f, 10},  {72.01f, 11}, {77.0f, 11}, {77.01f, 12}, {80.0f, 12}, {80.01f, 13},
+      {87.0f, 13},  {87.01f, 14}, {92.0f, 14}, {92.01f, 15}, {97.0f, 15}, {97.01f, 16},
       {100.0f, 16},
   };
   for (const Case& c : cases) {
@@ -246,10 +246,8 @@ TEST(GatChaDraws, NearTheCapsTheElevenDrawIsRefusedBeforeSpending) {
     bool complete;
   };
   const Case cases[] = {
-      {11, "GatCha11Btn", 10.0f, 11, true},
-      {10, "GatCha11Btn", 1000.0f, 0, false},
-      {1, "GatCha1Btn", 900.0f, 1, true},
-      {0, "GatCha1Btn", 1000.0f, 0, true},
+      {11, "GatCha11Btn", 10.0f, 11, true}, {10, "GatCha11Btn", 1000.0f, 0, false},
+      {1, "GatCha1Btn", 900.0f, 1, true},   {0, "GatCha1Btn", 1000.0f, 0, true},
       {0, "GatCha11Btn", 1000.0f, 0, true},
   };
   for (const Case& c : cases) {

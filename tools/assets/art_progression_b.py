@@ -12,7 +12,7 @@ P = Pen(8)
 S = Pen(6)
 
 # Per uniform: shirt, the shirt's trim, shorts, shorts' seam, belt, headband. Uniform 0 is
-# what the hero wears in his own pictures.
+# what the hero wears in his own pictures, so it has no parts of its own.
 UNIFORMS = [
     (C["white"], C["white"], C["blue"], C["blue_dk"], C["black"], C["red"]),
     (C["red"], C["yellow"], C["red_dk"], C["black"], C["black"], C["yellow"]),
@@ -411,6 +411,8 @@ def icon_artifact():
 def manifest():
     parts = []
     for u, (shirt, trim, pants, seam, belt_col, band_col) in enumerate(UNIFORMS):
+        if u == 0:
+            continue
         parts += [
             (f"uniform{u}_band.svg", f"uniform {u}: a band of the shirt (character parts 0-3)",
              (lambda s, t: (lambda: band(s, t)))(shirt, trim)),
