@@ -75,7 +75,10 @@ TEST(CharacterPrices, LevelBonusesRoundHalvesToEven) {
     const char* recovery;
   };
   const Case cases[] = {
-      {1, "0", "0", "0"}, {2, "2", "25", "12"}, {3, "5", "50", "25"}, {4, "8", "75", "38"},
+      {1, "0", "0", "0"},
+      {2, "2", "25", "12"},
+      {3, "5", "50", "25"},
+      {4, "8", "75", "38"},
   };
   for (const Case& c : cases) {
     const CM::Bonuses b = CM::CharaBonuses(c.level);
@@ -221,8 +224,7 @@ TEST(CharacterUniforms, BoughtOnceThenUpgradedAndWorn) {
   EXPECT_EQ(run.harness.Text("Uniform1_EquipText"), "장착중");
   EXPECT_EQ(run.harness.Text("Uniform0_EquipText"), "장착");
   EXPECT_EQ(run.harness.Component<engine::Image>("CharaBand1")->sprite, "uniform1_band");
-  EXPECT_EQ(run.harness.Component<engine::Image>("PreviewHeadband")->sprite,
-            "uniform1_headband");
+  EXPECT_EQ(run.harness.Component<engine::Image>("PreviewHeadband")->sprite, "uniform1_headband");
 
   // Back in the base uniform, which the character's own picture wears: no parts drawn.
   ASSERT_TRUE(run.TapStep("Uniform0_Equip"));
