@@ -29,10 +29,9 @@ constexpr float kDropGravity = 4.0f;
 // Depths in the home area: the body at 1, its bars at 2, the gupbap button at 3, the
 // knock-out panel and countdown at 6.
 constexpr float kBoxZ = 5.0f;
-// The settlement panel stands clear of the home menu's two rows; the knock-out countdown's
-// row just above it, the speed-up countdown lower, on the mat.
-constexpr float kPanelY = -315.0f;
-constexpr float kTimerRowY = kPanelY + 185.0f;
+// The knock-out countdown's row sits on the floor line above the settlement panel; the
+// speed-up countdown lower, on the mat.
+constexpr float kTimerRowY = -285.0f;
 constexpr float kRingX = -170.0f;
 constexpr float kRingScale = 0.45f;
 constexpr float kTimerTextX = 40.0f;
@@ -215,7 +214,7 @@ base::Expected<BodyScene> BuildBodyScene(engine::Node& parent, platform::AdsKit*
   // The settlement panel sits low over the floor, so the knocked-out body stays in sight.
   // Its window art is scaled on a child of its own, so the text and buttons keep their size.
   engine::Node& panel = parent.AddChild("PANEL");
-  panel.transform.localPosition = {0.0f, kPanelY, 6.0f};
+  panel.transform.localPosition = {0.0f, -470.0f, 6.0f};
   // A window: it covers what lies below, though the home area lets taps through.
   panel.AddComponent<engine::OpacityGroup>().blocksTaps = true;
   AddImage(panel, "PanelFrame", "panel_window").transform.localScale = {0.95f, 0.3f};

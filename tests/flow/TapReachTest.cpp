@@ -220,7 +220,9 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
     return [=](MainRun& run) -> engine::Node* {
       EXPECT_TRUE(run.harness.Tap(menuButton));
       run.harness.Step();
-      if (tab) EXPECT_TRUE(run.harness.Tap(tab));
+      if (tab) {
+        EXPECT_TRUE(run.harness.Tap(tab));
+      }
       run.harness.Step();
       if (list) {
         auto* scroll = run.harness.Component<engine::ScrollArea>(list);
