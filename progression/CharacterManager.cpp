@@ -13,6 +13,7 @@
 #include "engine/Node.h"
 #include "engine/NodeEdits.h"
 #include "engine/Report.h"
+#include "progression/SavedLevels.h"
 #include "shell/PopUpObjectManager.h"
 #include "training/GroggyManager.h"
 #include "training/HomeField.h"
@@ -55,8 +56,8 @@ const Skill kSkills[CharacterManager::kSkillCount] = {
 };
 
 struct Pet {
-  std::int32_t (P::*level)() const;
-  void (P::*setLevel)(std::int32_t);
+  std::int32_t (*level)(const P&);
+  void (*setLevel)(P&, std::int32_t);
   double base;  // gupbap
   std::int32_t cap;
   std::string_view descBefore;
@@ -70,16 +71,16 @@ constexpr int kBand = 0;
 constexpr int kSleeve = 1;
 constexpr int kShorts = 2;
 const Pet kPets[CharacterManager::kPetCount] = {
-    {&P::Pet_Touch_Lv, &P::set_Pet_Touch_Lv, 100, 1000, "맷집 증가 요구 횟수 ", 0.05, 2, "% 차감",
-     "pet_punch_sleeve", kSleeve},
-    {&P::Pet_Buff_Lv, &P::set_Pet_Buff_Lv, 200, 500, "국밥 버프 요구 터치 횟수 ", 1, -1, "회 차감",
-     "pet_boot_shorts", kShorts},
-    {&P::Pet_Matt_Up_Lv, &P::set_Pet_Matt_Up_Lv, 300, 1000, "맷집 증가량 ", 0.005, 3, "% 증가",
-     "pet_hell_band", kBand},
-    {&P::Pet_PVP_Matt_Lv, &P::set_Pet_PVP_Matt_Lv, 500, 1000, "PVP 맷집 적용 ", 0.04, 2, "% 증가",
-     "pet_cape_band", kBand},
-    {&P::Pet_PVP_Speed_Lv, &P::set_Pet_PVP_Speed_Lv, 500, 1000, "PVP 공격 속도 ", 0.5, 1, "% 증가",
-     "pet_something_sleeve", kSleeve},
+    {Get<&P::Pet_Touch_Lv>, Set<&P::set_Pet_Touch_Lv>, 100, 1000, "맷집 증가 요구 횟수 ", 0.05, 2,
+     "% 차감", "pet_punch_sleeve", kSleeve},
+    {Get<&P::Pet_Buff_Lv>, Set<&P::set_Pet_Buff_Lv>, 200, 500, "국밥 버프 요구 터치 횟수 ", 1, -1,
+     "회 차감", "pet_boot_shorts", kShorts},
+    {Get<&P::Pet_Matt_Up_Lv>, Set<&P::set_Pet_Matt_Up_Lv>, 300, 1000, "맷집 증가량 ", 0.005, 3,
+     "% 증가", "pet_hell_band", kBand},
+    {Get<&P::Pet_PVP_Matt_Lv>, Set<&P::set_Pet_PVP_Matt_Lv>, 500, 1000, "PVP 맷집 적용 ", 0.04, 2,
+     "% 증가", "pet_cape_band", kBand},
+    {Get<&P::Pet_PVP_Speed_Lv>, Set<&P::set_Pet_PVP_Speed_Lv>, 500, 1000, "PVP 공격 속도 ", 0.5, 1,
+     "% 증가", "pet_something_sleeve", kSleeve},
 };
 
 // The five sprites of a uniform, as its parts wear them.
@@ -279,7 +280,8 @@ bool CharacterManager::PetOwned(int pet) const {
 
 std::int32_t CharacterManager::PetLevel(int pet) const {
   if (!Prefs() || !InRange(pet, kPetCount)) return 0;
-  return std::clamp((Prefs()->*kPets[pet].level)(), 0, kPets[pet].cap);
+  const core::SavedPrefs& saved = *Prefs();
+  return std::clamp(kPets[pet].level(saved), 0, kPets[pet].cap);
 }
 
 int CharacterManager::EquippedUniform() const {
@@ -653,7 +655,8 @@ void CharacterManager::Pet_Upgrade(int pet) {
   if (!Pet_GookBapCheak(pet)) return;
   const std::int32_t level = PetLevel(pet);
   if (!Pay(Currency::Gupbap, PetPrice(pet, level))) return;
-  (Prefs()->*kPets[pet].setLevel)(level + 1);
+  core::SavedPrefs& saved = *Prefs();
+  kPets[pet].setLevel(saved, level + 1);
   Pet_Refresh();
 }
 

@@ -15,6 +15,7 @@
 #include "engine/Random.h"
 #include "engine/Report.h"
 #include "progression/ArtifactPopManager.h"
+#include "progression/SavedLevels.h"
 #include "shell/PopUpObjectManager.h"
 #include "training/HomeField.h"
 
@@ -31,8 +32,8 @@ enum class Number { Whole, OneDecimal, Plain };
 
 struct Artifact {
   std::string_view name;  // as the result says it, particle included
-  std::int32_t (P::*level)() const;
-  void (P::*setLevel)(std::int32_t);
+  std::int32_t (*level)(const P&);
+  void (*setLevel)(P&, std::int32_t);
   std::int32_t cap;
   // The draws r up to this bound pick the artifact (below it, or up to and with it).
   float upper;
@@ -45,39 +46,39 @@ struct Artifact {
 
 // In draw order; the ranges follow one another from 0 to 100 and their widths are the odds.
 const Artifact kArtifacts[GatChaManager::kArtifactCount] = {
-    {"'런닝화'를 ", &P::Arti_PunchTouch, &P::set_Arti_PunchTouch, 10, 1, false, "초당 터치횟수 ",
-     Number::Whole, 1, "회 증가 ( 레벨당 1 증가 )"},
-    {"'헤드기어'를 ", &P::Arti_Mattzip, &P::set_Arti_Mattzip, 9999, 15, false, "맷집 ",
+    {"'런닝화'를 ", Get<&P::Arti_PunchTouch>, Set<&P::set_Arti_PunchTouch>, 10, 1, false,
+     "초당 터치횟수 ", Number::Whole, 1, "회 증가 ( 레벨당 1 증가 )"},
+    {"'헤드기어'를 ", Get<&P::Arti_Mattzip>, Set<&P::set_Arti_Mattzip>, 9999, 15, false, "맷집 ",
      Number::Whole, 100, " 증가 ( 레벨당 100 증가 )"},
-    {"'줄넘기'를 ", &P::Arti_HP, &P::set_Arti_HP, 999, 29, false, "체력 ", Number::Whole, 100,
-     " 증가 ( 레벨당 100 증가 )"},
-    {"'물총'을 ", &P::Arti_GroggyTouch, &P::set_Arti_GroggyTouch, 49, 34, false, "그로기 상태 ",
-     Number::OneDecimal, 0.1f, "초 짧아짐 ( 레벨당 0.1 감소 )"},
-    {"'국밥'을 ", &P::Arti_GAL, &P::set_Arti_GAL, 1000, 37, false, "국밥 버프 시간 ",
+    {"'줄넘기'를 ", Get<&P::Arti_HP>, Set<&P::set_Arti_HP>, 999, 29, false, "체력 ", Number::Whole,
+     100, " 증가 ( 레벨당 100 증가 )"},
+    {"'물총'을 ", Get<&P::Arti_GroggyTouch>, Set<&P::set_Arti_GroggyTouch>, 49, 34, false,
+     "그로기 상태 ", Number::OneDecimal, 0.1f, "초 짧아짐 ( 레벨당 0.1 감소 )"},
+    {"'국밥'을 ", Get<&P::Arti_GAL>, Set<&P::set_Arti_GAL>, 1000, 37, false, "국밥 버프 시간 ",
      Number::OneDecimal, 0.01f, "초 증가 ( 레벨당 0.01 증가 )"},
-    {"'모래시계'를 ", &P::Arti_DefenceTime, &P::set_Arti_DefenceTime, 100, 42, false,
+    {"'모래시계'를 ", Get<&P::Arti_DefenceTime>, Set<&P::set_Arti_DefenceTime>, 100, 42, false,
      "방어전 시간 ", Number::Plain, 0.1f, "초 감소 ( 레벨당 0.1초 감소 )"},
-    {"'선물상자'를 ", &P::Arti_GoldBox, &P::set_Arti_GoldBox, 99, 47, false, "선물 상자 등장 확률 ",
-     Number::OneDecimal, 0.1f, "% 증가 ( 레벨당 0.1% 증가 )"},
-    {"'머니건'을 ", &P::Arti_OffGold, &P::set_Arti_OffGold, 1000, 50, true, "방치 재화 획득량 ",
-     Number::OneDecimal, 5, "% 증가 ( 레벨당 5% 증가 )"},
-    {"'땡땡 종'을 ", &P::Arti_MuganTime, &P::set_Arti_MuganTime, 300, 53, true, "무한의 탑 시간 ",
-     Number::Plain, 0.1f, "초 증가 ( 레벨당 0.1 증가 )"},
-    {"'샌드백'을 ", &P::Arti_AttackPower, &P::set_Arti_AttackPower, 999, 67, true, "공격력 ",
-     Number::Whole, 100, " 증가 ( 레벨당 100 증가 )"},
-    {"'돈주머니'를 ", &P::Arti_GoldPer, &P::set_Arti_GoldPer, 1000, 72, true, "골드 획득량 ",
-     Number::Whole, 1, "% 증가 ( 레벨당 1% 증가 )"},
-    {"'금고'를 ", &P::Arti_LuckyBoxPer, &P::set_Arti_LuckyBoxPer, 1000, 77, true,
+    {"'선물상자'를 ", Get<&P::Arti_GoldBox>, Set<&P::set_Arti_GoldBox>, 99, 47, false,
+     "선물 상자 등장 확률 ", Number::OneDecimal, 0.1f, "% 증가 ( 레벨당 0.1% 증가 )"},
+    {"'머니건'을 ", Get<&P::Arti_OffGold>, Set<&P::set_Arti_OffGold>, 1000, 50, true,
+     "방치 재화 획득량 ", Number::OneDecimal, 5, "% 증가 ( 레벨당 5% 증가 )"},
+    {"'땡땡 종'을 ", Get<&P::Arti_MuganTime>, Set<&P::set_Arti_MuganTime>, 300, 53, true,
+     "무한의 탑 시간 ", Number::Plain, 0.1f, "초 증가 ( 레벨당 0.1 증가 )"},
+    {"'샌드백'을 ", Get<&P::Arti_AttackPower>, Set<&P::set_Arti_AttackPower>, 999, 67, true,
+     "공격력 ", Number::Whole, 100, " 증가 ( 레벨당 100 증가 )"},
+    {"'돈주머니'를 ", Get<&P::Arti_GoldPer>, Set<&P::set_Arti_GoldPer>, 1000, 72, true,
+     "골드 획득량 ", Number::Whole, 1, "% 증가 ( 레벨당 1% 증가 )"},
+    {"'금고'를 ", Get<&P::Arti_LuckyBoxPer>, Set<&P::set_Arti_LuckyBoxPer>, 1000, 77, true,
      "선물상자 보상 획득량 ", Number::Whole, 1, "% 증가 ( 레벨당 1% 증가 )"},
-    {"'수건'을 ", &P::Arti_DefencePer, &P::set_Arti_DefencePer, 500, 80, true, "방어전 대미지 ",
-     Number::OneDecimal, 0.1f, "% 감소 ( 레벨당 0.1% 증가 )"},
-    {"'할인행사'를 ", &P::Arti_GoldUpgrade, &P::set_Arti_GoldUpgrade, 500, 87, true,
+    {"'수건'을 ", Get<&P::Arti_DefencePer>, Set<&P::set_Arti_DefencePer>, 500, 80, true,
+     "방어전 대미지 ", Number::OneDecimal, 0.1f, "% 감소 ( 레벨당 0.1% 증가 )"},
+    {"'할인행사'를 ", Get<&P::Arti_GoldUpgrade>, Set<&P::set_Arti_GoldUpgrade>, 500, 87, true,
      "골드 업그레이드 비용 ", Number::OneDecimal, 0.1f, "% 감소 ( 레벨당 0.1% 감소 )"},
-    {"'뚝배기'를 ", &P::Arti_InfiReword, &P::set_Arti_InfiReword, 1000, 92, true,
+    {"'뚝배기'를 ", Get<&P::Arti_InfiReword>, Set<&P::set_Arti_InfiReword>, 1000, 92, true,
      "무한 버티기 국밥 획득량 ", Number::Whole, 1, "% 증가 ( 레벨당 1% 증가 )"},
-    {"'밥솥'을 ", &P::Arti_MiniReword, &P::set_Arti_MiniReword, 1000, 97, true,
+    {"'밥솥'을 ", Get<&P::Arti_MiniReword>, Set<&P::set_Arti_MiniReword>, 1000, 97, true,
      "미니게임 쌀밥 획득량 ", Number::Whole, 1, "% 증가 ( 레벨당 1% 증가 )"},
-    {"'시계'를 ", &P::Arti_MiniGameTime, &P::set_Arti_MiniGameTime, 300, 100, true,
+    {"'시계'를 ", Get<&P::Arti_MiniGameTime>, Set<&P::set_Arti_MiniGameTime>, 300, 100, true,
      "미니게임 시간 ", Number::OneDecimal, 0.1f, "초 증가 ( 레벨당 0.1초 증가 )"},
 };
 
@@ -141,7 +142,8 @@ int GatChaManager::ArtifactAt(float r) {
 std::int32_t GatChaManager::Level(int artifact) const {
   const Artifact* a = ArtifactOf(artifact);
   if (!a || !field_.prefs) return 0;
-  return std::clamp((field_.prefs->*a->level)(), 0, a->cap);
+  const core::SavedPrefs& saved = *field_.prefs;
+  return std::clamp(a->level(saved), 0, a->cap);
 }
 
 bool GatChaManager::AllCapped() const { return LevelsLeft() == 0; }
@@ -193,7 +195,8 @@ void GatChaManager::RefreshItem() {
   for (int i = 0; i < kArtifactCount; ++i) {
     const Artifact& a = kArtifacts[i];
     const std::int32_t level = Level(i);
-    if ((prefs->*a.level)() != level) (prefs->*a.setLevel)(level);
+    core::SavedPrefs& saved = *prefs;
+    if (a.level(saved) != level) a.setLevel(saved, level);
     SetText(Arti_Lv[i], LevelText(i, level));
     SetText(Arti_Effect[i], EffectText(i, level));
   }
@@ -229,7 +232,8 @@ void GatChaManager::Draw(std::int32_t slot) {
     const int picked = ArtifactAt(random.Range(0.0f, 100.0f));
     const std::int32_t next = Level(picked) + 1;
     if (next > Cap(picked)) continue;
-    (field_.prefs->*kArtifacts[picked].setLevel)(next);
+    core::SavedPrefs& saved = *field_.prefs;
+    kArtifacts[picked].setLevel(saved, next);
     name[slot] = std::string(kArtifacts[picked].name);
     index[slot] = picked;
     return;
