@@ -148,7 +148,28 @@ std::string Grouped(int value) {
   return grouped;
 }
 
-// The goods for 100 diamonds and the three gold boxes.
+// The goods page's list scrolls: ten lines do not fit above the close button. Its view runs
+// from the first line's top to above the close button, so the last line in view is cut and
+// shows there is more below.
+constexpr float kGoodsViewTop = kFirstRowY + kRowStep / 2.0f;
+constexpr float kGoodsViewBottom = kCloseY + 45.0f;
+
+// The scroll area of the goods page and the list under it, laid out in the page's units.
+engine::Node& AddGoodsList(engine::Node& page, int lines) {
+  engine::Node& view = page.AddChild("ShopGoodsView");
+  const float centre = (kGoodsViewTop + kGoodsViewBottom) / 2.0f;
+  view.transform.localPosition = {0.0f, centre, 0.0f};
+  auto& scroll = view.AddComponent<engine::ScrollArea>();
+  scroll.viewportSize = {kWindowWidth, kGoodsViewTop - kGoodsViewBottom};
+  scroll.contentSize = {kWindowWidth, kRowStep * static_cast<float>(lines)};
+  engine::Node& list = view.AddChild("ShopGoodsList");
+  // The list's origin is the page's: the lines keep the places of the other pages' lines.
+  list.transform.localPosition = {0.0f, -centre, 0.0f};
+  return list;
+}
+
+// The goods for 100 diamonds (the two boosters when the game has them) and the three gold
+// boxes.
 base::Status AddGoodsPage(engine::Node& page, ShopWindow& window, ShopManager& shop,
                           GoldBoxHintManager& hints, const ShopSceneNeighbours& outside) {
   struct Goods {
@@ -157,18 +178,24 @@ base::Status AddGoodsPage(engine::Node& page, ShopWindow& window, ShopManager& s
     const char* title;
     const char* note;
   };
-  constexpr std::array<Goods, 5> kGoods{{
+  constexpr std::array<Goods, 7> kGoods{{
       {0, "icon_gold", "골드", ""},
       {1, "icon_key", "열쇠 10개", "미니게임에 들어가는 열쇠"},
+      {2, "buff_gold", "골드 3배 20분", "코인이 주는 골드가 3배"},
+      {3, "buff_toughness", "맷집 3배 20분", "맷집이 3배"},
       {4, "icon_gupbap", "국밥 1,000그릇", "훈련도구 강화 재료"},
       {8, "icon_ssalbap", "쌀밥 500그릇", "유니폼 강화 재료"},
       {9, "icon_ticket", "티켓 5장", "PVP 입장권"},
   }};
+  int lines = ShopManager::kGoldBoxCount;
+  for (const Goods& goods : kGoods) lines += shop.IsSold(goods.index) ? 1 : 0;
+  engine::Node& list = AddGoodsList(page, lines);
   const std::string caption = "다이아 " + Grouped(static_cast<int>(ShopManager::kItemPrice));
   int slot = 0;
   for (const Goods& goods : kGoods) {
+    if (!shop.IsSold(goods.index)) continue;
     const std::string name = "ShopItem" + std::to_string(goods.index);
-    const Line line = AddLine(page, name, slot++, goods.icon, 0.42f, goods.title, goods.note);
+    const Line line = AddLine(list, name, slot++, goods.icon, 0.42f, goods.title, goods.note);
     if (goods.index == 0) shop.Gold100Text = line.note;
     ShopManager* target = &shop;
     const int index = goods.index;
@@ -184,7 +211,7 @@ base::Status AddGoodsPage(engine::Node& page, ShopWindow& window, ShopManager& s
     if (!price) return price.error();
     const std::string letter = kBoxNames[static_cast<std::size_t>(box)];
     const std::string name = "ShopItem" + std::to_string(index);
-    const Line line = AddLine(page, name, slot++, "shop_goldbox_" + std::string(1, 'a' + box),
+    const Line line = AddLine(list, name, slot++, "shop_goldbox_" + std::string(1, 'a' + box),
                               0.42f, letter + " 골드박스", "다이아 · 열쇠 · 국밥 · 쌀밥", 170.0f);
     ShopManager* target = &shop;
     engine::Node& button =
@@ -443,6 +470,8 @@ base::Expected<ShopScene> BuildShopScene(engine::Node& canvas, const ShopSceneNe
                     .AddBehaviour<ShopManager>(
                         ShopManager::Neighbours{outside.prefs, outside.wallet, outside.messages});
   built.shop->rdopen = outside.openBox;
+  built.shop->booster_Power = outside.boosterPower;
+  built.shop->booster_Body = outside.boosterBody;
   built.vip = &canvas.AddChild("VIPManager").AddBehaviour<VIPManager>(outside.prefs);
   auto hints = AddGoldBoxHint(canvas);
   if (!hints) return hints.error();

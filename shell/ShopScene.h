@@ -30,6 +30,9 @@ struct ShopSceneNeighbours {
   // carries the background's decorations.
   engine::Node* homeBackground = nullptr;
   ShopManager::BoxOpening openBox;
+  // The shop's time of the gold x3 and toughness x3 boosters; empty: they are not sold.
+  ShopManager::BoosterGrant boosterPower = {};
+  ShopManager::BoosterGrant boosterBody = {};
   // Starts the purchase of a product of the platform store.
   std::function<void(std::string_view product)> buyInStore;
 };
@@ -47,8 +50,9 @@ struct ShopScene {
 // "GoldBoxHint", adds the window's opener "ShopBtn" to the home menu and the ad-free badges
 // ("AdsIcon") to the ad buttons the canvas has. The window's pages ("ShopPage0" ... 5, tabs
 // "ShopTab0" ... 5):
-// - goods: "ShopItemBtn0", 1, 4, 8, 9 (100 diamonds each), the gold boxes "ShopItemBtn5" ...
-//   7 and their contents "GoldBoxHintBtn0" ... 2;
+// - goods, in the scroll area "ShopGoodsView": "ShopItemBtn0" ... 4, 8, 9 (100 diamonds each;
+//   2 and 3, the boosters, only with their grants), the gold boxes "ShopItemBtn5" ... 7 and
+//   their contents "GoldBoxHintBtn0" ... 2;
 // - backgrounds: "BGBuyBtn0" ... 4, "BGEquipBtn0" ... 5 (5 the default), over each equip
 //   button its "in use" marker "BGInUse0" ... 5;
 // - the store's products: "StoreBtn_<product>" (packages with their sold markers

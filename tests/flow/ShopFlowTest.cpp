@@ -1,8 +1,10 @@
 // The shop in the real main scene, played by taps at screen points as a player's finger gives
-// them: opened from the home menu, goods, gold boxes and backgrounds bought and equipped, the
-// store's products bought through the purchase kit, and the VIP view set up at start-up.
+// them: opened from the home menu, goods, boosters, gold boxes and backgrounds bought and
+// equipped, the store's products bought through the purchase kit, and the VIP view set up at
+// start-up.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "core/PlayerPrefsManager.h"
@@ -10,6 +12,7 @@
 #include "platform/ScriptedAdsKit.h"
 #include "shell/PopUpObjectManager.h"
 #include "tests/flow/MainSceneTestRun.h"
+#include "tests/training/BoosterTestScene.h"
 
 namespace flow {
 namespace {
@@ -68,6 +71,62 @@ TEST(ShopFlow, GoodsAreBoughtByTapsAndADoubleTapInOneTickSpendsOnce) {
   run.harness.Step();
   EXPECT_EQ(run.prefs().key(), 40);
   EXPECT_EQ(run.prefs().dDiamond(), 800.0f);
+}
+
+// A game with its clock, whose boosters the shop sells: 20 minutes for 100 diamonds.
+TEST(ShopFlow, ABoosterBoughtByTapsRunsItsTwentyMinutesAndIsPaidOnce) {
+  struct Case {
+    const char* name;
+    const char* button;
+    const char* key;   // its saved end moment
+    const char* time;  // its time left on the home screen
+    std::function<bool(core::PlayerPrefsManager&)> on;
+  };
+  const std::vector<Case> cases = {
+      {"gold x3", "ShopItemBtn2", "Booster_Power", "Gold3XTime",
+       [](core::PlayerPrefsManager& prefs) { return prefs.isGoldTriple(); }},
+      {"toughness x3", "ShopItemBtn3", "Booster_Body", "Mattzip3XTime",
+       [](core::PlayerPrefsManager& prefs) { return prefs.isBoosterMattzip(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    training::testing::BoosterRun run;
+    run.store.SetString("diamond", "250");
+    run.Start();
+    engine::testing::GameHarness& h = run.harness();
+    ASSERT_TRUE(h.Tap("ShopBtn"));
+    run.Play(0.1);
+    base::Expected<engine::ui::ScreenRect> box = h.TapBox(c.button);
+    ASSERT_TRUE(box) << box.error().message;
+    // Three taps that reach the game in the same frame buy once.
+    for (int tap = 0; tap < 3; ++tap) {
+      h.game().QueuePointerDown(box->Centre());
+      h.game().QueuePointerUp(box->Centre());
+    }
+    run.Play(1.0);
+    EXPECT_EQ(run.prefs().dDiamond(), 150.0f);
+    EXPECT_EQ(h.Text("WarnningText"), "성공적으로 구입하셨습니다.");
+    EXPECT_NEAR(run.SecondsLeft(c.key), 1198.0, 0.1);
+    EXPECT_TRUE(c.on(run.prefs()));
+    EXPECT_EQ(run.Text(c.time), "00:19:58");
+
+    // A tap of a later frame adds 20 minutes to the running booster.
+    ASSERT_TRUE(h.Tap(c.button));
+    EXPECT_EQ(run.prefs().dDiamond(), 50.0f);
+    EXPECT_NEAR(run.SecondsLeft(c.key), 2398.0, 0.1);
+
+    // 50 diamonds do not pay for another.
+    run.Play(1.0);
+    ASSERT_TRUE(h.Tap(c.button));
+    EXPECT_EQ(h.Text("WarnningText"), "보유 다이아가 부족합니다.");
+    EXPECT_EQ(run.prefs().dDiamond(), 50.0f);
+    EXPECT_NEAR(run.SecondsLeft(c.key), 2397.0, 0.1);
+
+    run.Play(2396.5);
+    EXPECT_TRUE(c.on(run.prefs()));
+    run.Play(1.0);
+    EXPECT_FALSE(c.on(run.prefs())) << "off when its time is up";
+  }
 }
 
 TEST(ShopFlow, ABoughtGoldBoxOpensAndShowsItsPrize) {
