@@ -31,6 +31,7 @@ base::Expected<shell::VIPManager*> AddShop(engine::Node& canvas, engine::Node& h
       .homeBackground = outside.homeBackground,
       .openBox = [box](std::int32_t kind,
                        std::int32_t count) { return box->RandoBoxInit(kind, count); },
+      .popUps = outside.popUps,
       .buyInStore = [store](std::string_view product) { (void)store->PurchaseProduct(product); }};
   if (training::Booster_Power* gold = outside.goldBooster) {
     parts.boosterPower = [gold] { gold->BuyPowerShop(); };
@@ -43,6 +44,11 @@ base::Expected<shell::VIPManager*> AddShop(engine::Node& canvas, engine::Node& h
   iap.shoppopup = &shop->window->node();
   shell::VIPManager* vip = shop->vip;
   iap.afterGrant = [vip] { vip->VIPINIT(); };
+  if (shell::PopUpObjectManager* popUps = outside.popUps) {
+    iap.closeShopPopUp = [popUps] {
+      if (popUps->ShopPopUP && popUps->ShopPopUP->activeSelf()) popUps->HIdeShopProcess();
+    };
+  }
   return vip;
 }
 

@@ -23,10 +23,11 @@ namespace online {
 
 // The names of the platform store's products (core/StoreProducts.h), one purchase operation
 // each.
-#define TUGRA_STORE_PRODUCT_NAMES(X)                                                               \
-  X(dia100)                                                                                        \
-  X(dia600) X(dia1300) X(dia4200) X(dia7500) X(dia16000) X(auto) X(nad) X(mattzipbuff) X(goldbuff) \
-      X(allin) X(autonoad) X(autobuff) X(noadbuff) X(goldmitt) X(goldboots) X(golddduk) X(goldset) \
+#define TUGRA_STORE_PRODUCT_NAMES(X)                                                              \
+  X(dia100)                                                                                       \
+  X(dia600)                                                                                       \
+  X(dia1300) X(dia4200) X(dia7500) X(dia16000) X(auto) X(nad) X(mattzipbuff) X(goldbuff) X(allin) \
+      X(autonoad) X(autobuff) X(noadbuff) X(goldmitt) X(goldboots) X(golddduk) X(goldset)         \
           X(uniform01) X(uniform02) X(uniform03) X(uniform04) X(uniform05) X(uniform06)
 
 // Sells the platform store's products through the purchase kit and grants what a completed
@@ -61,6 +62,8 @@ class IAPManager : public engine::Behaviour {
   engine::Node* IN_APP = nullptr;     // the wait overlay
   // After every completed purchase: the VIP view is rebuilt.
   std::function<void()> afterGrant;
+  // After a granted purchase, with shoppopup: closes the single-product pop-up of the shop.
+  std::function<void()> closeShopPopUp;
   core::DoubleToStringNum dts;
 
 #define TUGRA_DECLARE_PURCHASE(name) void Purchase_Product_##name();

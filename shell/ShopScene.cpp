@@ -52,6 +52,7 @@ constexpr float kTextWidth = 230.0f;
 constexpr float kButtonX = 185.0f;
 constexpr float kButtonScale = 0.62f;
 constexpr float kHintButtonX = 40.0f;
+constexpr float kAskedTextWidth = 170.0f;  // the texts of a line with a "?" button
 
 constexpr engine::Colour kInk{0.227f, 0.149f, 0.204f, 1.0f};
 constexpr engine::Colour kNoteInk{0.48f, 0.34f, 0.24f, 1.0f};
@@ -132,6 +133,18 @@ Line AddLine(engine::Node& page, const std::string& name, int slot, std::string 
 
 engine::Vec3 ButtonAt() { return {kButtonX, 0.0f, 0.3f}; }
 
+// The round "?" button between a line's texts and its buy button, which tells more of the
+// line's goods.
+void AddAskButton(engine::Node& line, std::string name, std::function<void()> onClick) {
+  engine::Node& ask = AddPicture(line, std::move(name), "btn_round_normal",
+                                 {kHintButtonX, 0.0f, 0.3f}, {0.42f, 0.42f});
+  auto& mark = ask.AddComponent<engine::TextLabel>();
+  mark.text = "?";
+  mark.fontSize = 60.0f;
+  mark.colour = kInk;
+  ask.AddComponent<engine::Button>().onClick.AddListener(std::move(onClick));
+}
+
 std::string Price(const ShopSceneNeighbours& outside, const ShopManager& shop, double amount) {
   return outside.wallet ? outside.wallet->SeetheNatural(amount)
                         : shop.dts.fDoubleToStringNumber(amount);
@@ -211,8 +224,9 @@ base::Status AddGoodsPage(engine::Node& page, ShopWindow& window, ShopManager& s
     if (!price) return price.error();
     const std::string letter = kBoxNames[static_cast<std::size_t>(box)];
     const std::string name = "ShopItem" + std::to_string(index);
-    const Line line = AddLine(list, name, slot++, "shop_goldbox_" + std::string(1, 'a' + box),
-                              0.42f, letter + " 골드박스", "다이아 · 열쇠 · 국밥 · 쌀밥", 170.0f);
+    const Line line =
+        AddLine(list, name, slot++, "shop_goldbox_" + std::string(1, 'a' + box), 0.42f,
+                letter + " 골드박스", "다이아 · 열쇠 · 국밥 · 쌀밥", kAskedTextWidth);
     ShopManager* target = &shop;
     engine::Node& button =
         AddButton(*line.node, "ShopItemBtn" + std::to_string(index), kBuySprite,
@@ -220,14 +234,8 @@ base::Status AddGoodsPage(engine::Node& page, ShopWindow& window, ShopManager& s
                   [target, index] { target->BuySomeThing(index); });
     window.priced.push_back({&button, core::Currency::Gold, *price, true});
     GoldBoxHintManager* hint = &hints;
-    engine::Node& ask = AddPicture(*line.node, "GoldBoxHintBtn" + std::to_string(box),
-                                   "btn_round_normal", {kHintButtonX, 0.0f, 0.3f}, {0.42f, 0.42f});
-    auto& mark = ask.AddComponent<engine::TextLabel>();
-    mark.text = "?";
-    mark.fontSize = 60.0f;
-    mark.colour = kInk;
-    ask.AddComponent<engine::Button>().onClick.AddListener(
-        [hint, box] { hint->EnterTheMiniGame(box); });
+    AddAskButton(*line.node, "GoldBoxHintBtn" + std::to_string(box),
+                 [hint, box] { hint->EnterTheMiniGame(box); });
   }
   return base::Ok();
 }
@@ -269,18 +277,6 @@ void AddBackgroundsPage(engine::Node& page, ShopWindow& window, BGChanger& backg
   for (const Background& background : kBackgrounds) {
     backgrounds.allImege.emplace_back(background.sprite);
   }
-}
-
-// What the store's packages hold, in the order of the VIP manager's slots.
-std::string PackageNote(std::string_view product) {
-  if (product == "auto") return "자동 공격, 행운 상자 자동 획득";
-  if (product == "nad") return "광고 없이 모든 광고 보상";
-  if (product == "mattzipbuff") return "맷집 3배 버프 영구 적용";
-  if (product == "goldbuff") return "골드 3배 버프 영구 적용";
-  if (product == "allin") return "네 가지 패키지를 모두";
-  if (product == "autonoad") return "자동 공격과 광고 제거";
-  if (product == "autobuff") return "자동 공격과 두 무한 버프";
-  return "광고 제거와 두 무한 버프";
 }
 
 bool PetOwned(const core::PlayerPrefsManager& prefs, int pet) {
@@ -327,11 +323,20 @@ void AddStorePage(engine::Node& page, core::ProductKind kind, ShopWindow& window
   for (const core::StoreProduct& product : core::kStoreProducts) {
     if (product.kind != kind) continue;
     const std::string name = "Store_" + std::string(product.name);
-    const std::string note = kind == core::ProductKind::Package    ? PackageNote(product.name)
+    const bool package = kind == core::ProductKind::Package;
+    const std::string note = package ? std::string(core::PackageContents(product.name))
                              : kind == core::ProductKind::Diamonds ? "바로 지급되는 다이아"
                                                                    : std::string();
-    const Line line = AddLine(page, name, slot, std::string(product.icon), 0.42f,
-                              std::string(product.title), note);
+    // A package's line leaves room for the button that shows it in the shop pop-up.
+    const bool shownAlone = package && outside.popUps;
+    const Line line =
+        AddLine(page, name, slot, std::string(product.icon), 0.42f, std::string(product.title),
+                note, shownAlone ? kAskedTextWidth : kTextWidth);
+    if (shownAlone) {
+      PopUpObjectManager* popUps = outside.popUps;
+      AddAskButton(*line.node, "PackageInfoBtn" + std::to_string(slot),
+                   [popUps, slot] { popUps->ShowShopProcess(slot); });
+    }
     const auto buy = outside.buyInStore;
     const std::string productName(product.name);
     engine::Node& button =
@@ -470,6 +475,7 @@ base::Expected<ShopScene> BuildShopScene(engine::Node& canvas, const ShopSceneNe
                     .AddBehaviour<ShopManager>(
                         ShopManager::Neighbours{outside.prefs, outside.wallet, outside.messages});
   built.shop->rdopen = outside.openBox;
+  if (outside.popUps) outside.popUps->buyInStore = outside.buyInStore;
   built.shop->booster_Power = outside.boosterPower;
   built.shop->booster_Body = outside.boosterBody;
   built.vip = &canvas.AddChild("VIPManager").AddBehaviour<VIPManager>(outside.prefs);

@@ -189,6 +189,53 @@ TEST(ShopFlow, AStorePackageBoughtByTapsIsMarkedSold) {
   EXPECT_EQ(run.store.GetString("IAP_Transactions"), run.kit.lastTransactionId());
 }
 
+// A package's "?" opens it alone in the shop pop-up, whose buy button buys it in the store.
+TEST(ShopFlow, APackageShownAloneIsBoughtFromItsPopUp) {
+  ShopRun run;
+  ASSERT_TRUE(run.Start());
+  ASSERT_TRUE(run.OpenShop(2));
+  ASSERT_TRUE(run.harness.Tap("PackageInfoBtn3"));
+  run.harness.Advance(0.5);  // the opening clip
+  EXPECT_TRUE(run.harness.IsActive("ShopPopUP"));
+  for (int slot = 0; slot < 8; ++slot) {
+    EXPECT_EQ(run.harness.IsActive("BuyBtn" + std::to_string(slot)), slot == 3) << slot;
+  }
+  EXPECT_EQ(run.harness.Text("ShopIconTitle3"), "골드 무한 버프");
+  ASSERT_TRUE(run.harness.Tap("BuyBtn3"));
+  EXPECT_EQ(run.kit.purchasesStarted(), std::vector<std::string>{"goldbuff"});
+  ASSERT_TRUE(run.kit.CompletePurchase());
+  run.harness.Step();
+  EXPECT_EQ(run.prefs().VIP(), 649);
+  EXPECT_EQ(run.Said(), "골드 무한 버프 구매 성공");
+  EXPECT_FALSE(run.harness.IsActive("ShopPopUP"));
+  EXPECT_FALSE(run.harness.IsActive("ShopWindow"));
+
+  // A failed purchase leaves the pop-up open.
+  ASSERT_TRUE(run.OpenShop(2));
+  ASSERT_TRUE(run.harness.Tap("PackageInfoBtn1"));
+  run.harness.Advance(0.5);
+  ASSERT_TRUE(run.harness.Tap("BuyBtn1"));
+  ASSERT_TRUE(run.kit.FailPurchase("cancelled"));
+  run.harness.Step();
+  EXPECT_EQ(run.prefs().VIP(), 649);
+  EXPECT_TRUE(run.harness.IsActive("ShopPopUP"));
+}
+
+// The combined package of auto attack and both buffs is not offered alone to the owner of
+// the auto-attack package.
+TEST(ShopFlow, TheAutoAttackOwnerIsNotOfferedItsCombinedPackageAlone) {
+  for (const int vip : {646, 0}) {
+    SCOPED_TRACE(vip);
+    ShopRun run;
+    run.store.SetInt("VIP", vip);
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.OpenShop(2));
+    ASSERT_TRUE(run.harness.Tap("PackageInfoBtn6"));
+    run.harness.Advance(0.5);
+    EXPECT_EQ(run.harness.IsActive("ShopPopUP"), vip != 646);
+  }
+}
+
 TEST(ShopFlow, TheStartUpShowsTheOwnedPackagesAndTheAdFreeBadges) {
   ShopRun run;
   run.store.SetInt("VIP", 846);

@@ -289,7 +289,6 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
        Over::DimmedScreen},
       {"settlement", popUp("GOSOPopUP", [](Manager& m) { m.ShowGoSoProcess(); }),
        Over::DimmedScreen},
-      {"shop", popUp("ShopPopUP", [](Manager& m) { m.ShowShopProcess(2); }), Over::DimmedScreen},
       {"booster", popUp("Buff_PopUP", [](Manager& m) { m.ShowBuffProcess(1); }),
        Over::DimmedScreen},
       {"endurance entry", popUp("Infiniti_PopUP", [](Manager& m) { (void)m.ShowInfiProcess(); }),
@@ -345,6 +344,14 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
       {"the shop's diamonds", shop(3), Over::DimmedScreen},
       {"the shop's pets", shop(4), Over::DimmedScreen},
       {"the shop's uniforms", shop(5), Over::DimmedScreen},
+      {"a package shown alone",
+       [shop](MainRun& run) -> engine::Node* {
+         (void)shop(2)(run);
+         EXPECT_TRUE(run.harness.Tap("PackageInfoBtn2"));
+         return Shown(run, "ShopPopUP");
+       },
+       Over::DimmedScreen,
+       {"StoreBtn_mattzipbuff", "ShopCloseBtn"}},
       {"a gold box's contents",
        [shop](MainRun& run) -> engine::Node* {
          (void)shop(0, true)(run);
