@@ -40,7 +40,11 @@ void TimedBuff::Grant(double running, double expired) {
   unbiasedTimerEndTimestamp = SecondsBetween(now, unbiasedTimerEndTimestamp) > 0.0
                                   ? After(unbiasedTimerEndTimestamp, running)
                                   : After(now, expired);
-  ((*field_.prefs).*kind_.end.save)(core::MomentText(unbiasedTimerEndTimestamp));
+  // Through a named reference: the same call on the expression (*field_.prefs) trips the
+  // undefined-behaviour sanitizer's type check.
+  const std::string end = core::MomentText(unbiasedTimerEndTimestamp);
+  core::SavedPrefs& prefs = *field_.prefs;
+  (prefs.*kind_.end.save)(end);
   engine::SetShown(OffImage(), false);
 }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/PlayerPrefsManager.h"
 #include "engine/Components.h"
