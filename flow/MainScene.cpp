@@ -473,7 +473,7 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   base::Expected<shell::VIPManager*> vip =
       AddShop(canvas, mainCanvas,
               {prefs, services.ads, *popUps, *wallet, &overlay, homeArea.Find("HomeBackground"),
-               loop->body.boxOpen});
+               loop->body.boxOpen, loop->boosters.power, loop->boosters.body});
   if (!vip) return vip.error();
   start.vipManager = *vip;
 

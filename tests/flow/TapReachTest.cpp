@@ -186,12 +186,17 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
       return nullptr;
     };
   };
-  // The shop's window on one of its pages, opened by taps from the home menu.
-  const auto shop = [](int page) {
-    return [page](MainRun& run) -> engine::Node* {
+  // The shop's window on one of its pages, opened by taps from the home menu; the goods'
+  // list scrolled to its end if asked.
+  const auto shop = [](int page, bool toTheEnd = false) {
+    return [page, toTheEnd](MainRun& run) -> engine::Node* {
       EXPECT_TRUE(run.harness.Tap("ShopBtn"));
       run.harness.Step();
       EXPECT_TRUE(run.harness.Tap("ShopTab" + std::to_string(page)));
+      if (toTheEnd) {
+        auto* scroll = run.harness.Component<engine::ScrollArea>("ShopGoodsView");
+        scroll->SetOffset(scroll->MaxOffset());
+      }
       return Shown(run, "ShopWindow");
     };
   };
@@ -304,7 +309,6 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
        Over::DimmedScreen},
       {"settlement", popUp("GOSOPopUP", [](Manager& m) { m.ShowGoSoProcess(); }),
        Over::DimmedScreen},
-      {"shop", popUp("ShopPopUP", [](Manager& m) { m.ShowShopProcess(2); }), Over::DimmedScreen},
       {"booster", popUp("Buff_PopUP", [](Manager& m) { m.ShowBuffProcess(1); }),
        Over::DimmedScreen},
       {"endurance entry", popUp("Infiniti_PopUP", [](Manager& m) { (void)m.ShowInfiProcess(); }),
@@ -354,6 +358,7 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
        },
        Over::DimmedScreen},
       {"the shop's goods", shop(0), Over::DimmedScreen, {"ShopBtn", "RankingBtn"}},
+      {"the shop's goods at the end of the list", shop(0, true), Over::DimmedScreen},
       {"the shop's backgrounds", shop(1), Over::DimmedScreen},
       {"the shop's packages", shop(2), Over::DimmedScreen},
       {"the shop's diamonds", shop(3), Over::DimmedScreen},
@@ -392,9 +397,17 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
          return window("CharacterBtn", "CharaTabPet", "PetView", "CharacterPopUp")(run);
        },
        Over::DimmedScreen},
+      {"a package shown alone",
+       [shop](MainRun& run) -> engine::Node* {
+         (void)shop(2)(run);
+         EXPECT_TRUE(run.harness.Tap("PackageInfoBtn2"));
+         return Shown(run, "ShopPopUP");
+       },
+       Over::DimmedScreen,
+       {"StoreBtn_mattzipbuff", "ShopCloseBtn"}},
       {"a gold box's contents",
        [shop](MainRun& run) -> engine::Node* {
-         (void)shop(0)(run);
+         (void)shop(0, true)(run);
          EXPECT_TRUE(run.harness.Tap("GoldBoxHintBtn2"));
          return Shown(run, "GoldBoxHint");
        },
