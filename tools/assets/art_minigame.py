@@ -130,12 +130,13 @@ def minigame_pad(side):
     P = Pen(7)
     d = -1 if side == "left" else 1
     cx = 150
-    arrow = [(cx - 60 * d, 100), (cx + 10 * d, 40), (cx + 10 * d, 74), (cx + 70 * d, 74),
-             (cx + 70 * d, 126), (cx + 10 * d, 126), (cx + 10 * d, 160)]
+    # The arrow points outwards, to the side the half eats from.
+    arrow = [(cx + 60 * d, 100), (cx - 10 * d, 40), (cx - 10 * d, 74), (cx - 70 * d, 74),
+             (cx - 70 * d, 126), (cx - 10 * d, 126), (cx - 10 * d, 160)]
     return doc(300, 200, [
         P.rect(8, 8, 284, 184, 40, C["black"], 7, INK, 0.55),
         P.poly(arrow, C["yellow"]),
-        P.shine(cx - 20 * d, 64, 18, 6, 0.5),
+        P.shine(cx + 10 * d, 64, 18, 6, 0.5),
     ])
 
 
