@@ -191,8 +191,8 @@ void MINIgameManager::ResetLanes() {
   // The right lane at its start, the left at its end: each lane's oldest row next to the hero.
   SetX(R_Content, 0.0f);
   SetX(L_Content, kLeftLaneStart);
-  for (auto [lane, first, step] :
-       {std::tuple{R_Content, 0.0f, kRowSpacing}, std::tuple{L_Content, -kLeftLaneStart, -kRowSpacing}}) {
+  for (auto [lane, first, step] : {std::tuple{R_Content, 0.0f, kRowSpacing},
+                                   std::tuple{L_Content, -kLeftLaneStart, -kRowSpacing}}) {
     if (!lane) continue;
     for (std::size_t i = 0; i < lane->childCount(); ++i) {
       engine::Node& row = *lane->GetChild(i);
@@ -476,7 +476,8 @@ std::optional<std::int32_t> MINIgameManager::Reward(std::int32_t combo, bool wit
   const float amount = artifact * static_cast<float>(combo) * bonus;
   // Halves go to the even neighbour.
   const float rounded = std::nearbyint(amount);
-  if (!(rounded >= 0.0f && rounded <= static_cast<float>(std::numeric_limits<std::int32_t>::max() / 2))) {
+  if (!(rounded >= 0.0f &&
+        rounded <= static_cast<float>(std::numeric_limits<std::int32_t>::max() / 2))) {
     (void)engine::Reported(kWhere, "the reward of combo " + std::to_string(combo) +
                                        " is no amount with the saved levels");
     return std::nullopt;

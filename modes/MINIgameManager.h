@@ -62,7 +62,7 @@ class MINIgameManager : public engine::Behaviour {
 
   // The scene's parts, wired by the builder (see modes/MiniGameScene.h).
   training::Booster_KEY* booster_KEY = nullptr;  // null: a build without key regeneration
-  bool isAnimPlaying = false;  // a row advance runs; taps wait for it
+  bool isAnimPlaying = false;                    // a row advance runs; taps wait for it
   GotoMINIgame* gotoMINIgame = nullptr;
   engine::Node* L_Flash = nullptr;
   engine::Node* R_Flash = nullptr;

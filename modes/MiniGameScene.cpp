@@ -2,8 +2,8 @@
 
 #include <array>
 #include <functional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/Components.h"
@@ -24,12 +24,12 @@ namespace {
 
 using engine::Node;
 
-// The layer's own drawing order: the board, the taps' areas, the give-up button, the
-// countdown over everything of the game.
+// The layer's own drawing order: the board, the taps' areas, the countdown over the game, and
+// the give-up button over everything, so a player can leave during the countdown too.
 constexpr float kBoardZ = 0.0f;
 constexpr float kTapZ = 0.5f;
-constexpr float kEndButtonZ = 3.0f;
 constexpr float kCountdownZ = 6.0f;
+constexpr float kEndButtonZ = 7.0f;
 
 // The screen is 720x1280 around the camera; the header takes its top 150 pixels.
 constexpr float kHalfWidth = 360.0f;
@@ -207,8 +207,7 @@ base::Expected<Node*> AddCentreBox(Node& board, std::string name, float x, std::
 }
 
 // A bar under the header: its frame, the fill the game moves, a caption on it.
-Node& AddBar(Node& board, std::string name, std::string fillSprite, std::string caption,
-             float y) {
+Node& AddBar(Node& board, std::string name, std::string fillSprite, std::string caption, float y) {
   constexpr float kBarX = 40.0f;
   constexpr engine::Vec2 kBarScale{0.74f, 0.7f};
   Node& frame = AddImage(board, name + "Frame", "gauge_frame", {kBarX, y, 0.2f});
@@ -274,17 +273,17 @@ base::Expected<Board> BuildBoard(Node& layer) {
     const float x = left ? -kHalfWidth / 2.0f : kHalfWidth / 2.0f;
     AddImage(board, left ? "MiniLeftPad" : "MiniRightPad",
              left ? "minigame_pad_left" : "minigame_pad_right", {x, -455.0f, 0.2f}, 0.75f);
-    Node& flash = AddSheet(board, left ? "L_Flash" : "R_Flash", {x, 0.0f, 1.0f},
-                           {kHalfWidth, kPlainHeight}, {1.0f, 1.0f, 1.0f, 0.22f},
-                           "minigame_flash", {kHalfWidth, kPlainHeight});
+    Node& flash =
+        AddSheet(board, left ? "L_Flash" : "R_Flash", {x, 0.0f, 1.0f}, {kHalfWidth, kPlainHeight},
+                 {1.0f, 1.0f, 1.0f, 0.22f}, "minigame_flash", {kHalfWidth, kPlainHeight});
     flash.SetActive(false);
     (left ? built.L_Flash : built.R_Flash) = &flash;
   }
   built.TimerFillamount = &AddBar(board, "TimerFillamount", "gauge_hp_fill", "시간", 445.0f);
   built.FeverFillamount = &AddBar(board, "FeverFillamount", "gauge_skill_fill", "피버", 400.0f);
   engine::SetFill(built.FeverFillamount, 0.0f);
-  built.ComboText = &AddLabel(board, "ComboText", "0", 72.0f, {0.0f, 320.0f, 0.5f},
-                              {1.0f, 0.93f, 0.6f, 1.0f});
+  built.ComboText =
+      &AddLabel(board, "ComboText", "0", 72.0f, {0.0f, 320.0f, 0.5f}, {1.0f, 0.93f, 0.6f, 1.0f});
   AddLabel(board, "ComboCaption", "콤보", 28.0f, {0.0f, 270.0f, 0.5f});
   Node& burst = AddImage(board, "AnimFlash", "fx_stars", {0.0f, 320.0f, 0.45f});
   burst.GetComponent<engine::Image>()->colour.a = 0.0f;
@@ -295,9 +294,9 @@ base::Expected<Board> BuildBoard(Node& layer) {
   }
   burst.AddBehaviour<ComboBurst>();
   built.AnimFlash = &burst;
-  built.FlashFlash = &AddSheet(board, "FlashFlash", {0.0f, 0.0f, 1.2f}, {720.0f, kPlainHeight},
-                               {1.0f, 0.82f, 0.25f, 0.35f}, "minigame_flash",
-                               {kHalfWidth, kPlainHeight});
+  built.FlashFlash =
+      &AddSheet(board, "FlashFlash", {0.0f, 0.0f, 1.2f}, {720.0f, kPlainHeight},
+                {1.0f, 0.82f, 0.25f, 0.35f}, "minigame_flash", {kHalfWidth, kPlainHeight});
   built.FlashFlash->SetActive(false);
   return built;
 }
@@ -314,8 +313,8 @@ Node& AddHalf(Node& layer, std::string name, bool left, std::function<void()> on
 }
 
 Node& AddEndButton(Node& layer, MINIgameManager& game) {
-  Node& button = AddImage(layer, "MiniGameEndBtn", "btn_blue_normal",
-                          {-288.0f, 445.0f, kEndButtonZ}, 0.42f);
+  Node& button =
+      AddImage(layer, "MiniGameEndBtn", "btn_blue_normal", {-288.0f, 445.0f, kEndButtonZ}, 0.42f);
   auto& label = button.AddComponent<engine::TextLabel>();
   label.text = "그만하기";
   label.fontSize = 56.0f;
@@ -324,12 +323,12 @@ Node& AddEndButton(Node& layer, MINIgameManager& game) {
   return button;
 }
 
-// The countdown covers the whole game, so no tap reaches it before the clock runs.
+// The countdown covers the halves, so no tap reaches them before the clock runs.
 Node& AddCountdown(Node& layer, Node*& countText) {
-  Node& panel = AddSheet(layer, "PreparedPanel", {0.0f, 0.0f, kCountdownZ},
-                         {720.0f, kPlainHeight}, {0.0f, 0.0f, 0.0f, 0.55f});
-  countText = &AddLabel(panel, "CountText", "3", 200.0f, {0.0f, 80.0f, 0.1f},
-                        {1.0f, 0.85f, 0.3f, 1.0f});
+  Node& panel = AddSheet(layer, "PreparedPanel", {0.0f, 0.0f, kCountdownZ}, {720.0f, kPlainHeight},
+                         {0.0f, 0.0f, 0.0f, 0.55f});
+  countText =
+      &AddLabel(panel, "CountText", "3", 200.0f, {0.0f, 80.0f, 0.1f}, {1.0f, 0.85f, 0.3f, 1.0f});
   AddLabel(panel, "PreparedHint", "상자가 있는 쪽을 누르세요!", 40.0f, {0.0f, -120.0f, 0.1f});
   AddLabel(panel, "PreparedFeverHint", "51개를 먹으면 피버 타임!", 30.0f, {0.0f, -180.0f, 0.1f},
            {1.0f, 0.85f, 0.3f, 1.0f});

@@ -69,12 +69,8 @@ class MiniRun : public flow::testing::MainSceneRun {
   }
 
   // The half that eats the box in front of the hero (in fever either does).
-  const char* RightHalf() {
-    return Shown("CenterRightBox") ? "MiniRightBtn" : "MiniLeftBtn";
-  }
-  const char* WrongHalf() {
-    return Shown("CenterRightBox") ? "MiniLeftBtn" : "MiniRightBtn";
-  }
+  const char* RightHalf() { return Shown("CenterRightBox") ? "MiniRightBtn" : "MiniLeftBtn"; }
+  const char* WrongHalf() { return Shown("CenterRightBox") ? "MiniLeftBtn" : "MiniRightBtn"; }
   // A tap on the half of the box in front, then the row's advance to its end.
   void Eat() {
     EXPECT_TRUE(harness.Tap(RightHalf()));
@@ -228,6 +224,22 @@ TEST(MiniGame, EachEndRunsOnceHoweverTheTapsFall) {
   }
 }
 
+TEST(MiniGame, AGiveUpDuringTheCountdownGoesHomeAndNoGameStartsBehindIt) {
+  MiniRun run;
+  ASSERT_TRUE(run.Start());
+  run.OpenEntry();
+  ASSERT_TRUE(run.harness.Tap("MiniGameStartBtn"));
+  run.harness.Advance(1.5);
+  ASSERT_TRUE(run.harness.Tap("MiniGameEndBtn")) << "the give-up lies over the countdown";
+  EXPECT_EQ(run.Said(), kGameOver);
+  run.harness.Advance(5.0);
+  EXPECT_TRUE(run.views().isHome());
+  EXPECT_FALSE(run.game().isStart) << "the stopped countdown never starts the clock";
+  EXPECT_EQ(run.GamesCounted(), 1);
+  EXPECT_EQ(run.Ssalbap(), "0");
+  EXPECT_EQ(run.RewardSaid(), "");
+}
+
 TEST(MiniGame, TapsCountOnlyWhileAGameRuns) {
   MiniRun run;
   ASSERT_TRUE(run.Start());
@@ -308,7 +320,8 @@ TEST(MiniGame, WithoutAKeyOrABestComboTheEntryRefusesAndSpendsNothing) {
     const char* said;
   };
   for (const Case& c : {
-           Case{"a game without a key", 0, 10, "MiniGameStartBtn", "열쇠가 부족하여 입장할 수 없습니다."},
+           Case{"a game without a key", 0, 10, "MiniGameStartBtn",
+                "열쇠가 부족하여 입장할 수 없습니다."},
            Case{"a speed clear without a key", 0, 10, "MiniGameSpeedClearBtn",
                 "열쇠가 부족하여 소탕할 수 없습니다."},
            Case{"a speed clear before a first game", 5, 0, "MiniGameSpeedClearBtn", ""},
@@ -354,8 +367,8 @@ TEST(MiniGame, TheClockRunsThirtySecondsAndTheArtifactsAndTheBonusLengthenIt) {
   MiniRun run;
   ASSERT_TRUE(run.Start());
   run.StartGame();
-  for (const Bonus& b : {Bonus{29.7f, 29.9f}, Bonus{29.8f, 29.8f}, Bonus{29.95f, 29.95f},
-                         Bonus{10.0f, 10.2f}}) {
+  for (const Bonus& b :
+       {Bonus{29.7f, 29.9f}, Bonus{29.8f, 29.8f}, Bonus{29.95f, 29.95f}, Bonus{10.0f, 10.2f}}) {
     SCOPED_TRACE(b.before);
     run.game().cnt = b.before;
     ASSERT_TRUE(run.harness.Tap(run.RightHalf()));
@@ -378,7 +391,8 @@ TEST(MiniGame, TheRewardIsTheComboRaisedByTheArtifactTheUniformsAndTheSkill) {
            Case{"a combo of 0", 0, 50, 10, 10, 10, 12, 0, 0},
            Case{"no bonus", 37, 0, 0, 0, 0, 12, 37, 37},
            Case{"the artifact", 100, 50, 0, 0, 0, 12, 150, 150},
-           Case{"the uniforms and the skill: 12.5, half to the even", 10, 0, 10, 10, 10, 12, 12, 10},
+           Case{"the uniforms and the skill: 12.5, half to the even", 10, 0, 10, 10, 10, 12, 12,
+                10},
            Case{"37.5, half to the even", 30, 0, 10, 10, 10, 12, 38, 30},
            Case{"a list too short for uniform six reads it as level 0", 10, 0, 20, 50, 50, 6, 12,
                 10},
