@@ -17,6 +17,8 @@ class HomeField;
 
 namespace modes {
 
+class MINIgameManager;
+
 // Where the camera stands for each mode's area of the world (pixels, 100 to a unit). The
 // areas lie 2000 pixels apart, further than the screen reaches, so no area shows in another.
 inline constexpr engine::Vec2 kHomeView{0.0f, 0.0f};
@@ -42,8 +44,6 @@ inline constexpr std::string_view kNoKeyToClear = "열쇠가 부족하여 소탕
 // A mode is entered only from the home view and never during a knock-out (a home punch must
 // not land on a body that shares its HP with the mode); entering pauses the auto attack. The
 // entries say whether they switched, so a mode starts only when its view is up.
-class MINIgameManager;
-
 class GotoMINIgame : public engine::Behaviour {
  public:
   // field must outlive the switch.

@@ -40,7 +40,7 @@ constexpr float kTapCentreY = -75.0f;
 constexpr float kLaneScale = 0.5f;
 constexpr float kLaneY = -118.0f;
 constexpr float kLaneInnerEdge = 115.0f;  // screen pixels from the middle
-constexpr engine::Vec2 kLaneViewport{2.0f * (kHalfWidth - kLaneInnerEdge) / kLaneScale, 170.0f};
+constexpr engine::Vec2 kLaneViewport{(kHalfWidth - kLaneInnerEdge) / kLaneScale, 170.0f};
 // The head row's centre sits this far inside its viewport's inner edge (lane units).
 constexpr float kHeadInset = MINIgameManager::kRowSpacing / 2.0f;
 constexpr float kCentreBoxY = -48.0f;
@@ -360,13 +360,22 @@ base::Expected<Entry> FindEntry(shell::PopUpObjectManager& popUps) {
   return entry;
 }
 
+// The entry window gives way to the game or the reward it started. Its opening clip stops
+// with it: a hidden clip never ends, and the next opening would wait for it for ever.
+void GiveWay(Node* popUp) {
+  if (!popUp) return;
+  if (auto* animator = popUp->GetComponent<engine::Animator>()) animator->Stop();
+  popUp->SetActive(false);
+}
+
 void WireEntry(const Entry& entry, GotoMINIgame& views) {
   Node* popUp = entry.popUp;
   entry.start->onClick.AddListener([&views, popUp] {
-    // The entry window gives way to the game it started.
-    if (views.EnterTheMiniGameView()) engine::SetShown(popUp, false);
+    if (views.EnterTheMiniGameView()) GiveWay(popUp);
   });
-  entry.speedClear->onClick.AddListener([&views] { (void)views.MiniGameSpeedClear(); });
+  entry.speedClear->onClick.AddListener([&views, popUp] {
+    if (views.MiniGameSpeedClear()) GiveWay(popUp);
+  });
 }
 
 }  // namespace

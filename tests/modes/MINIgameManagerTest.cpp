@@ -311,6 +311,44 @@ TEST(MiniGame, EachStartOrSpeedClearSpendsOneKeyHoweverManyTapsArrive) {
   EXPECT_TRUE(run.game().isStart) << "the running game goes on";
 }
 
+// Tapped even before the entry's opening clip has ended, a start or a speed clear closes the
+// entry, and the door opens it again afterwards.
+TEST(MiniGame, TheEntryGivesWayToWhatItStartedAndOpensAgain) {
+  struct Case {
+    const char* what;
+    const char* button;
+    std::function<void(MiniRun&)> back;  // home again
+  };
+  for (const Case& c : {
+           Case{"a game given up", "MiniGameStartBtn",
+                [](MiniRun& run) {
+                  run.harness.Advance(4.5);
+                  EXPECT_TRUE(run.harness.Tap("MiniGameEndBtn"));
+                  run.harness.Advance(1.5);
+                }},
+           Case{"a speed clear", "MiniGameSpeedClearBtn",
+                [](MiniRun& run) {
+                  run.harness.Advance(1.0);
+                  EXPECT_TRUE(run.Shown("MiniGamerewordSkip"));
+                  EXPECT_TRUE(run.harness.Tap("MiniGameSkipCloseBtn"));
+                }},
+       }) {
+    SCOPED_TRACE(c.what);
+    MiniRun run;
+    ASSERT_TRUE(run.Start());
+    run.prefs().set_MaxGet_MiniGame(5);
+    ASSERT_TRUE(run.harness.Tap("MiniGameBtn"));
+    run.harness.Step();
+    ASSERT_TRUE(run.harness.Tap(c.button));
+    EXPECT_FALSE(run.Shown("MINIMINIGAME"));
+    c.back(run);
+    ASSERT_TRUE(run.views().isHome());
+    EXPECT_FALSE(run.Shown("MiniGamerewordSkip"));
+    run.OpenEntry();
+    EXPECT_TRUE(run.Shown("MINIMINIGAME"));
+  }
+}
+
 TEST(MiniGame, WithoutAKeyOrABestComboTheEntryRefusesAndSpendsNothing) {
   struct Case {
     const char* what;
