@@ -476,8 +476,8 @@ std::optional<std::int32_t> MINIgameManager::Reward(std::int32_t combo, bool wit
   const float amount = artifact * static_cast<float>(combo) * bonus;
   // Halves go to the even neighbour.
   const float rounded = std::nearbyint(amount);
-  if (!(rounded >= 0.0f &&
-        rounded <= static_cast<float>(std::numeric_limits<std::int32_t>::max() / 2))) {
+  constexpr float kPastInt32 = 2147483648.0f;  // 2^31: the reward pop-ups count in int
+  if (!(rounded >= 0.0f && rounded < kPastInt32)) {
     (void)engine::Reported(kWhere, "the reward of combo " + std::to_string(combo) +
                                        " is no amount with the saved levels");
     return std::nullopt;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -421,9 +422,9 @@ TEST(MiniGame, TheRewardIsTheComboRaisedByTheArtifactTheUniformsAndTheSkill) {
     std::int32_t combo;
     std::int32_t artifact;
     std::int32_t uniformFive, uniformSix, skillSix;
-    std::size_t uniforms;  // records in the list
-    std::int32_t game;     // paid for the combo after a game
-    std::int32_t cleared;  // paid by a speed clear with the combo as the best
+    std::size_t uniforms;                 // records in the list
+    std::optional<std::int32_t> game;     // paid for the combo after a game; none: refused
+    std::optional<std::int32_t> cleared;  // paid by a speed clear with the combo as the best
   };
   for (const Case& c : {
            Case{"a combo of 0", 0, 50, 10, 10, 10, 12, 0, 0},
@@ -435,6 +436,8 @@ TEST(MiniGame, TheRewardIsTheComboRaisedByTheArtifactTheUniformsAndTheSkill) {
            Case{"a list too short for uniform six reads it as level 0", 10, 0, 20, 50, 50, 6, 12,
                 10},
            Case{"no uniform list at all", 10, 10, 20, 50, 50, 0, 11, 11},
+           Case{"an artifact level that makes the reward no int", 1000, 2'000'000'000, 0, 0, 0, 12,
+                std::nullopt, std::nullopt},
        }) {
     SCOPED_TRACE(c.what);
     MiniRun run;
@@ -452,8 +455,10 @@ TEST(MiniGame, TheRewardIsTheComboRaisedByTheArtifactTheUniformsAndTheSkill) {
     run.prefs().set_MaxGet_MiniGame(c.combo);
     run.OpenEntry();
     if (c.combo == 0) continue;  // locked until a first game
+    const std::int32_t keys = run.Keys();
     ASSERT_TRUE(run.harness.Tap("MiniGameSpeedClearBtn"));
-    EXPECT_EQ(run.Ssalbap(), std::to_string(c.cleared));
+    EXPECT_EQ(run.Ssalbap(), c.cleared ? std::to_string(*c.cleared) : "0");
+    EXPECT_EQ(run.Keys(), c.cleared ? keys - 1 : keys) << "a refused clear spends nothing";
   }
 }
 
