@@ -231,29 +231,14 @@ Node& BuildArea(Node& area) {
   return eating;
 }
 
-struct Board {
-  Node* L_scrollRect = nullptr;
-  Node* R_scrollRect = nullptr;
-  Node* CenterLeftBox = nullptr;
-  Node* CenterRightBox = nullptr;
-  Node* CenterCenterBox = nullptr;
-  Node* L_Flash = nullptr;
-  Node* R_Flash = nullptr;
-  Node* TimerFillamount = nullptr;
-  Node* FeverFillamount = nullptr;
-  Node* ComboText = nullptr;
-  Node* AnimFlash = nullptr;
-  Node* FlashFlash = nullptr;
-};
-
-// What the player watches, in a branch whose pictures let taps through to the two halves.
-base::Expected<Board> BuildBoard(Node& layer) {
+// What the player watches, wired into the game, in a branch whose pictures let taps through
+// to the two halves.
+base::Status BuildBoard(Node& layer, MINIgameManager& game) {
   Node& board = layer.AddChild("MiniGameBoard");
   board.transform.localPosition.z = kBoardZ;
   board.AddComponent<engine::OpacityGroup>().blocksTaps = false;
-  Board built;
-  built.L_scrollRect = &AddLane(board, "L_scrollRect", true);
-  built.R_scrollRect = &AddLane(board, "R_scrollRect", false);
+  game.L_scrollRect = &AddLane(board, "L_scrollRect", true);
+  game.R_scrollRect = &AddLane(board, "R_scrollRect", false);
   struct CentreBox {
     Node** field;
     const char* name;
@@ -261,9 +246,9 @@ base::Expected<Board> BuildBoard(Node& layer) {
     const char* sprite;
   };
   for (const CentreBox& centre :
-       {CentreBox{&built.CenterLeftBox, "CenterLeftBox", -kCentreBoxX, "minigame_box"},
-        CentreBox{&built.CenterRightBox, "CenterRightBox", kCentreBoxX, "minigame_box"},
-        CentreBox{&built.CenterCenterBox, "CenterCenterBox", 0.0f, "minigame_box_fever"}}) {
+       {CentreBox{&game.CenterLeftBox, "CenterLeftBox", -kCentreBoxX, "minigame_box"},
+        CentreBox{&game.CenterRightBox, "CenterRightBox", kCentreBoxX, "minigame_box"},
+        CentreBox{&game.CenterCenterBox, "CenterCenterBox", 0.0f, "minigame_box_fever"}}) {
     base::Expected<Node*> box = AddCentreBox(board, centre.name, centre.x, centre.sprite);
     if (!box) return box.error();
     *centre.field = *box;
@@ -277,12 +262,12 @@ base::Expected<Board> BuildBoard(Node& layer) {
         AddSheet(board, left ? "L_Flash" : "R_Flash", {x, 0.0f, 1.0f}, {kHalfWidth, kPlainHeight},
                  {1.0f, 1.0f, 1.0f, 0.22f}, "minigame_flash", {kHalfWidth, kPlainHeight});
     flash.SetActive(false);
-    (left ? built.L_Flash : built.R_Flash) = &flash;
+    (left ? game.L_Flash : game.R_Flash) = &flash;
   }
-  built.TimerFillamount = &AddBar(board, "TimerFillamount", "gauge_hp_fill", "시간", 445.0f);
-  built.FeverFillamount = &AddBar(board, "FeverFillamount", "gauge_skill_fill", "피버", 400.0f);
-  engine::SetFill(built.FeverFillamount, 0.0f);
-  built.ComboText =
+  game.TimerFillamount = &AddBar(board, "TimerFillamount", "gauge_hp_fill", "시간", 445.0f);
+  game.FeverFillamount = &AddBar(board, "FeverFillamount", "gauge_skill_fill", "피버", 400.0f);
+  engine::SetFill(game.FeverFillamount, 0.0f);
+  game.ComboText =
       &AddLabel(board, "ComboText", "0", 72.0f, {0.0f, 320.0f, 0.5f}, {1.0f, 0.93f, 0.6f, 1.0f});
   AddLabel(board, "ComboCaption", "콤보", 28.0f, {0.0f, 270.0f, 0.5f});
   Node& burst = AddImage(board, "AnimFlash", "fx_stars", {0.0f, 320.0f, 0.45f});
@@ -293,12 +278,12 @@ base::Expected<Board> BuildBoard(Node& layer) {
     return added.error();
   }
   burst.AddBehaviour<ComboBurst>();
-  built.AnimFlash = &burst;
-  built.FlashFlash =
+  game.AnimFlash = &burst;
+  game.FlashFlash =
       &AddSheet(board, "FlashFlash", {0.0f, 0.0f, 1.2f}, {720.0f, kPlainHeight},
                 {1.0f, 0.82f, 0.25f, 0.35f}, "minigame_flash", {kHalfWidth, kPlainHeight});
-  built.FlashFlash->SetActive(false);
-  return built;
+  game.FlashFlash->SetActive(false);
+  return base::Ok();
 }
 
 // A half of the screen as one button that draws nothing.
@@ -399,28 +384,15 @@ base::Expected<MINIgameManager*> BuildMiniGame(const MiniGameParts& parts) {
 
   auto& game = scene.AddNode("MINIgameManager").AddBehaviour<MINIgameManager>(*field);
   Node& layer = *views.MiniGameCanvas;
-  base::Expected<Board> board = BuildBoard(layer);
-  if (!board) return board.error();
+  if (base::Status built = BuildBoard(layer, game); !built) return built.error();
 
   game.booster_KEY = parts.loop->boosters.key;
   game.gotoMINIgame = views.views;
-  game.L_Flash = board->L_Flash;
-  game.R_Flash = board->R_Flash;
-  game.AnimFlash = board->AnimFlash;
   game.F_BOX = kRowTemplates[0].name;
   game.L_BOX = kRowTemplates[1].name;
   game.L_NONE_BOX = kRowTemplates[2].name;
   game.R_BOX = kRowTemplates[3].name;
   game.R_NONE_BOX = kRowTemplates[4].name;
-  game.CenterLeftBox = board->CenterLeftBox;
-  game.CenterRightBox = board->CenterRightBox;
-  game.CenterCenterBox = board->CenterCenterBox;
-  game.L_scrollRect = board->L_scrollRect;
-  game.R_scrollRect = board->R_scrollRect;
-  game.FeverFillamount = board->FeverFillamount;
-  game.TimerFillamount = board->TimerFillamount;
-  game.ComboText = board->ComboText;
-  game.FlashFlash = board->FlashFlash;
   game.EattingMotion = &BuildArea(*views.miniGameArea);
   AddHalf(layer, "MiniLeftBtn", true, [&game] { game.LeftClicked(); });
   AddHalf(layer, "MiniRightBtn", false, [&game] { game.RightClicked(); });
