@@ -40,7 +40,9 @@ void TimedBuff::Grant(double running, double expired) {
   unbiasedTimerEndTimestamp = SecondsBetween(now, unbiasedTimerEndTimestamp) > 0.0
                                   ? After(unbiasedTimerEndTimestamp, running)
                                   : After(now, expired);
-  ((*field_.prefs).*kind_.end.save)(core::MomentText(unbiasedTimerEndTimestamp));
+  const std::string end = core::MomentText(unbiasedTimerEndTimestamp);
+  core::SavedPrefs& saved = *field_.prefs;
+  (saved.*kind_.end.save)(end);
   engine::SetShown(OffImage(), false);
 }
 
