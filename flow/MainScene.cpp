@@ -16,6 +16,7 @@
 #include "flow/GameStart.h"
 #include "flow/ShopSetup.h"
 #include "flow/TutorialScene.h"
+#include "modes/MiniGameScene.h"
 #include "modes/ModeViews.h"
 #include "online/GPGSManager.h"
 #include "online/GPGS_Linker.h"
@@ -486,6 +487,9 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   base::Expected<modes::ModeViews> views =
       modes::BuildModeViews({&scene, &cameraNode, &canvas, &mainCanvas, &*loop});
   if (!views) return views.error();
+  base::Expected<modes::MINIgameManager*> miniGame =
+      modes::BuildMiniGame({&scene, &mainCanvas, &*views, &*loop});
+  if (!miniGame) return miniGame.error();
   return base::Ok();
 }
 

@@ -327,10 +327,33 @@ base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent,
             [](Manager& x) { x.HidePVP(); });
   Window{*pvp}.Frame();
 
+  // The mini game's entry: how it is played, the best combo, a game or a speed clear for a key
+  // each (the mini game wires both). The speed clear is locked ("MiniGameNewMark", drawn over
+  // it) until a first game has set a best combo.
   auto mini = popUp("MINIMINIGAME", true);
   if (!mini) return mini.error();
   m.MINIMINIGAME = *mini;
-  Put(AddIcon(**mini, "MiniGameNewMark", "ui_reddot"), 270.0f, 290.0f);
+  AddLabel(**mini, "MiniGameTitle", "미니게임", 40.0f, BandY(plain.height))
+      .transform.localPosition.z = kContentZ;
+  Put(AddIcon(**mini, "MiniGameIcon", "icon_minigame"), 0.0f, 165.0f).SetActive(true);
+  Put(AddLabel(
+          **mini, "MiniGameHowTo",
+          "도시락이 있는 쪽을 눌러 먹어요!\n틀리거나 시간이 다 되면 끝.\n51개를 먹으면 피버 타임!",
+          28.0f),
+      0.0f, 45.0f);
+  Put(AddLabel(**mini, "MiniGameBestText", {}, 30.0f, 0.0f, kAmountInk), 0.0f, -45.0f);
+  AddButton(m, **mini, "MiniGameStartBtn", "시작 (열쇠 1)", {kClaimButton, -140.0f, -125.0f, 0.8f},
+            [](Manager&) {});
+  AddButton(m, **mini, "MiniGameSpeedClearBtn", "소탕 (열쇠 1)",
+            {kMainButton, 140.0f, -125.0f, 0.8f}, [](Manager&) {});
+  {
+    // The lock is part of the button: a tap on it reaches the speed clear, which refuses.
+    engine::Node& lock =
+        AddIcon(*(*mini)->Find("MiniGameSpeedClearBtn"), "MiniGameNewMark", "btn_disabled");
+    lock.transform.localPosition.z = 0.5f;
+    AddLabel(lock, "MiniGameNewMarkText", "첫 게임 후 열림", 30.0f, 0.0f, kInk)
+        .transform.localPosition.z = 0.1f;
+  }
   AddButton(m, **mini, "HideMiniGameBtn", "닫기", BottomButton(plain.height),
             [](Manager& x) { x.HideMiniGame(); });
   Window{*mini}.Frame();

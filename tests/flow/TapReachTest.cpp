@@ -62,9 +62,10 @@ void Clickable(const engine::Game& game, engine::Node& node, std::vector<engine:
 
 // Taps, by the layout of the frame on screen, the centre of every button that takes taps.
 // A button outside `window` may lie under it; anything else that covers a button, a
-// button whose centre is off the screen, or one that draws nothing to tap, is a problem
-// named with its cover.
-Reach CheckEveryButton(GameHarness& h, const engine::Node* window) {
+// button whose centre is off the screen (but for those of `away`, the world's area the camera
+// has left), or one that draws nothing to tap, is a problem named with its cover.
+Reach CheckEveryButton(GameHarness& h, const engine::Node* window,
+                       const engine::Node* away = nullptr) {
   Reach reach;
   const engine::ui::Layout& layout = h.layout();
   std::vector<engine::Node*> buttons;
@@ -82,6 +83,7 @@ Reach CheckEveryButton(GameHarness& h, const engine::Node* window) {
     const std::string name = "\"" + area.node->Path() + "\" at " + At(centre);
     if (centre.x < 0 || centre.y < 0 || centre.x >= engine::ui::kDesignWidth ||
         centre.y >= engine::ui::kDesignHeight) {
+      if (away && Within(area.node, away)) continue;
       reach.problems.push_back(name + " is off the screen");
       continue;
     }
@@ -163,6 +165,7 @@ struct MainCase {
   Over over = Over::Nothing;
   std::vector<const char*> covered = {};  // buttons the window must lie over
   bool sandboxed = false;
+  const char* away = nullptr;  // the world's area the camera left, off the screen
 };
 
 engine::Node* Shown(MainRun& run, const char* name) {
@@ -237,6 +240,12 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
       return Shown(run, name);
     };
   };
+  // A mini game started from its door and its entry, as a player starts one.
+  const auto miniGame = [](MainRun& run) {
+    EXPECT_TRUE(run.harness.Tap("MiniGameBtn"));
+    run.harness.Advance(1.0);
+    EXPECT_TRUE(run.harness.Tap("MiniGameStartBtn"));
+  };
   const std::vector<MainCase> cases = {
       {"home", [](MainRun&) -> engine::Node* { return nullptr; }},
       {"a lucky box on the floor",
@@ -305,6 +314,26 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
        Over::DimmedScreen},
       {"mini-game entry", popUp("MINIMINIGAME", [](Manager& m) { m.EnterTheMiniGame(); }),
        Over::DimmedScreen},
+      {"the mini game's countdown",
+       [miniGame](MainRun& run) {
+         miniGame(run);
+         return Shown(run, "PreparedPanel");
+       },
+       Over::Window,
+       {"MiniLeftBtn", "MiniRightBtn"},
+       false,
+       "HomeArea"},
+      {"the mini game played",
+       [miniGame](MainRun& run) -> engine::Node* {
+         miniGame(run);
+         run.harness.Advance(4.0);
+         EXPECT_FALSE(run.harness.IsActive("PreparedPanel")) << "the countdown goes on";
+         return nullptr;
+       },
+       Over::Nothing,
+       {},
+       false,
+       "HomeArea"},
       {"tower continue", popUp("MuganCountinue", [](Manager& m) { m.ShowMuganCountinue(); }),
        Over::DimmedScreen},
       {"settlement", popUp("GOSOPopUP", [](Manager& m) { m.ShowGoSoProcess(); }),
@@ -444,7 +473,8 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
     if (c.over != Over::Nothing) {
       ASSERT_NE(window, nullptr) << "the window did not open";
     }
-    const Reach reach = CheckEveryButton(run.harness, window);
+    const Reach reach =
+        CheckEveryButton(run.harness, window, c.away ? run.harness.Find(c.away) : nullptr);
     EXPECT_EQ(reach.problems, std::vector<std::string>{});
     EXPECT_GT(reach.reached, 0) << "no button took a tap";
     std::vector<const char*> covered = c.covered;
