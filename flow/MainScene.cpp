@@ -14,7 +14,8 @@
 #include "flow/TutorialScene.h"
 #include "online/GPGSManager.h"
 #include "online/GPGS_Linker.h"
-#include "online/RankingPage.h"
+#include "online/OnlineScene.h"
+#include "online/PlayNANOOExample.h"
 #include "platform/Links.h"
 #include "platform/Services.h"
 #include "shell/AudioManager.h"
@@ -30,6 +31,7 @@
 #include "shell/PowerUPManager.h"
 #include "shell/RedDotManager.h"
 #include "shell/SoundControls.h"
+#include "training/GroggyManager.h"
 #include "training/TrainingScene.h"
 
 namespace flow {
@@ -283,17 +285,6 @@ void AddFriendPanel(engine::Node& canvas, core::PlayerPrefsManager& prefs) {
   panel.SetActive(false);
 }
 
-// The ranking window over the interface, and its round button at the bottom left of the home
-// area, across from the gupbap button (so the knock-out panel covers both). The lists stay
-// empty until a ranking service is wired in.
-// The ranking window, opened from the home menu.
-void AddRanking(engine::Node& canvas) {
-  online::RankingPage& page = online::BuildRankingPage(canvas, nullptr);
-  online::RankingPage* target = &page;
-  shell::AddHomeMenuButton(canvas, "RankingBtn", "icon_ranking", "랭킹",
-                           [target] { target->OpenPopUP(); });
-}
-
 // Page switching sits on the upgrade and status windows, which come with the stat upgrades;
 // their nodes are named after the manager's fields.
 void AddPageSwitching(engine::Scene& scene, core::PlayerPrefsManager& prefs) {
@@ -401,14 +392,20 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   if (start.audioManager) shell::AddSoundButton(canvas, *start.audioManager);
   scene.AddNode("ButtonSounds").AddBehaviour<shell::ButtonSounds>();
   AddPageSwitching(scene, prefs);
-  AddRanking(canvas);
+  // The online game: the account and game services, their windows, the ranking window.
+  base::Expected<online::OnlineParts> online =
+      online::BuildOnline(scene, canvas, services, prefs, **popUps, overlay, kDebugBuild);
+  if (!online) return online.error();
+  if (online::PlayNANOOExample* nanoo = online->playNanoo; nanoo && start.groggyManager) {
+    start.groggyManager->postboxCheck = [nanoo] { nanoo->PostboxCheck(); };
+  }
   return base::Ok();
 }
 
 base::Status BuildMainScene(engine::Scene& scene, platform::Services& services) {
   // Keeps no state, so one serves every game of the process.
-  static core::NoBestResultReporter noRanking;
-  return BuildMainScene(scene, services, noRanking);
+  static online::NanooBestResults toTheService;
+  return BuildMainScene(scene, services, toTheService);
 }
 
 }  // namespace flow

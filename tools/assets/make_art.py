@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from svgkit import C, INK, Pen, doc, g, lin_grad, rad_grad  # noqa: E402
 import art_items  # noqa: E402
+import art_online  # noqa: E402
 import art_story  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -939,6 +940,7 @@ def manifest():
             ("tower_shield.svg", "the tower shield that blocks the boss's attack", tower_shield),
         ]),
     ]
+    m.append(("Online windows", art_online.manifest()))
     m.append(("Story (panels 640x200, four to a page)",
               art_story.manifest(hero_head, helmet_parts)))
     items = []
