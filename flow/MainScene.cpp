@@ -11,6 +11,7 @@
 #include "engine/GameContext.h"
 #include "engine/Scene.h"
 #include "flow/GameStart.h"
+#include "flow/TutorialManager.h"
 #include "flow/TutorialScene.h"
 #include "online/GPGSManager.h"
 #include "online/GPGS_Linker.h"
@@ -396,8 +397,9 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   base::Expected<online::OnlineParts> online =
       online::BuildOnline(scene, canvas, services, prefs, **popUps, overlay, kDebugBuild);
   if (!online) return online.error();
-  if (online::PlayNANOOExample* nanoo = online->playNanoo; nanoo && start.groggyManager) {
-    start.groggyManager->postboxCheck = [nanoo] { nanoo->PostboxCheck(); };
+  if (online::PlayNANOOExample* nanoo = online->playNanoo) {
+    if (start.groggyManager) start.groggyManager->postboxCheck = [nanoo] { nanoo->PostboxCheck(); };
+    if (start.tutorialManager) start.tutorialManager->playNanoo = nanoo;
   }
   return base::Ok();
 }

@@ -9,6 +9,7 @@
 #include "core/UserWallet.h"
 #include "engine/Components.h"
 #include "engine/Log.h"
+#include "online/PlayNANOOExample.h"
 #include "engine/Node.h"
 #include "engine/Report.h"
 #include "shell/AudioManager.h"
@@ -226,6 +227,7 @@ void TutorialManager::LeaveStory() {
   Show(storyScreen(), false);
   Tutorial.Stop();
   Show(FakeLoading, false);
+  if (playNanoo) playNanoo->OpenBanner();
 }
 
 }  // namespace flow

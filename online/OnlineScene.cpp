@@ -284,7 +284,7 @@ engine::Node& BuildOnlineMenu(engine::Node& canvas, PlayNANOOExample& nanoo) {
   } kEntries[] = {
       {"CouponBtn", "쿠폰", [](PlayNANOOExample& n) { n.OpenCoupon(); }},
       {"CloudBtn", "클라우드 저장", [](PlayNANOOExample& n) { n.OpenCloud(); }},
-      {"NoticeBtn", "공지사항", [](PlayNANOOExample& n) { n.OpenBanner(); }},
+      {"NoticeBtn", "공지사항", [](PlayNANOOExample& n) { n.OpenBanner(true); }},
       {"InviteBtn", "친구 초대", [](PlayNANOOExample& n) { n.Invite("friend"); }},
       {"ForumBtn", "커뮤니티", [](PlayNANOOExample& n) { n.OpenForum(); }},
       {"HelpDeskBtn", "고객센터", [](PlayNANOOExample& n) { n.OpenHelpDesk(); }},

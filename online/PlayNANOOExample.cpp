@@ -98,6 +98,7 @@ engine::Routine PlayNANOOExample::Identify() {
     service_.Access(WhileAlive(alive_, [](Remote<base::Done> access) {
       if (!access) engine::LogWarning("PlayNanoo: access: " + Describe(access.error()));
     }));
+    if (std::exchange(bannerWanted_, false)) OpenBanner();
   }));
 }
 
@@ -553,13 +554,18 @@ void PlayNANOOExample::RankingAddItem(std::string_view nick, std::string_view sc
 
 // --- the rest of the service -----------------------------------------------------------------
 
-void PlayNANOOExample::OpenBanner() {
-  if (!service_.hasIdentity()) return;
-  service_.Notice(WhileAlive(alive_, [this](Remote<std::string> text) {
+void PlayNANOOExample::OpenBanner(bool evenWhenEmpty) {
+  if (!identified_) {
+    bannerWanted_ = true;
+    return;
+  }
+  service_.Notice(WhileAlive(alive_, [this, evenWhenEmpty](Remote<std::string> text) {
     if (!text) {
       engine::LogWarning("PlayNanoo: notice: " + Describe(text.error()));
+      if (evenWhenEmpty) ShowMessage(kUnreachable);
       return;
     }
+    if (text->empty() && !evenWhenEmpty) return;
     engine::SetText(noticeText, text->empty() ? std::string(kNoNotice) : *text);
     engine::SetShown(noticeWindow, true);
   }));

@@ -150,7 +150,9 @@ class PlayNANOOExample : public engine::SceneSingleton<PlayNANOOExample>, public
   void RankingAddItem(std::string_view nick, std::string_view score, int index);
 
   // The rest of the service ---------------------------------------------------------------
-  void OpenBanner();
+  // The notice banner, when the service has a notice; asked before the player is known, it
+  // opens once they are. evenWhenEmpty (the menu's button) says so when there is none.
+  void OpenBanner(bool evenWhenEmpty = false);
   void CloseBanner();
   void OpenForum();
   void OpenForumViewIndex(std::string_view address);
@@ -194,6 +196,7 @@ class PlayNANOOExample : public engine::SceneSingleton<PlayNANOOExample>, public
   Chain ranking_{"ranking list"};
   Chain mailbox_{"mailbox list"};
   bool identified_ = false;
+  bool bannerWanted_ = false;
   // The download waiting for the player's answer to the question.
   std::optional<std::pair<std::string, std::int64_t>> pendingLoad_;
   std::shared_ptr<char> alive_ = std::make_shared<char>();

@@ -34,13 +34,17 @@ inline constexpr const char* kAdminKey = "online-test-admin-key-0123";
 // The game's server as a child process on a free loopback port, over a fresh SQLite file.
 class OnlineServer {
  public:
-  explicit OnlineServer(int bots = 0) : bots_(bots) { Start(); }
+  explicit OnlineServer(int bots = 0, std::vector<std::string> flags = {})
+      : bots_(bots), flags_(std::move(flags)) {
+    Start();
+  }
 
   void Start() {
-    process_ = std::make_unique<server::testkit::ServerProcess>(
-        storage(), dir_.path(),
-        std::vector<std::string>{"--rate-limit", "1000", "--rate-burst", "1000", "--admin-key",
-                                 kAdminKey, "--bots", std::to_string(bots_), "--workers", "4"});
+    std::vector<std::string> flags = {"--rate-limit", "1000", "--rate-burst",
+                                      "1000",         "--admin-key", kAdminKey,
+                                      "--bots",       std::to_string(bots_), "--workers", "4"};
+    flags.insert(flags.end(), flags_.begin(), flags_.end());
+    process_ = std::make_unique<server::testkit::ServerProcess>(storage(), dir_.path(), flags);
     ASSERT_TRUE(process_->start()) << process_->error();
     port_ = process_->port();
   }
@@ -64,6 +68,7 @@ class OnlineServer {
 
  private:
   int bots_;
+  std::vector<std::string> flags_;
   server::testkit::TempDir dir_;
   std::unique_ptr<server::testkit::ServerProcess> process_;
   std::uint16_t port_ = 0;
@@ -98,7 +103,9 @@ class OnlineGame {
     return RunUntil([this] { return nanoo().identified() && pvp().loggedIn(); }, 20.0);
   }
 
-  // Runs frames until done() holds or `wallSeconds` of real time have passed.
+  // Runs frames until done() holds or `wallSeconds` of real time have passed. While a call
+  // is under way, frames go slowly, so that the game's 15 s (of game time) for an answer
+  // stays well beyond what a busy test machine takes.
   bool RunUntil(const std::function<bool()>& done, double wallSeconds = 10.0) {
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::milliseconds(static_cast<int>(wallSeconds * 1000));
@@ -106,7 +113,8 @@ class OnlineGame {
       run.harness.Step();
       engine::GameScope current(run.harness.game());
       if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
+      std::this_thread::sleep_for(http_.PendingCount() > 0 ? std::chrono::microseconds(5000)
+                                                           : std::chrono::microseconds(300));
     }
     return false;
   }
