@@ -62,16 +62,16 @@ void ScrollArea::SetOffset(Vec2 offset) {
 }
 
 void TextInput::SetText(std::string_view value) {
-  std::string before = std::move(text);
-  if (characterLimit == 0 || value.size() <= characterLimit) {
-    text = std::string(value);
-  } else {
+  std::string next(value);  // the value may be a view of the text itself
+  if (characterLimit != 0 && next.size() > characterLimit) {
     std::size_t cut = characterLimit;
     // Never split a UTF-8 sequence (Korean names are three bytes a syllable).
-    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
-    text = std::string(value.substr(0, cut));
+    while (cut > 0 && (static_cast<unsigned char>(next[cut]) & 0xC0) == 0x80) --cut;
+    next.resize(cut);
   }
-  if (text != before) onValueChanged.Invoke(text);
+  if (next == text) return;
+  text = std::move(next);
+  onValueChanged.Invoke(text);
 }
 
 void TextInput::EraseLast() {

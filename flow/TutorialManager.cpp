@@ -9,9 +9,9 @@
 #include "core/UserWallet.h"
 #include "engine/Components.h"
 #include "engine/Log.h"
-#include "online/PlayNANOOExample.h"
 #include "engine/Node.h"
 #include "engine/Report.h"
+#include "online/PlayNANOOExample.h"
 #include "shell/AudioManager.h"
 #include "shell/PopUpObjectManager.h"
 

@@ -63,8 +63,8 @@ class TutorialManager : public engine::Behaviour {
   std::int32_t NextNarration = 0;
   core::DoubleToStringNum dts;
   shell::AudioManager* audioManager = nullptr;
-  shell::PopUpObjectManager* popUps = nullptr;  // the skip question and the gift's window
-  core::UserWallet* wallet = nullptr;           // shows the gift
+  shell::PopUpObjectManager* popUps = nullptr;    // the skip question and the gift's window
+  core::UserWallet* wallet = nullptr;             // shows the gift
   online::PlayNANOOExample* playNanoo = nullptr;  // its notice banner follows the story
 
   // Covers the screen while the start-up gets the save ready.

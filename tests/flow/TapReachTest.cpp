@@ -14,6 +14,9 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Screen.h"
 #include "flow/LoadingScene.h"
+#include "platform/AccountClient.h"
+#include "platform/GameServiceClient.h"
+#include "platform/OfflineHttpClient.h"
 #include "shell/PopUpObjectManager.h"
 #include "tests/flow/LoadingServices.h"
 #include "tests/flow/MainSceneTestRun.h"
@@ -92,12 +95,20 @@ Reach CheckEveryButton(GameHarness& h, const engine::Node* window) {
   return reach;
 }
 
-// The main scene of a player who finished the story, after its start-up.
+// The main scene of a player who finished the story, after its start-up, with the online
+// services of a run without network: their windows are all there, their calls fail.
 class MainRun : public testing::MainSceneRun {
  public:
+  platform::OfflineHttpClient http;
+  platform::AccountClient account{http, "http://127.0.0.1:1", "A1B2C"};
+  platform::GameServiceClient gameService{http, "http://127.0.0.1:1"};
+
   MainRun() {
     store.SetInt("isFristGameStart", 1);
     store.SetString("Stat_Recov", "1");
+    services.http = &http;
+    services.account = &account;
+    services.gameService = &gameService;
   }
   bool Start() { return RunStartUp(30); }
   Manager& popUps() { return *Manager::GetInstance(); }
@@ -195,6 +206,70 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
        [](MainRun& run) -> engine::Node* {
          EXPECT_TRUE(run.harness.Tap("RankingBtn"));
          return Shown(run, "RankingPage");
+       },
+       Over::DimmedScreen},
+      {"the PVP window's Fight tab",
+       [](MainRun& run) {
+         EXPECT_TRUE(run.harness.Tap("PvpBtn"));
+         return Shown(run, "pvppoup");
+       },
+       Over::DimmedScreen},
+      {"the PVP window's Ranking tab",
+       [](MainRun& run) {
+         EXPECT_TRUE(run.harness.Tap("PvpBtn"));
+         run.harness.Advance(1.0);
+         EXPECT_TRUE(run.harness.Tap("PvpRankingTab"));
+         return Shown(run, "pvppoup");
+       },
+       Over::DimmedScreen},
+      {"the PVP window's Reward tab",
+       [](MainRun& run) {
+         EXPECT_TRUE(run.harness.Tap("PvpBtn"));
+         run.harness.Advance(1.0);
+         EXPECT_TRUE(run.harness.Tap("RewardTab"));
+         return Shown(run, "pvppoup");
+       },
+       Over::DimmedScreen},
+      {"the online menu",
+       [](MainRun& run) {
+         EXPECT_TRUE(run.harness.Tap("OnlineBtn"));
+         return Shown(run, "OnlineMenuPop");
+       },
+       Over::DimmedScreen},
+      {"the mailbox",
+       [](MainRun& run) {
+         EXPECT_TRUE(run.harness.Tap("PostBoxBtn"));
+         return Shown(run, "PostBox");
+       },
+       Over::DimmedScreen},
+      {"the coupon window",
+       [](MainRun& run) {
+         EXPECT_TRUE(run.harness.Tap("OnlineBtn"));
+         run.harness.Advance(0.2);
+         EXPECT_TRUE(run.harness.Tap("CouponBtn"));
+         return Shown(run, "CouponPop");
+       },
+       Over::DimmedScreen},
+      {"the cloud window",
+       [](MainRun& run) {
+         EXPECT_TRUE(run.harness.Tap("OnlineBtn"));
+         run.harness.Advance(0.2);
+         EXPECT_TRUE(run.harness.Tap("CloudBtn"));
+         return Shown(run, "CloudPop");
+       },
+       Over::DimmedScreen},
+      {"the question before a cloud load",
+       [](MainRun& run) {
+         run.harness.Find("CloudPop")->SetActive(true);
+         run.harness.Find("CloudConflictPop")->SetActive(true);
+         return Shown(run, "CloudConflictPop");
+       },
+       Over::DimmedScreen,
+       {"StorageSaveBtn"}},
+      {"the notice",
+       [](MainRun& run) {
+         run.harness.Find("NoticeBanner")->SetActive(true);
+         return Shown(run, "NoticeBanner");
        },
        Over::DimmedScreen},
       {"waiting for an ad or a purchase",

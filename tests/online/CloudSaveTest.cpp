@@ -99,8 +99,9 @@ TEST(CloudSave, TheDeviceFurtherAlongIsAskedFirstAndKeepsItsSaveOnCancel) {
     int floor;
     bool newerSync;  // this device saved or loaded a newer copy than the cloud holds
   };
-  for (const Case c : {Case{"tougher", 9000.0f, 1, false}, Case{"higher in the tower", 0.0f, 40, false},
-                       Case{"synced later", 0.0f, 1, true}}) {
+  for (const Case c :
+       {Case{"tougher", 9000.0f, 1, false}, Case{"higher in the tower", 0.0f, 40, false},
+        Case{"synced later", 0.0f, 1, true}}) {
     SCOPED_TRACE(c.name);
     SaveFolder other;
     other.store->SetFloat("Mat_Mattzip_Hit", c.hits);

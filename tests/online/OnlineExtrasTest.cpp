@@ -53,20 +53,24 @@ TEST(OnlineExtras, TheRankingWindowFillsEachTableFromTheService) {
   };
   // Toughness: the player's own record goes first, then the list of 12 bots and the player.
   ASSERT_TRUE(game.Tap("RankingBtn"));
-  ASSERT_TRUE(game.RunUntil([&] { return cards("power_Rect").size() == 13 && !game.OverlayShown(); }));
+  ASSERT_TRUE(
+      game.RunUntil([&] { return cards("power_Rect").size() == 13 && !game.OverlayShown(); }));
   EXPECT_TRUE(has(cards("power_Rect"), "순위표"));
   // Tower: the best floor cleared (7) is recorded on the way.
   ASSERT_TRUE(game.Tap("TrainTab"));
-  ASSERT_TRUE(game.RunUntil([&] { return cards("train_Rect").size() == 13 && !game.OverlayShown(); }));
+  ASSERT_TRUE(
+      game.RunUntil([&] { return cards("train_Rect").size() == 13 && !game.OverlayShown(); }));
   EXPECT_TRUE(cards("power_Rect").empty());
   auto tower = server.Direct()->rankingTop("mugantop");
   ASSERT_TRUE(tower);
   bool recorded = false;
-  for (const auto& row : (*tower)->rows()) recorded = recorded || (row.nickname == "순위표" && row.value == 7);
+  for (const auto& row : (*tower)->rows())
+    recorded = recorded || (row.nickname == "순위표" && row.value == 7);
   EXPECT_TRUE(recorded);
   // The mini game: the best combo is recorded when it rises; the tab only reads.
   ASSERT_TRUE(game.Tap("MiniTab"));
-  ASSERT_TRUE(game.RunUntil([&] { return cards("mini_Rect").size() == 12 && !game.OverlayShown(); }));
+  ASSERT_TRUE(
+      game.RunUntil([&] { return cards("mini_Rect").size() == 12 && !game.OverlayShown(); }));
   EXPECT_FALSE(has(cards("mini_Rect"), "순위표"));
   game.prefs().set_MaxGet_MiniGame(55);
   ASSERT_TRUE(game.Tap("PowerTab"));
@@ -104,7 +108,10 @@ TEST(LocalServer, TheGamesOwnServerListensOnLoopbackOverItsFolderAndStops) {
   testing::Folder folder;
   const platform::LinkSettings links;
   auto started = platform::LocalServer::Start(
-      {TUGRA_SERVER_BINARY, folder.Path(), 3, links.TITLE_ID,
+      {TUGRA_SERVER_BINARY,
+       folder.Path(),
+       3,
+       links.TITLE_ID,
        {links.RANKING_MATTZIP, links.RANKING_MUGANTOP, links.RANKING_MINIGAME}});
   ASSERT_TRUE(started) << started.error().message;
   platform::LocalServer& local = **started;
@@ -113,18 +120,23 @@ TEST(LocalServer, TheGamesOwnServerListensOnLoopbackOverItsFolderAndStops) {
 
   // It serves the game with the settings it was given: its title, its bots.
   server::testkit::HttpClient raw(local.port());
-  const auto refused = raw.post("/Client/LoginWithCustomID",
-                                R"({"TitleId":"OTHER","CustomId":"someone-else-entirely","CreateAccount":true})");
+  const auto refused =
+      raw.post("/Client/LoginWithCustomID",
+               R"({"TitleId":"OTHER","CustomId":"someone-else-entirely","CreateAccount":true})");
   EXPECT_EQ(refused.status, 400);
   EXPECT_NE(refused.body.find("InvalidTitleId"), std::string::npos);
   OnlineGame game(local.baseUrl(), testing::SecretId(73), "로컬");
   ASSERT_TRUE(game.Start());
   ASSERT_TRUE(game.Tap("PvpBtn"));
-  ASSERT_TRUE(game.RunUntil([&] { return !game.OverlayShown() && game.pvp().row(2) == PlayFabLogin::Row::Ready; }));
+  ASSERT_TRUE(game.RunUntil(
+      [&] { return !game.OverlayShown() && game.pvp().row(2) == PlayFabLogin::Row::Ready; }));
 
   EXPECT_EQ(local.Stop(), 0);
   EXPECT_EQ(local.Stop(), -1) << "stopped once";
-  auto again = platform::LocalServer::Start({"/nonexistent/tugra-server", folder.Path()});
+  platform::LocalServer::Options missing;
+  missing.program = "/nonexistent/tugra-server";
+  missing.dataFolder = folder.Path();
+  auto again = platform::LocalServer::Start(missing);
   ASSERT_FALSE(again);
   EXPECT_NE(again.error().message.find("no server program"), std::string::npos);
 }

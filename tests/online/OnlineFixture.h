@@ -40,9 +40,9 @@ class OnlineServer {
   }
 
   void Start() {
-    std::vector<std::string> flags = {"--rate-limit", "1000", "--rate-burst",
-                                      "1000",         "--admin-key", kAdminKey,
-                                      "--bots",       std::to_string(bots_), "--workers", "4"};
+    std::vector<std::string> flags = {
+        "--rate-limit", "1000",   "--rate-burst",        "1000",      "--admin-key",
+        kAdminKey,      "--bots", std::to_string(bots_), "--workers", "4"};
     flags.insert(flags.end(), flags_.begin(), flags_.end());
     process_ = std::make_unique<server::testkit::ServerProcess>(storage(), dir_.path(), flags);
     ASSERT_TRUE(process_->start()) << process_->error();

@@ -40,7 +40,8 @@ TEST(RemoteValues, NumbersOutsideTheirRangeReadAsTheFallback) {
   EXPECT_EQ(RemoteWhole("30", 1, 1000000000, 0), 30);
   EXPECT_EQ(RemoteWhole("\"30\"", 1, 1000000000, 0), 30);
   EXPECT_EQ(RemoteWhole(" 7 ", 1, 10, 0), 7);
-  for (const char* bad : {"", "0", "1000000001", "3.5", "1e3", "12abc", "-4", "99999999999999999999"}) {
+  for (const char* bad :
+       {"", "0", "1000000001", "3.5", "1e3", "12abc", "-4", "99999999999999999999"}) {
     EXPECT_EQ(RemoteWhole(bad, 1, 1000000000, -1), -1) << bad;
   }
   EXPECT_EQ(RemoteWhole(42.0, 0, 100, -1), 42);
@@ -59,13 +60,15 @@ TEST(RemoteValues, ABuildIsReadByKeyWithItsDefaults) {
     std::optional<std::string> value;
     const char* read;
   } cases[] = {
-      {"ACC", "2", "2"},          {"ACC", "9", "3"},           {"ACC", std::nullopt, "3"},
-      {"ATK", "1234567", "1234567"}, {"ATK", "1e999", "1"},    {"ATK", "lots", "1"},
-      {"BACK_GND", "646", "646"}, {"BACK_GND", "120", "5"},    {"CRC", "12.500", "12.500"},
-      {"CRC", "101", "1"},        {"HP", std::nullopt, "646"}, {"HP_REC", "0.40", "0.40"},
-      {"MATT", "-5", "1"},        {"UNIFORM", "6", "6"},       {"UNIFORM", "7", "2"},
-      {"userName", "\"홍\"\n길동", "홍길동"}, {"userName", "", "unknown"},
-      {"userName", std::nullopt, "unknown"},
+      {"ACC", "2", "2"},           {"ACC", "9", "3"},
+      {"ACC", std::nullopt, "3"},  {"ATK", "1234567", "1234567"},
+      {"ATK", "1e999", "1"},       {"ATK", "lots", "1"},
+      {"BACK_GND", "646", "646"},  {"BACK_GND", "120", "5"},
+      {"CRC", "12.500", "12.500"}, {"CRC", "101", "1"},
+      {"HP", std::nullopt, "646"}, {"HP_REC", "0.40", "0.40"},
+      {"MATT", "-5", "1"},         {"UNIFORM", "6", "6"},
+      {"UNIFORM", "7", "2"},       {"userName", "\"홍\"\n길동", "홍길동"},
+      {"userName", "", "unknown"}, {"userName", std::nullopt, "unknown"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " " + c.value.value_or("<absent>"));
@@ -91,7 +94,8 @@ TEST(CloudCopyFormat, DecodesWhatItEncodesAndRefusesWhatItCannotWrite) {
   platform::MemoryKeyValueStore store;
   auto snapshot = core::EncodeSnapshot({core::SnapshotOfStore(store)});
   ASSERT_TRUE(snapshot);
-  CloudCopy copy{*snapshot, 1735689600000, "4321", {{"Pet_PVP_Speed_Lv", "3"}, {"Booster_AUTO", "20250101"}}};
+  CloudCopy copy{
+      *snapshot, 1735689600000, "4321", {{"Pet_PVP_Speed_Lv", "3"}, {"Booster_AUTO", "20250101"}}};
   const std::string text = EncodeCloudCopy(copy);
   auto read = DecodeCloudCopy(text);
   ASSERT_TRUE(read) << read.error().message;
@@ -128,8 +132,10 @@ TEST(CloudCopyFormat, TheDeviceIsAheadWhenTougherHigherOrSyncedLater) {
     std::int64_t lastSync;
     bool ahead;
   } cases[] = {
-      {"behind", 100, 5, 0, false},       {"equal", 500, 10, 1000, false},
-      {"tougher", 501, 1, 0, true},       {"higher", 0, 11, 0, true},
+      {"behind", 100, 5, 0, false},
+      {"equal", 500, 10, 1000, false},
+      {"tougher", 501, 1, 0, true},
+      {"higher", 0, 11, 0, true},
       {"synced a later copy", 0, 1, 1001, true},
   };
   for (const auto& c : cases) {

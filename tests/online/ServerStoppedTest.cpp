@@ -33,7 +33,9 @@ TEST(ServerStopped, EveryFailureEndsWithItsMessageAndNoOverlay) {
     std::function<bool()> failed;
   };
   const auto says = [&](std::string_view text) {
-    return [&game, text] { return game.run.harness.IsActive("WarnningPopUP") && game.Message() == text; };
+    return [&game, text] {
+      return game.run.harness.IsActive("WarnningPopUP") && game.Message() == text;
+    };
   };
   const auto shows = [&](const char* label, std::string_view text) {
     return [&game, label, text] { return game.run.harness.Text(label) == text; };
@@ -75,8 +77,7 @@ TEST(ServerStopped, EveryFailureEndsWithItsMessageAndNoOverlay) {
        says(PlayNANOOExample::kUnreachable)},
       {"the Fight list", [&] { ASSERT_TRUE(game.Tap("PvpBtn")); },
        shows("FightStatus", "대전 상대를 불러오지 못했습니다.")},
-      {"the PVP top list",
-       [&] { ASSERT_TRUE(game.Tap("PvpRankingTab")); },
+      {"the PVP top list", [&] { ASSERT_TRUE(game.Tap("PvpRankingTab")); },
        [&] { return game.run.harness.Logged("Something went wrong with your first API call."); }},
       {"the rankings",
        [&] {

@@ -18,7 +18,7 @@ using platform::ServiceSession;
 // Answers each path from its own queue, at the next Poll; records what was sent.
 class QueuedHttp final : public HttpClient {
  public:
-  std::map<std::string, std::deque<long>> statuses;  // by path: the statuses to answer
+  std::map<std::string, std::deque<long>> statuses;       // by path: the statuses to answer
   std::vector<std::pair<std::string, std::string>> sent;  // path, authorisation header
 
   void Get(std::string, Callback callback) override { callback(base::Error{"no pages here"}); }
@@ -48,7 +48,8 @@ struct Counted {
 };
 
 std::unique_ptr<ServiceSession> MakeSession(QueuedHttp& http, Counted& counted) {
-  auto session = std::make_unique<ServiceSession>(http, "http://service", "Authorization", "Bearer ");
+  auto session =
+      std::make_unique<ServiceSession>(http, "http://service", "Authorization", "Bearer ");
   session->SetSignIn([&counted, s = session.get()](platform::RemoteCallback<std::string> ticket) {
     ++counted.signIns;
     s->CallOpen("/login", "{}", [&counted, ticket](Remote<HttpClient::Answer> answer) {
@@ -79,7 +80,9 @@ TEST(ServiceSession, OneSignInServesTheCallsThatWaitedForIt) {
   EXPECT_EQ(counted.signIns, 1);
   EXPECT_EQ(counted.answers, (std::vector<long>{200, 200, 200}));
   for (const auto& [path, auth] : http.sent) {
-    if (path == "/call") EXPECT_EQ(auth, "Bearer ticket1");
+    if (path == "/call") {
+      EXPECT_EQ(auth, "Bearer ticket1");
+    }
   }
 }
 
@@ -115,17 +118,15 @@ TEST(ServiceSession, AFailedSignInFailsTheWaitingCallsAndASignOutDropsAnOldOne) 
   Counted counted;
   auto session = MakeSession(http, counted);
   std::vector<std::string> errors;
-  session->Call("/call", "{}", [&](Remote<HttpClient::Answer> a) {
-    errors.push_back(a ? "ok" : a.error().name);
-  });
+  session->Call("/call", "{}",
+                [&](Remote<HttpClient::Answer> a) { errors.push_back(a ? "ok" : a.error().name); });
   Drain(http);
   EXPECT_EQ(errors, std::vector<std::string>{"Nope"});
   EXPECT_FALSE(session->hasTicket());
 
   // A sign-in begun for the old identity is dropped: the call goes with the new one's ticket.
-  session->Call("/call", "{}", [&](Remote<HttpClient::Answer> a) {
-    errors.push_back(a ? "ok" : a.error().name);
-  });
+  session->Call("/call", "{}",
+                [&](Remote<HttpClient::Answer> a) { errors.push_back(a ? "ok" : a.error().name); });
   session->SignOut();
   Drain(http);
   EXPECT_EQ(errors.back(), "ok");
@@ -139,10 +140,12 @@ TEST(ServiceSession, AnExpiredTicketOfARealServerIsRenewedWithoutTheGameNoticing
   std::this_thread::sleep_for(std::chrono::milliseconds(1200));
   game.run.harness.ClearLogs();
   ASSERT_TRUE(game.Tap("PostBoxBtn"));
-  ASSERT_TRUE(game.RunUntil([&] { return game.run.harness.Text("PostStatus") == "받을 우편이 없습니다."; }));
+  ASSERT_TRUE(game.RunUntil(
+      [&] { return game.run.harness.Text("PostStatus") == "받을 우편이 없습니다."; }));
   ASSERT_TRUE(game.Tap("PostCloseBtn"));
   ASSERT_TRUE(game.Tap("PvpBtn"));
-  ASSERT_TRUE(game.RunUntil([&] { return !game.OverlayShown() && game.pvp().row(0) != PlayFabLogin::Row::Loading; }));
+  ASSERT_TRUE(game.RunUntil(
+      [&] { return !game.OverlayShown() && game.pvp().row(0) != PlayFabLogin::Row::Loading; }));
   EXPECT_FALSE(game.run.harness.Logged("InvalidSessionTicket"));
 }
 
