@@ -463,7 +463,7 @@ void PlayNANOOExample::ApplyCloudCopy(std::string text, std::int64_t version) {
     return;
   }
   platform::KeyValueStore& store = prefs_.Store();
-  store.SetString("GAME_DATA_MATT_Backup", *backup);
+  store.SetString(core::kKeptSnapshotKey, *backup);
   WriteExtraKeys(store, read->copy);
   prefs_.set_CloudSaveVersion(static_cast<std::int32_t>(
       std::min<std::int64_t>(version, std::numeric_limits<std::int32_t>::max())));

@@ -76,7 +76,7 @@ TEST(CloudSave, ASaveOfOneFolderIsRestoredInAnother) {
   EXPECT_EQ(store.GetInt("CloudSaveVersion"), 1);
   EXPECT_EQ(store.GetString("CloudSyncMs"), savedAt);
   // What the folder held before is kept, whole, as a snapshot tugra-save can import.
-  auto backup = core::DecodeSnapshot(store.GetString("GAME_DATA_MATT_Backup"));
+  auto backup = core::DecodeSnapshot(store.GetString(core::kKeptSnapshotKey));
   ASSERT_TRUE(backup) << (backup ? "" : backup.error().message);
   EXPECT_EQ(backup->front().cloudTmpForGPGS_021, "0");
   ASSERT_TRUE(loading.RunUntil([&] { return !loading.OverlayShown(); }));
@@ -122,14 +122,14 @@ TEST(CloudSave, TheDeviceFurtherAlongIsAskedFirstAndKeepsItsSaveOnCancel) {
     EXPECT_FALSE(game.run.harness.IsActive("CloudConflictPop"));
     for (int frame = 0; frame < 30; ++frame) game.run.harness.Step();
     EXPECT_EQ(game.store().GetString("gold"), "7");
-    EXPECT_FALSE(game.store().HasKey("GAME_DATA_MATT_Backup"));
+    EXPECT_FALSE(game.store().HasKey(core::kKeptSnapshotKey));
 
     // Asked again, the player takes the cloud's save.
     ASSERT_TRUE(game.Tap("StorageLoadBtn"));
     ASSERT_TRUE(game.RunUntil([&] { return game.run.harness.IsActive("CloudConflictPop"); }));
     ASSERT_TRUE(game.Tap("ConflictLoadBtn"));
     ASSERT_TRUE(game.RunUntil([&] { return game.store().GetString("gold") == "12345"; }));
-    EXPECT_TRUE(game.store().HasKey("GAME_DATA_MATT_Backup"));
+    EXPECT_TRUE(game.store().HasKey(core::kKeptSnapshotKey));
   }
 }
 
