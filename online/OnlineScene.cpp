@@ -153,6 +153,7 @@ void BuildPvpWindow(engine::Node& canvas, PlayFabLogin& pvp) {
   AddText(box, "MyTier", {}, 30.0f, {250.0f, 0.0f, 0.0f}).alignment = engine::TextAlign::Right;
   box.GetChild(1)->GetComponent<engine::TextLabel>()->maxWidth = 250.0f;
   pvp.myRankingBox = &box;
+  pvp.View_Ranking_Child = &own;
   own.SetActive(false);
 
   // Reward: what each weekly bracket and the season's end pay.

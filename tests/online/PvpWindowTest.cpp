@@ -85,6 +85,7 @@ TEST(PvpWindow, TheFightListHoldsFiveBotsNearTheRatingAndTheTopListNamesEveryone
   EXPECT_TRUE(list->GetChild(0)->GetChild(0)->GetChild(0)->activeSelf()) << "the first's medal";
   EXPECT_FALSE(list->GetChild(0)->GetChild(1)->GetComponent<engine::TextLabel>()->text.empty());
   // A player who never fought shows no rank yet.
+  EXPECT_TRUE(game.pvp().View_Ranking_Child->activeInHierarchy());
   const auto own = [&](std::size_t i) {
     return game.pvp().myRankingBox->GetChild(i)->GetComponent<engine::TextLabel>()->text;
   };
