@@ -21,10 +21,10 @@ namespace online {
 namespace {
 
 constexpr float kPvpHeight = 1040.0f;
-constexpr float kRowsTop = 190.0f;
+constexpr float kRowsTop = 205.0f;
 constexpr float kRowStep = 112.0f;
-constexpr engine::Vec2 kListSize{560.0f, 520.0f};
-constexpr float kListY = -30.0f;
+constexpr engine::Vec2 kListSize{560.0f, 480.0f};
+constexpr float kListY = 30.0f;
 
 // The weekly brackets and the season, as the server grants them.
 constexpr std::array<std::pair<const char*, const char*>, 9> kRewardTable = {{
@@ -76,9 +76,11 @@ void BuildPvpWindow(engine::Node& canvas, PlayFabLogin& pvp) {
   pvp.pvppoup = &window;
   engine::Node& ticket = window.AddChild("PvpTicketIcon");
   ticket.AddComponent<engine::Image>().sprite = "icon_ticket";
-  ticket.transform.localPosition = {-230.0f, 250.0f, 1.0f};
+  // The tickets in the header band, right of the title.
+  constexpr float kBandY = kPvpHeight / 2.0f - 73.0f;
+  ticket.transform.localPosition = {150.0f, kBandY, 1.0f};
   ticket.transform.localScale = {0.3f, 0.3f};
-  pvp.pvpTicket = &AddText(window, "pvpTicket", "0", 28.0f, {-170.0f, 250.0f, 1.0f});
+  pvp.pvpTicket = &AddText(window, "pvpTicket", "0", 28.0f, {180.0f, kBandY, 1.0f});
   pvp.pvpTicket->alignment = engine::TextAlign::Left;
 
   const struct {
@@ -138,7 +140,7 @@ void BuildPvpWindow(engine::Node& canvas, PlayFabLogin& pvp) {
   // Ranking: child 0 the list of the top 100; the player's own row below it.
   engine::ScrollArea* scroll = nullptr;
   engine::Node& ranking = window.AddChild("View_Ranking");
-  ranking.transform.localPosition = {0.0f, kListY + 40.0f, 1.0f};
+  ranking.transform.localPosition = {0.0f, kListY, 1.0f};
   AddList(ranking, kListSize, &scroll);
   pvp.View_Ranking = &ranking;
   pvp.rankingScroll = scroll;
