@@ -17,6 +17,7 @@ namespace platform {
 class SqliteKeyValueStore;
 class ManualClock;
 class SandboxAdsKit;
+class LocalMobileKit;
 class BasicApplication;
 class LocalServer;
 }  // namespace platform
@@ -27,6 +28,9 @@ class DeferredAlert;
 
 // The version the game reports (support mails, the store page's version check).
 inline constexpr std::string_view kGameVersion = "1.0.0";
+
+// Why every purchase of a headless run fails.
+inline constexpr std::string_view kNoStoreHeadless = "no store in a headless run";
 
 // Headless runs start their wall clock here unless told otherwise (2025-01-01 00:00 UTC)
 // and keep the player's calendar on Korean time.
@@ -39,8 +43,11 @@ inline constexpr int kKoreaUtcOffsetSeconds = 9 * 3600;
 // outlive the game that uses it.
 //
 // A headless run gets what keeps it repeatable: virtual wall-clock time, no network (every
-// request fails at once), no sound, dialogs closed without a choice; the windowed game gets
-// the machine's clock, libcurl, SDL_mixer and SDL's message box, and, unless links.conf names
+// request fails at once), no sound, dialogs closed without a choice, no ad ever ready and no
+// store (every purchase fails at the next frame); the windowed game gets the trusted clock (our
+// server's time when GAME_SERVER is set, else the machine's as it read at the start, carried on
+// by the monotonic clock), libcurl, SDL_mixer, SDL's message box, the ads and purchase
+// sandbox, which the player answers on its panels in the window, and, unless links.conf names
 // the online services' addresses, the game's own server as a child process on loopback over
 // server.db in the data folder (stopped with these services).
 class AppServices {
@@ -79,8 +86,12 @@ class AppServices {
   platform::SqliteKeyValueStore& store();
   // The headless run's clock, which the loop moves with game time; null in the window.
   platform::ManualClock* manualClock();
-  // Between two frames, with the time the frame took: ads count down their watch time and
-  // dialogs get their answers.
+  // The window's ads and purchase sandbox, whose panels the app draws; null when headless.
+  platform::SandboxAdsKit* sandboxAds();
+  // The banner and consent the game set.
+  platform::LocalMobileKit& localMobileKit();
+  // Between two frames, with the time the frame took: ads count down their watch time, the
+  // player's answers to the sandbox and the dialogs are delivered.
   void AfterFrame(engine::Micros elapsed);
   // The game asked to end (the quit dialog's "종료").
   bool quitRequested() const;
@@ -97,6 +108,7 @@ class AppServices {
  private:
   struct Owned;
   explicit AppServices(Config config);
+  static void OpenClock(const Config& config, Owned& owned, const Log& log);
 
   Config config_;
   std::unique_ptr<Owned> owned_;

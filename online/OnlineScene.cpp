@@ -1,6 +1,7 @@
 #include "online/OnlineScene.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -307,26 +308,40 @@ engine::Node& BuildOnlineMenu(engine::Node& canvas, PlayNANOOExample& nanoo) {
   return window;
 }
 
-// The mailbox's round button on the left under the header, where its red dots sit.
-void AddPostBoxButton(engine::Node& canvas, PlayNANOOExample& nanoo, shell::RedDotManager* dots) {
-  constexpr engine::Vec3 kAt{-300.0f, 160.0f, 4.5f};
-  engine::Node& button = canvas.AddChild("PostBoxBtn");
-  button.transform.localPosition = kAt;
+// A round button in the top-left corner under the header, across from the free diamond.
+engine::Node& AddCornerButton(engine::Node& canvas, const std::string& name, const char* icon,
+                              const char* caption, engine::Vec3 at, std::function<void()> onTap) {
+  engine::Node& button = canvas.AddChild(name);
+  button.transform.localPosition = at;
   button.transform.localScale = {0.62f, 0.62f};
   button.AddComponent<engine::Image>().sprite = "btn_round_normal";
-  engine::Node& icon = button.AddChild("PostBoxBtnIcon");
-  icon.AddComponent<engine::Image>().sprite = "icon_mail";
-  icon.transform.localPosition = {0.0f, 6.0f, 0.1f};
-  icon.transform.localScale = {0.55f, 0.55f};
-  AddText(button, "PostBoxBtnCaption", "우편", 30.0f, {0.0f, -78.0f, 0.2f},
+  engine::Node& picture = button.AddChild(name + "Icon");
+  picture.AddComponent<engine::Image>().sprite = icon;
+  picture.transform.localPosition = {0.0f, 6.0f, 0.1f};
+  picture.transform.localScale = {0.55f, 0.55f};
+  AddText(button, name + "Caption", caption, 30.0f, {0.0f, -78.0f, 0.2f},
           {1.0f, 0.93f, 0.78f, 1.0f});
+  button.AddComponent<engine::Button>().onClick.AddListener(std::move(onTap));
+  return button;
+}
+
+// The mailbox's button, where its red dots sit, and the online menu's beside it: both stay
+// off the home menu, which then keeps one row clear of the knock-out's settlement panel.
+void AddCornerButtons(engine::Node& canvas, PlayNANOOExample& nanoo, engine::Node& menu,
+                      shell::RedDotManager* dots) {
+  constexpr engine::Vec3 kMailAt{-290.0f, 420.0f, 4.5f};
+  constexpr engine::Vec3 kOnlineAt{-190.0f, 420.0f, 4.5f};
   PlayNANOOExample* target = &nanoo;
-  button.AddComponent<engine::Button>().onClick.AddListener([target] { target->Postbox(); });
+  AddCornerButton(canvas, "PostBoxBtn", "icon_mail", "우편", kMailAt,
+                  [target] { target->Postbox(); });
+  engine::Node* hub = &menu;
+  AddCornerButton(canvas, "OnlineBtn", "icon_online", "온라인", kOnlineAt,
+                  [hub] { hub->SetActive(true); });
   // The mailbox dots sit on the button's upper right.
   for (engine::Node* dot : {dots ? dots->PostDot0 : nullptr, dots ? dots->PostDot1 : nullptr}) {
     if (!dot || !dot->parent()) continue;
     const engine::Vec3 layer = dot->parent()->transform.localPosition;
-    dot->transform.localPosition = {kAt.x + 30.0f - layer.x, kAt.y + 30.0f - layer.y, 0.0f};
+    dot->transform.localPosition = {kMailAt.x + 30.0f - layer.x, kMailAt.y + 30.0f - layer.y, 0.0f};
   }
 }
 
@@ -373,16 +388,14 @@ base::Expected<OnlineParts> BuildOnline(engine::Scene& scene, engine::Node& canv
   BuildNotice(canvas, nanoo);
   engine::Node& menu = BuildOnlineMenu(canvas, nanoo);
   if (supportPanel) BuildSupportPanel(canvas, nanoo, menu);
-  AddPostBoxButton(canvas, nanoo, RedDots(scene));
+  AddCornerButtons(canvas, nanoo, menu, RedDots(scene));
 
+  // The duel is a challenge of its own: its door stands in the modes' column.
   PlayFabLogin* fight = &pvp;
-  shell::AddHomeMenuButton(canvas, "PvpBtn", "icon_pvp", "대전", [fight] { fight->OpenPopUP(); });
+  shell::AddHomeSideButton(canvas, "PvpBtn", "icon_pvp", "대전", [fight] { fight->OpenPopUP(); });
   RankingPage* page = parts.ranking;
   shell::AddHomeMenuButton(canvas, "RankingBtn", "icon_ranking", "랭킹",
                            [page] { page->OpenPopUP(); });
-  engine::Node* hub = &menu;
-  shell::AddHomeMenuButton(canvas, "OnlineBtn", "icon_online", "온라인",
-                           [hub] { hub->SetActive(true); });
   return parts;
 }
 

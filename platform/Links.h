@@ -31,8 +31,9 @@ struct LinkSettings {
   // The chat name used by debug builds instead of the signed-in player's.
   std::string DebugNickname = "tugra-debug";
   // The online services: the account service's and the game service's base addresses
-  // (empty: the game runs its own server on this machine), the account service's title id
-  // and the three ranking tables (toughness, tower, mini game).
+  // ("http://host:port"; empty: the game runs its own server on this machine, and the timers'
+  // clock stays on the device's), the account service's title id and the three ranking tables
+  // (toughness, tower, mini game).
   std::string ACCOUNT_SERVER;
   std::string GAME_SERVER;
   std::string TITLE_ID = "A1B2C";

@@ -38,7 +38,9 @@ TEST(OnlineExtras, TheRankingWindowFillsEachTableFromTheService) {
   game.store().SetInt("MaxGet_MuganTop2", 8);
   ASSERT_TRUE(game.Start());
   const auto cards = [&](const char* list) {
-    engine::Node* container = game.run.harness.Find(list);
+    // The upgrade window has lists of the same names.
+    engine::Node* window = game.run.harness.Find("RankingPage");
+    engine::Node* container = window ? window->Find(list) : nullptr;
     std::vector<std::string> names;
     for (std::size_t i = 0; container && i < container->childCount(); ++i) {
       engine::Node* card = container->GetChild(i);
