@@ -329,8 +329,8 @@ engine::Node& AddCornerButton(engine::Node& canvas, const std::string& name, con
 // off the home menu, which then keeps one row clear of the knock-out's settlement panel.
 void AddCornerButtons(engine::Node& canvas, PlayNANOOExample& nanoo, engine::Node& menu,
                       shell::RedDotManager* dots) {
-  constexpr engine::Vec3 kMailAt{-290.0f, 420.0f, 4.5f};
-  constexpr engine::Vec3 kOnlineAt{-190.0f, 420.0f, 4.5f};
+  constexpr engine::Vec3 kMailAt{-290.0f, 455.0f, 4.5f};
+  constexpr engine::Vec3 kOnlineAt{-190.0f, 455.0f, 4.5f};
   PlayNANOOExample* target = &nanoo;
   AddCornerButton(canvas, "PostBoxBtn", "icon_mail", "우편", kMailAt,
                   [target] { target->Postbox(); });
