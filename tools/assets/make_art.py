@@ -19,8 +19,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from svgkit import C, INK, Pen, doc, g, lin_grad, rad_grad  # noqa: E402
 import art_boosters  # noqa: E402
 import art_items  # noqa: E402
-import art_progression_b  # noqa: E402
 import art_minigame  # noqa: E402
+import art_online  # noqa: E402
+import art_progression_b  # noqa: E402
 import art_shop  # noqa: E402
 import art_story  # noqa: E402
 
@@ -1018,6 +1019,7 @@ def manifest():
             ("tower_shield.svg", "the tower shield that blocks the boss's attack", tower_shield),
         ]),
     ]
+    m.append(("Online windows", art_online.manifest()))
     m.append(("Boosters (128x128)", art_boosters.manifest()))
     m.append(("Shop (128x128)", art_shop.manifest()))
     character_parts, progression_icons = art_progression_b.manifest()
