@@ -177,6 +177,7 @@ class Game {
   // The active nodes with a PhysicsBody or a TriggerVolume, in tree order (the active scene,
   // then the surviving objects). Kept as the tree changes, so reading it costs nothing.
   const std::vector<Node*>& physicsNodes() const { return lists_.physicsNodes(); }
+  std::uint64_t physicsNodesVersion() const { return lists_.physicsVersion(); }
 
   // Application events ------------------------------------------------------------------
   void Pause(bool paused);

@@ -50,6 +50,7 @@ void LiveLists::Refresh(Node& top, bool moved) {
 }
 
 void LiveLists::ComponentsChanged(Node& node) {
+  ++physicsVersion_;
   const bool reached = Reached(node);
   for (const std::uint8_t list : {kAnimators, kPhysics}) {
     SetListed(node, list, reached && Wanted(node, list));
@@ -58,7 +59,10 @@ void LiveLists::ComponentsChanged(Node& node) {
 
 void LiveLists::Forget(Node& node) {
   if (node.listedIn_ & kAnimators) Erase(animators_, &node);
-  if (node.listedIn_ & kPhysics) Erase(physicsNodes_, &node);
+  if (node.listedIn_ & kPhysics) {
+    Erase(physicsNodes_, &node);
+    ++physicsVersion_;
+  }
   node.listedIn_ = 0;
 }
 
@@ -73,6 +77,7 @@ void LiveLists::Clear() {
   physicsNodes_.clear();
   unstarted_ = 0;
   ++behavioursVersion_;
+  ++physicsVersion_;
 }
 
 void LiveLists::Update(Node& node, bool reached) {
@@ -130,6 +135,7 @@ void LiveLists::SetListed(Behaviour& behaviour, bool listed) {
 void LiveLists::SetListed(Node& node, std::uint8_t list, bool listed) {
   if (((node.listedIn_ & list) != 0) == listed) return;
   std::vector<Node*>& nodes = list == kAnimators ? animators_ : physicsNodes_;
+  if (list == kPhysics) ++physicsVersion_;
   if (!listed) {
     node.listedIn_ &= static_cast<std::uint8_t>(~list);
     Erase(nodes, &node);

@@ -14,6 +14,12 @@ namespace {
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
 Vec2 Rotate(Vec2 v, float degrees) {
+  if (degrees == 0.0f) {
+    // Most of the tree is not turned. cos(±0) is exactly 1 and sin(±0) is ±0, so this is the
+    // same arithmetic, to the bit, without the trigonometry.
+    const float s = degrees * kDegToRad;
+    return {v.x * 1.0f - v.y * s, v.x * s + v.y * 1.0f};
+  }
   const float c = std::cos(degrees * kDegToRad);
   const float s = std::sin(degrees * kDegToRad);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
@@ -151,14 +157,17 @@ Node* Node::Find(std::string_view nameOrPath) {
                                                         : FindByName(nameOrPath);
 }
 
-Vec3 Node::WorldPosition() const {
-  if (!parent_) return transform.localPosition;
-  const Vec3 base = parent_->WorldPosition();
-  const Vec2 scale = parent_->WorldScale();
-  const Vec2 local{transform.localPosition.x * scale.x, transform.localPosition.y * scale.y};
-  const Vec2 turned = Rotate(local, parent_->WorldRotation());
-  return {base.x + turned.x, base.y + turned.y, base.z + transform.localPosition.z};
+Node::Pose Node::WorldPose() const {
+  if (!parent_) return {transform.localPosition, transform.localRotation, transform.localScale};
+  const Pose up = parent_->WorldPose();
+  const Vec3 at = transform.localPosition;
+  const Vec2 turned = Rotate({at.x * up.scale.x, at.y * up.scale.y}, up.rotation);
+  return {{up.position.x + turned.x, up.position.y + turned.y, up.position.z + at.z},
+          up.rotation + transform.localRotation,
+          {up.scale.x * transform.localScale.x, up.scale.y * transform.localScale.y}};
 }
+
+Vec3 Node::WorldPosition() const { return WorldPose().position; }
 
 float Node::WorldRotation() const {
   return parent_ ? parent_->WorldRotation() + transform.localRotation : transform.localRotation;
@@ -175,9 +184,10 @@ void Node::SetWorldPosition(Vec3 position) {
     transform.localPosition = position;
     return;
   }
-  const Vec3 base = parent_->WorldPosition();
-  const Vec2 scale = parent_->WorldScale();
-  const Vec2 turned = Rotate({position.x - base.x, position.y - base.y}, -parent_->WorldRotation());
+  const Pose up = parent_->WorldPose();
+  const Vec3 base = up.position;
+  const Vec2 scale = up.scale;
+  const Vec2 turned = Rotate({position.x - base.x, position.y - base.y}, -up.rotation);
   // A parent squashed to zero cannot be inverted along that axis; keep 0 there.
   transform.localPosition = {scale.x != 0.0f ? turned.x / scale.x : 0.0f,
                              scale.y != 0.0f ? turned.y / scale.y : 0.0f, position.z - base.z};

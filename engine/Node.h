@@ -69,6 +69,13 @@ class Node {
   Node* Find(std::string_view nameOrPath);
 
   Transform transform;
+  // Where the node is in the world, worked out in one walk up the tree.
+  struct Pose {
+    Vec3 position;
+    float rotation = 0.0f;  // degrees
+    Vec2 scale;
+  };
+  Pose WorldPose() const;
   Vec3 WorldPosition() const;
   float WorldRotation() const;
   Vec2 WorldScale() const;
