@@ -272,6 +272,10 @@ class Game {
   std::shared_ptr<SceneLoad> asyncLoad_;
   std::unique_ptr<Scene> asyncScene_;
   int asyncLoadFrames_ = 3;
+  // The nodes each Sync in progress walks, kept for the next one (a deque keeps them in place
+  // while nested Syncs add more).
+  std::deque<std::vector<Node*>> syncLists_;
+  std::size_t syncDepth_ = 0;
   // The copy a phase runs through, so callbacks may change the lists meanwhile.
   std::vector<Behaviour*> sweep_;
   std::uint64_t sweepVersion_ = 0;

@@ -13,16 +13,20 @@ namespace {
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
-Vec2 Rotate(Vec2 v, float degrees) {
+Vec2 Turned(Vec2 v, float degrees) {
+  const float c = std::cos(degrees * kDegToRad);
+  const float s = std::sin(degrees * kDegToRad);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+inline Vec2 Rotate(Vec2 v, float degrees) {
   if (degrees == 0.0f) {
     // Most of the tree is not turned. cos(±0) is exactly 1 and sin(±0) is ±0, so this is the
     // same arithmetic, to the bit, without the trigonometry.
     const float s = degrees * kDegToRad;
     return {v.x * 1.0f - v.y * s, v.x * s + v.y * 1.0f};
   }
-  const float c = std::cos(degrees * kDegToRad);
-  const float s = std::sin(degrees * kDegToRad);
-  return {v.x * c - v.y * s, v.x * s + v.y * c};
+  return Turned(v, degrees);
 }
 
 }  // namespace
@@ -127,6 +131,7 @@ bool Node::activeInHierarchy() const {
 Node* Node::FindByName(std::string_view name) {
   for (auto& child : children_) {
     if (child->name_ == name) return child.get();
+    if (child->children_.empty()) continue;
     if (Node* found = child->FindByName(name)) return found;
   }
   return nullptr;
@@ -191,6 +196,28 @@ void Node::SetWorldPosition(Vec3 position) {
   // A parent squashed to zero cannot be inverted along that axis; keep 0 there.
   transform.localPosition = {scale.x != 0.0f ? turned.x / scale.x : 0.0f,
                              scale.y != 0.0f ? turned.y / scale.y : 0.0f, position.z - base.z};
+}
+
+Node::Pose Node::MoveInWorld(Vec2 position, float degrees) {
+  if (!parent_) {
+    transform.localPosition = {position.x, position.y, transform.localPosition.z};
+    transform.localRotation = degrees;
+    return WorldPose();
+  }
+  // SetWorldPosition (at the node's own depth) and SetWorldRotation, then WorldPose, with the
+  // parent's pose worked out once.
+  const Pose up = parent_->WorldPose();
+  const float z = up.position.z + transform.localPosition.z;
+  const Vec2 turned =
+      Rotate({position.x - up.position.x, position.y - up.position.y}, -up.rotation);
+  transform.localPosition = {up.scale.x != 0.0f ? turned.x / up.scale.x : 0.0f,
+                             up.scale.y != 0.0f ? turned.y / up.scale.y : 0.0f, z - up.position.z};
+  transform.localRotation = degrees - up.rotation;
+  const Vec3 at = transform.localPosition;
+  const Vec2 placed = Rotate({at.x * up.scale.x, at.y * up.scale.y}, up.rotation);
+  return {{up.position.x + placed.x, up.position.y + placed.y, up.position.z + at.z},
+          up.rotation + transform.localRotation,
+          {up.scale.x * transform.localScale.x, up.scale.y * transform.localScale.y}};
 }
 
 void Node::SetWorldRotation(float degrees) {

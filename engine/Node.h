@@ -81,6 +81,9 @@ class Node {
   Vec2 WorldScale() const;
   void SetWorldPosition(Vec3 position);
   void SetWorldRotation(float degrees);
+  // SetWorldPosition at the node's own depth and SetWorldRotation in one, to the same floats;
+  // returns the world pose the node then has.
+  Pose MoveInWorld(Vec2 position, float degrees);
 
   template <class T>
   T& AddComponent() {

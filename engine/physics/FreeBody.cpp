@@ -1,6 +1,7 @@
 #include "engine/physics/FreeBody.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 namespace engine::physics {
@@ -108,6 +109,7 @@ void FreeBody::ApplyLinearImpulseToCenter(const b2Vec2& impulse, bool /*wake*/) 
 }
 
 bool FreeBody::Step(float h, b2Vec2 gravity) {
+  if (AtRest(gravity)) return false;
   const FreeBody before = *this;
   b2Vec2 c = centre_;
   float a = angle_;
@@ -145,6 +147,21 @@ bool FreeBody::Step(float h, b2Vec2 gravity) {
     position_ = c - b2Mul(b2Rot(a), kLocalCentre);
   }
   return !SameBits(before);
+}
+
+bool FreeBody::AtRest(b2Vec2 gravity) const {
+  // Still, with no gravity on it, and nowhere a negative zero: the step adds positive zeros,
+  // which change nothing else.
+  const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+  if (bits(velocity_.x) != 0 || bits(velocity_.y) != 0 || bits(omega_) != 0) return false;
+  if (!(centre_.x != 0.0f && centre_.y != 0.0f) || bits(position_.x) != bits(centre_.x) ||
+      bits(position_.y) != bits(centre_.y)) {
+    return false;
+  }
+  if (angle_ == 0.0f && std::signbit(angle_)) return false;
+  if (type_ != b2_dynamicBody) return true;
+  const float weight = gravityScale_ * mass_;
+  return weight * gravity.x == 0.0f && weight * gravity.y == 0.0f;
 }
 
 bool FreeBody::SameBits(const FreeBody& other) const {

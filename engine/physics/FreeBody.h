@@ -38,6 +38,8 @@ class FreeBody {
 
   // One step of b2World::Step(h, ...) for this body. False when it left the body as it was.
   bool Step(float h, b2Vec2 gravity);
+  // Still, with no gravity on it: every step leaves it exactly as it is, whatever its length.
+  bool AtRest(b2Vec2 gravity) const;
 
   b2BodyType GetType() const { return type_; }
   b2Vec2 GetPosition() const { return position_; }

@@ -19,7 +19,9 @@ namespace {
 
 using engine::physics::FreeBody;
 
-bool Same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool Same(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
 bool Same(b2Vec2 a, b2Vec2 b) { return Same(a.x, b.x) && Same(a.y, b.y); }
 
 bool Same(const std::array<float, 8>& a, const std::array<float, 8>& b) {
@@ -75,14 +77,16 @@ struct Twin {
   b2Vec2 Position() const { return free ? free->GetPosition() : resident->GetPosition(); }
   float Angle() const { return free ? free->GetAngle() : resident->GetAngle(); }
   b2Vec2 Centre() const { return free ? free->GetWorldCenter() : resident->GetWorldCenter(); }
-  b2Vec2 Velocity() const { return free ? free->GetLinearVelocity() : resident->GetLinearVelocity(); }
+  b2Vec2 Velocity() const {
+    return free ? free->GetLinearVelocity() : resident->GetLinearVelocity();
+  }
   float Omega() const { return free ? free->GetAngularVelocity() : resident->GetAngularVelocity(); }
   float Mass() const { return free ? free->GetMass() : resident->GetMass(); }
 };
 
 std::array<float, 8> Motion(const b2Body& body) {
-  return {body.GetPosition().x,       body.GetPosition().y,       body.GetAngle(),
-          body.GetWorldCenter().x,    body.GetWorldCenter().y,    body.GetLinearVelocity().x,
+  return {body.GetPosition().x,       body.GetPosition().y,     body.GetAngle(),
+          body.GetWorldCenter().x,    body.GetWorldCenter().y,  body.GetLinearVelocity().x,
           body.GetLinearVelocity().y, body.GetAngularVelocity()};
 }
 
@@ -178,8 +182,7 @@ TEST_P(FreeBodyTwins, MoveAsBox2DMovesABodyWithoutFixtures) {
       if (dice.Chance(p / 2)) {
         // A switch of kind; the layer gives a dynamic body its unit mass right after, and
         // once in a while the mass is left as the switch made it.
-        const b2BodyType type =
-            ref.GetType() == b2_dynamicBody ? b2_kinematicBody : b2_dynamicBody;
+        const b2BodyType type = ref.GetType() == b2_dynamicBody ? b2_kinematicBody : b2_dynamicBody;
         const bool unitMass = dice.Chance(0.9);
         apply([&](auto& body) {
           body.SetType(type);
