@@ -68,6 +68,18 @@ NodeId Game::RegisterNode(Node& node) {
   return id;
 }
 
+void Game::AddName(Node& node) { named_.emplace(node.name(), &node); }
+
+void Game::RemoveName(Node& node) {
+  auto [it, end] = named_.equal_range(node.name());
+  for (; it != end; ++it) {
+    if (it->second == &node) {
+      named_.erase(it);
+      return;
+    }
+  }
+}
+
 Node* Game::FindNode(NodeId id) const {
   const auto it = nodes_.find(id);
   return it == nodes_.end() ? nullptr : it->second;

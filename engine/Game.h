@@ -204,6 +204,8 @@ class Game {
 
   NodeId RegisterNode(Node& node);
   void UnregisterNode(NodeId id) { nodes_.erase(id); }
+  void AddName(Node& node);
+  void RemoveName(Node& node);
 
   bool IsLive(const Node& node) const;
   // Brings the subtree's behaviours up to date after it was shown, hidden or moved.
@@ -236,6 +238,9 @@ class Game {
   Random random_;
   Clocks clocks_;
   std::unordered_map<NodeId, Node*> nodes_;
+  // Every node by its name (a view of the node's own), so a search by name looks only at the
+  // nodes that bear it.
+  std::unordered_multimap<std::string_view, Node*> named_;
   NodeId nextNodeId_ = 1;
   std::uint64_t nodesCreated_ = 0;
   std::uint64_t changeStamp_ = 0;

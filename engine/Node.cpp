@@ -32,14 +32,23 @@ inline Vec2 Rotate(Vec2 v, float degrees) {
 }  // namespace
 
 Node::Node(PassKey, Game& game, std::string name)
-    : game_(game), id_(game.RegisterNode(*this)), name_(std::move(name)) {}
+    : game_(game), id_(game.RegisterNode(*this)), name_(std::move(name)) {
+  game_.AddName(*this);
+}
 
 Node::~Node() {
   // Children and behaviours go before the node leaves the registry.
   children_.clear();
   behaviours_.clear();
   if (listedIn_ != 0) game_.lists_.Forget(*this);
+  game_.RemoveName(*this);
   game_.UnregisterNode(id_);
+}
+
+void Node::SetName(std::string name) {
+  game_.RemoveName(*this);
+  name_ = std::move(name);
+  game_.AddName(*this);
 }
 
 Scene* Node::scene() const {
@@ -128,11 +137,60 @@ bool Node::activeInHierarchy() const {
   return true;
 }
 
+namespace {
+
+std::size_t Depth(const Node& node) {
+  std::size_t depth = 0;
+  for (const Node* n = node.parent(); n; n = n->parent()) ++depth;
+  return depth;
+}
+
+bool Holds(const Node& top, const Node& node) {
+  for (const Node* n = node.parent(); n; n = n->parent()) {
+    if (n == &top) return true;
+  }
+  return false;
+}
+
+// Whether a comes first depth first in child order; both are in one tree.
+bool Earlier(const Node& a, const Node& b) {
+  const Node* x = &a;
+  const Node* y = &b;
+  std::size_t depthA = Depth(a);
+  std::size_t depthB = Depth(b);
+  for (; depthA > depthB; --depthA) x = x->parent();
+  for (; depthB > depthA; --depthB) y = y->parent();
+  if (x == y) return x == &a;  // one holds the other, and comes first
+  while (x->parent() != y->parent()) {
+    x = x->parent();
+    y = y->parent();
+  }
+  return x->SiblingIndex() < y->SiblingIndex();
+}
+
+}  // namespace
+
 Node* Node::FindByName(std::string_view name) {
+  // The nodes of that name, when they are few, rather than the whole subtree; the answer is
+  // the walk's, the first of them depth first.
+  constexpr std::size_t kFew = 8;
+  auto [it, end] = game_.named_.equal_range(name);
+  Node* first = nullptr;
+  for (std::size_t count = 0; it != end; ++it) {
+    if (++count > kFew) return WalkForName(name);
+    Node* candidate = it->second;
+    if (!Holds(*this, *candidate)) continue;
+    if (!first || Earlier(*candidate, *first)) first = candidate;
+  }
+  return first;
+}
+
+Node* Node::WalkForName(std::string_view name) {
   for (auto& child : children_) {
     if (child->name_ == name) return child.get();
+    // Most nodes are leaves: no call for them.
     if (child->children_.empty()) continue;
-    if (Node* found = child->FindByName(name)) return found;
+    if (Node* found = child->WalkForName(name)) return found;
   }
   return nullptr;
 }

@@ -39,7 +39,7 @@ class Node {
 
   NodeId id() const { return id_; }
   const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string name);
   Game& game() const { return game_; }
   // Null for the game's objects that survive scene changes.
   Scene* scene() const;
@@ -169,6 +169,8 @@ class Node {
       std::is_same_v<T, TriggerVolume>;
   void ComponentsChanged();
   void AttachBehaviour(std::unique_ptr<Behaviour> behaviour);
+  // FindByName by walking the subtree.
+  Node* WalkForName(std::string_view name);
   std::unique_ptr<Node> Detach();
 
   Game& game_;

@@ -85,20 +85,32 @@ bool PoseIsValid(const Node& node) {
          std::isfinite(pose.rotation);
 }
 
+// The checks of the pose and the velocities, which a write-back changes; true when one fails.
+bool PoseProblem(const Node::Pose& pose) {
+  return !Within(pose.position.x, kMaxCoordinate) || !Within(pose.position.y, kMaxCoordinate) ||
+         !std::isfinite(pose.rotation);
+}
+
+bool MotionProblem(const PhysicsBody& body) {
+  return !Within(body.velocity, kMaxSpeed) || !Within(body.angularVelocity, kMaxAngularSpeed);
+}
+
 // Why the node's physics data cannot be handed to Box2D, or nothing.
 std::optional<std::string> FindProblem(const Node& node, const Node::Pose& pose) {
   const Vec3 p = pose.position;
-  if (!Within(p.x, kMaxCoordinate) || !Within(p.y, kMaxCoordinate)) {
-    return "position " + Pair({p.x, p.y}) + " is outside the physics world (±" +
-           Number(kMaxCoordinate) + " px)";
-  }
-  if (!std::isfinite(pose.rotation)) return "rotation is not a finite angle";
-  if (const PhysicsBody* body = node.GetComponent<PhysicsBody>()) {
-    if (!Within(body->velocity, kMaxSpeed)) {
-      return "velocity " + Pair(body->velocity) + " is not a speed up to " + Number(kMaxSpeed) +
-             " px/s";
+  if (PoseProblem(pose)) {
+    if (!Within(p.x, kMaxCoordinate) || !Within(p.y, kMaxCoordinate)) {
+      return "position " + Pair({p.x, p.y}) + " is outside the physics world (±" +
+             Number(kMaxCoordinate) + " px)";
     }
-    if (!Within(body->angularVelocity, kMaxAngularSpeed)) {
+    return "rotation is not a finite angle";
+  }
+  if (const PhysicsBody* body = node.GetComponent<PhysicsBody>()) {
+    if (MotionProblem(*body)) {
+      if (!Within(body->velocity, kMaxSpeed)) {
+        return "velocity " + Pair(body->velocity) + " is not a speed up to " +
+               Number(kMaxSpeed) + " px/s";
+      }
       return "angular velocity " + Number(body->angularVelocity) + " is not a spin up to " +
              Number(kMaxAngularSpeed) + " degrees/s";
     }
@@ -249,9 +261,31 @@ VolumeBits BitsOf(const TriggerVolume* volume) {
   return {volume->enabled ? 2u : 1u, volume->radius, volume->height};
 }
 
+// Bit for bit, eight bytes at a time, unrolled.
+template <std::size_t kAt, class T>
+bool SameBitsFrom(const unsigned char* x, const unsigned char* y) {
+  if constexpr (kAt + sizeof(std::uint64_t) <= sizeof(T)) {
+    std::uint64_t u;
+    std::uint64_t v;
+    std::memcpy(&u, x + kAt, sizeof u);
+    std::memcpy(&v, y + kAt, sizeof v);
+    return u == v && SameBitsFrom<kAt + sizeof(std::uint64_t), T>(x, y);
+  } else if constexpr (kAt < sizeof(T)) {
+    std::uint32_t u;
+    std::uint32_t v;
+    std::memcpy(&u, x + kAt, sizeof u);
+    std::memcpy(&v, y + kAt, sizeof v);
+    return u == v;
+  } else {
+    return true;
+  }
+}
+
 template <class T>
-bool SameBytes(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
+bool SameBits(const T& a, const T& b) {
+  static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % sizeof(std::uint32_t) == 0);
+  return SameBitsFrom<0, T>(reinterpret_cast<const unsigned char*>(&a),
+                            reinterpret_cast<const unsigned char*>(&b));
 }
 
 struct Reading {
@@ -262,13 +296,13 @@ struct Reading {
   std::array<Transform, kChain> transforms{};
 
   bool Matches(const Node& node) const {
-    if (depth == 0 || !SameBytes(body, BitsOf(node.GetComponent<PhysicsBody>())) ||
-        !SameBytes(volume, BitsOf(node.GetComponent<TriggerVolume>()))) {
+    if (depth == 0 || !SameBits(body, BitsOf(node.GetComponent<PhysicsBody>())) ||
+        !SameBits(volume, BitsOf(node.GetComponent<TriggerVolume>()))) {
       return false;
     }
     const Node* n = &node;
     for (std::size_t i = 0; i < depth; ++i, n = n->parent()) {
-      if (n != chain[i] || !SameBytes(transforms[i], n->transform)) return false;
+      if (n != chain[i] || !SameBits(transforms[i], n->transform)) return false;
     }
     return n == nullptr;
   }
@@ -671,12 +705,7 @@ void PhysicsWorld::State::WriteBack(Mirror& mirror) {
   Node& node = *mirror.node;
   PhysicsBody* settings = node.GetComponent<PhysicsBody>();
   const Transform before = node.transform;
-  const PhysicsBody was = settings ? PhysicsBody{settings->velocity,
-                                                 settings->angularVelocity,
-                                                 settings->gravityScale,
-                                                 false,
-                                                 {}}
-                                   : PhysicsBody{};
+  const BodyBits was = BitsOf(settings);
   struct Motion {
     bool dynamic;
     b2Vec2 position;
@@ -689,10 +718,12 @@ void PhysicsWorld::State::WriteBack(Mirror& mirror) {
                   body.GetLinearVelocity(), body.GetAngularVelocity()};
   });
   // Dynamic bodies own their pose; the others follow their node unless it went corrupt.
+  bool placed = false;
+  Node::Pose written;
   if (motion.dynamic || (mirror.refused && !PoseIsValid(node))) {
     const b2Vec2 p = motion.position;
-    const Node::Pose written =
-        node.MoveInWorld({ToPixels(p.x), ToPixels(p.y)}, ToDegrees(motion.angle));
+    written = node.MoveInWorld({ToPixels(p.x), ToPixels(p.y)}, ToDegrees(motion.angle));
+    placed = true;
     mirror.position = {written.position.x, written.position.y};
     mirror.rotation = written.rotation;
   }
@@ -710,17 +741,15 @@ void PhysicsWorld::State::WriteBack(Mirror& mirror) {
     mirror.velocity = settings->velocity;
     mirror.angularVelocity = settings->angularVelocity;
   }
-  mirror.refused = false;
-  const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-  mirror.settled = same(before, node.transform) &&
-                   (!settings || (same(was.velocity, settings->velocity) &&
-                                  same(was.angularVelocity, settings->angularVelocity) &&
-                                  same(was.gravityScale, settings->gravityScale)));
-  // What the next Sync will read is what this wrote. When it would find nothing wrong with it,
-  // it is read now, so the next Sync knows there is nothing to do unless game code moves on.
-  if (!mirror.settled && mirror.sound && !mirror.ridden && !FindProblem(node, node.WorldPose())) {
-    mirror.seen.Take(node);
-  }
+  const bool refused = std::exchange(mirror.refused, false);
+  mirror.settled = SameBits(before, node.transform) && SameBits(was, BitsOf(settings));
+  // What the next Sync will read is what this wrote. It last found all else sound, and the
+  // write changed only the pose and the velocities: when these pass its checks too, it is read
+  // now, so the next Sync knows there is nothing to do unless game code moves on.
+  if (mirror.settled || refused || !mirror.sound || mirror.ridden) return;
+  if (placed && PoseProblem(written)) return;
+  if (settings && MotionProblem(*settings)) return;
+  mirror.seen.Take(node);
 }
 
 void PhysicsWorld::State::ReportEntries(Game& owner) {
