@@ -2,13 +2,16 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "app/DeferredAlert.h"
 #include "app/audio/SdlAudioOut.h"
+#include "core/StoreProducts.h"
 #include "platform/Application.h"
 #include "platform/ChatClient.h"
 #include "platform/Clock.h"
@@ -25,17 +28,24 @@
 #include "platform/RecordingAudioOut.h"
 #include "platform/SandboxAdsKit.h"
 #include "platform/SaveBackups.h"
+#include "platform/ScriptedAdsKit.h"
 #include "platform/SqliteKeyValueStore.h"
 #include "platform/StorePageSettings.h"
+#include "platform/TrustedClock.h"
 
 namespace app {
 
 struct AppServices::Owned {
   std::unique_ptr<platform::SqliteKeyValueStore> store;
-  std::unique_ptr<platform::Clock> clock;
+  // The device's clock, and the trusted one over it with its own client for our server.
+  std::unique_ptr<platform::Clock> deviceClock;
   platform::ManualClock* manualClock = nullptr;
+  std::unique_ptr<platform::HttpClient> timeHttp;
+  std::unique_ptr<platform::TrustedClock> clock;
   std::unique_ptr<platform::FolderTextResources> resources;
-  std::unique_ptr<platform::SandboxAdsKit> ads;
+  std::unique_ptr<platform::AdsKit> ads;
+  platform::SandboxAdsKit* sandboxAds = nullptr;    // the window's: the player answers it
+  platform::ScriptedAdsKit* scriptedAds = nullptr;  // a headless run's: nothing to answer
   std::unique_ptr<platform::HttpClient> http;
   std::unique_ptr<platform::LocalGameServices> gameServices;
   std::unique_ptr<platform::BasicApplication> application;
@@ -75,12 +85,53 @@ int AskWithMessageBox(const platform::AlertRequest& request, const AppServices::
   return chosen;
 }
 
+// The store's products as the sandbox's payment dialog lists them.
+std::vector<platform::SandboxAdsKit::Product> SandboxCatalogue() {
+  std::vector<platform::SandboxAdsKit::Product> catalogue;
+  for (const core::StoreProduct& product : core::kStoreProducts) {
+    catalogue.push_back(
+        {std::string(product.name), std::string(product.title), std::string(product.price)});
+  }
+  return catalogue;
+}
+
+std::vector<std::string> StoreProductNames() {
+  std::vector<std::string> names;
+  for (const core::StoreProduct& product : core::kStoreProducts) names.emplace_back(product.name);
+  return names;
+}
+
 std::filesystem::path SoundFolder(const platform::FolderTextResources* resources) {
   if (resources) return resources->folder() / "sound";
   return std::filesystem::path(TUGRA_DATA_DIR) / "sound";
 }
 
 }  // namespace
+
+// A headless run keeps virtual time: the device's clock is the one the loop moves, which also
+// carries the trusted clock on, and there is no server. The window trusts our server's time
+// when one is configured, else the machine's clock as it read at the start, carried on by
+// the monotonic clock.
+void AppServices::OpenClock(const Config& c, Owned& o, const Log& log) {
+  if (c.headless) {
+    auto manual = std::make_unique<platform::ManualClock>(
+        c.clockStartUnixSeconds * engine::kMicrosPerSecond, kKoreaUtcOffsetSeconds);
+    platform::ManualClock* moved = manual.get();
+    o.manualClock = moved;
+    o.deviceClock = std::move(manual);
+    o.clock = std::make_unique<platform::TrustedClock>(*o.deviceClock,
+                                                       [moved] { return moved->NowUnixMicros(); });
+    return;
+  }
+  o.deviceClock = std::make_unique<platform::SystemClock>();
+  platform::TimeServer server;
+  if (!o.links.GAME_SERVER.empty()) {
+    o.timeHttp = std::make_unique<platform::CurlHttpClient>();
+    server = {o.timeHttp.get(), o.links.GAME_SERVER + "/v1/time"};
+  }
+  o.clock = std::make_unique<platform::TrustedClock>(*o.deviceClock, platform::MonotonicMicros,
+                                                     server, log);
+}
 
 base::Expected<AppServices::Config> AppServices::ConfigFor(const Options& options, Log log) {
   Config config;
@@ -128,16 +179,6 @@ base::Expected<std::unique_ptr<AppServices>> AppServices::Open(Config config) {
     log("backup: " + backup.error().message + "; the game goes on without a new one");
   }
 
-  if (c.headless) {
-    auto manual = std::make_unique<platform::ManualClock>(
-        c.clockStartUnixSeconds * engine::kMicrosPerSecond, kKoreaUtcOffsetSeconds);
-    o.manualClock = manual.get();
-    o.clock = std::move(manual);
-  } else {
-    o.clock = std::make_unique<platform::SystemClock>();
-  }
-  s.clock = o.clock.get();
-
   base::Expected<platform::FolderTextResources> resources =
       c.gameData.empty() ? platform::FolderTextResources::Locate()
                          : base::Expected<platform::FolderTextResources>(
@@ -150,7 +191,16 @@ base::Expected<std::unique_ptr<AppServices>> AppServices::Open(Config config) {
     log("no game tables: " + resources.error().message);
   }
 
-  o.ads = std::make_unique<platform::SandboxAdsKit>();
+  if (c.headless) {
+    auto scripted = std::make_unique<platform::ScriptedAdsKit>();
+    scripted->SetProductNames(StoreProductNames());
+    o.scriptedAds = scripted.get();
+    o.ads = std::move(scripted);
+  } else {
+    auto sandbox = std::make_unique<platform::SandboxAdsKit>(SandboxCatalogue());
+    o.sandboxAds = sandbox.get();
+    o.ads = std::move(sandbox);
+  }
   s.ads = o.ads.get();
 
   if (c.headless) {
@@ -181,6 +231,9 @@ base::Expected<std::unique_ptr<AppServices>> AppServices::Open(Config config) {
   }
   s.storePage = &o.storePage;
 
+  OpenClock(c, o, log);
+  s.clock = o.clock.get();
+
   o.browser = std::make_unique<platform::DesktopBrowser>();
   s.browser = o.browser.get();
 
@@ -210,8 +263,21 @@ platform::SqliteKeyValueStore& AppServices::store() { return *owned_->store; }
 
 platform::ManualClock* AppServices::manualClock() { return owned_->manualClock; }
 
+platform::SandboxAdsKit* AppServices::sandboxAds() { return owned_->sandboxAds; }
+
+platform::LocalMobileKit& AppServices::localMobileKit() { return *owned_->mobileKit; }
+
 void AppServices::AfterFrame(engine::Micros elapsed) {
-  if (elapsed > 0) owned_->ads->Tick(std::chrono::microseconds(elapsed));
+  if (platform::SandboxAdsKit* sandbox = owned_->sandboxAds) {
+    sandbox->Tick(std::chrono::microseconds(std::max<engine::Micros>(elapsed, 0)));
+  }
+  if (platform::ScriptedAdsKit* scripted = owned_->scriptedAds) {
+    // No one is there to pay: every purchase fails at the next frame (one started by a
+    // failure's handler waits for the frame after).
+    for (std::size_t open = scripted->openPurchaseCount(); open > 0; --open) {
+      (void)scripted->FailPurchase(kNoStoreHeadless);
+    }
+  }
   owned_->alert->Deliver();
 }
 

@@ -96,6 +96,7 @@ enum class SavedType { Int, Bool, Float, Text };
   X(NewDailyCount, "NewDailyCount", Int, 0, true, Gen, Gen) \
   X(DailyCount_Cheak, "DailyCount_Cheak", Int, 0, true, Gen, Gen) \
   X(DailyCount, "DailyCount", Int, 0, true, Gen, Gen) \
+  X(LatestMoment, "LatestMoment", Text, "0", true, Gen, Gen) \
   X(Arti_PunchTouch, "Arti_PunchTouch", Int, 0, true, Gen, Gen) \
   X(Arti_Mattzip, "Arti_Mattzip", Int, 0, true, Gen, Gen) \
   X(Arti_HP, "Arti_HP", Int, 0, true, Gen, Gen) \
@@ -146,6 +147,7 @@ enum class SavedType { Int, Bool, Float, Text };
   X(BG_Curent, "BG_Curent", Int, 646, true, Gen, Gen) \
   X(BG_CoinStat, "BG_CoinStat", Float, 1, true, Gen, Gen) \
   X(VIP, "VIP", Int, 0, true, Gen, Gen) \
+  X(IAP_Transactions, "IAP_Transactions", Text, "", true, Gen, Gen) \
   X(isAllmute, "isAllmute", Bool, 0, true, Gen, Gen) \
   X(isSignFirst, "isSignFirst", Int, 0, true, Gen, Gen) \
   X(isFristGameStart, "isFristGameStart", Bool, 0, true, Gen, Gen) \

@@ -21,7 +21,10 @@
 #include "shell/ConfigManager.h"
 #include "shell/MobileKitInitializer.h"
 #include "shell/NamePickGui.h"
+#include "training/FlagManager.h"
+#include "shell/VIPManager.h"
 #include "training/GroggyManager.h"
+#include "training/PunchManager.h"
 #include "training/TapToSpawnLimit.h"
 
 namespace flow {
@@ -191,9 +194,14 @@ engine::Routine GameStart::SetPart_01() {
   }
   MigrateAndNormalise(*prefs);
 
+  // The flags first: every stat the panel writes counts their bonuses.
+  if (flagManager) flagManager->InitFlags();
+  if (groggyManager) groggyManager->PowerUP_Init();
   if (groggyManager) groggyManager->HP_AutoReco(true);
   StartRoutine(MissionChechecak());
+  if (punchManager) punchManager->PunchInit();
   if (tapToSpawnLimit) tapToSpawnLimit->PunchIndexUpdate(prefs->PunchIndex());
+  if (vipManager) vipManager->VIPINIT();
   if (wallet) (void)wallet->ShowAllMoney();  // it logs its own problems
   if (groggyManager) LogProblem("HP bar", groggyManager->HP_barInit());
   if (!isDebugMode) {

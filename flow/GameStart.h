@@ -16,12 +16,15 @@ class PlayerPrefsManager;
 class UserWallet;
 }  // namespace core
 namespace training {
+class FlagManager;
 class GroggyManager;
+class PunchManager;
 class TapToSpawnLimit;
 }  // namespace training
 namespace shell {
 class AudioManager;
 class ConfigManager;
+class VIPManager;
 }  // namespace shell
 
 namespace flow {
@@ -54,9 +57,12 @@ class GameStart : public engine::Behaviour {
   // The managers the start-up hands over to, wired by the scene builder.
   TutorialManager* tutorialManager = nullptr;
   training::GroggyManager* groggyManager = nullptr;
+  training::PunchManager* punchManager = nullptr;
   training::TapToSpawnLimit* tapToSpawnLimit = nullptr;
   shell::AudioManager* audioManager = nullptr;
+  training::FlagManager* flagManager = nullptr;
   core::UserWallet* wallet = nullptr;
+  shell::VIPManager* vipManager = nullptr;
   shell::ConfigManager* configManager = nullptr;  // found by name at start-up
   core::DoubleToStringNum dts;
 

@@ -5,13 +5,16 @@
 #include <string_view>
 
 #include "core/BestResultReporter.h"
+#include "core/GameClock.h"
 #include "core/PlayerPrefsManager.h"
 #include "core/UserWallet.h"
 #include "engine/Game.h"
 #include "engine/GameContext.h"
 #include "engine/Scene.h"
 #include "flow/GameStart.h"
+#include "flow/ShopSetup.h"
 #include "flow/TutorialScene.h"
+#include "modes/ModeViews.h"
 #include "online/GPGSManager.h"
 #include "online/GPGS_Linker.h"
 #include "online/RankingPage.h"
@@ -30,7 +33,9 @@
 #include "shell/PowerUPManager.h"
 #include "shell/RedDotManager.h"
 #include "shell/SoundControls.h"
+#include "training/GroggyManager.h"
 #include "training/TrainingScene.h"
+#include "training/UpgradeWindow.h"
 
 namespace flow {
 
@@ -185,9 +190,13 @@ void LayOutWalletHeader(engine::Node& canvas) {
       {"CRD_Text", "", "치피", 3, -105.0f},
       {"MattText", "", "맷집", 4, -105.0f},
   }};
+  // The stat row is a group of its own, which the tower hides (it shows the climb's HP).
+  engine::Node& stats = header->AddChild("TopCanvasLeft");
   for (const Slot& slot : kSlots) {
     engine::Node* node = header->Find(slot.label);
     if (!node) continue;
+    engine::Node& row = slot.icon[0] != '\0' ? *header : stats;
+    if (&row != node->parent()) (void)node->SetParent(row);
     auto* label = node->GetComponent<engine::TextLabel>();
     if (!label) continue;
     const float left = -360.0f + kColumn * static_cast<float>(slot.column);
@@ -198,7 +207,7 @@ void LayOutWalletHeader(engine::Node& canvas) {
       icon.transform.localScale = {kIconScale, kIconScale};
       x += kIconText;
     } else if (slot.caption[0] != '\0') {
-      engine::Node& caption = AddLabel(*header, std::string(slot.label) + "Caption", slot.caption,
+      engine::Node& caption = AddLabel(row, std::string(slot.label) + "Caption", slot.caption,
                                        20.0f, {left + 8.0f, slot.y + 1.0f, 0.0f});
       auto* text = caption.GetComponent<engine::TextLabel>();
       text->alignment = engine::TextAlign::Left;
@@ -217,10 +226,11 @@ void LayOutWalletHeader(engine::Node& canvas) {
   }
 }
 
-// The free-diamond ad offer sits under the header on the right.
-void LayOutFreeDiamond(engine::Node& canvas) {
+// The free-diamond ad offer sits under the header on the right, with the home screen.
+void LayOutFreeDiamond(engine::Node& canvas, engine::Node& mainCanvas) {
   engine::Node* panel = canvas.Find("FreeDiamondAd");
   if (!panel) return;
+  (void)panel->SetParent(mainCanvas);
   panel->transform.localPosition = {290.0f, kScreenTop - 220.0f, 1.0f};
   if (engine::Node* button = panel->Find("FreeDiamondAdBtn")) {
     if (!button->HasComponent<engine::Image>()) {
@@ -283,10 +293,8 @@ void AddFriendPanel(engine::Node& canvas, core::PlayerPrefsManager& prefs) {
   panel.SetActive(false);
 }
 
-// The ranking window over the interface, and its round button at the bottom left of the home
-// area, across from the gupbap button (so the knock-out panel covers both). The lists stay
-// empty until a ranking service is wired in.
-// The ranking window, opened from the home menu.
+// The ranking window, opened from the home menu. The lists stay empty until a ranking service
+// is wired in.
 void AddRanking(engine::Node& canvas) {
   online::RankingPage& page = online::BuildRankingPage(canvas, nullptr);
   online::RankingPage* target = &page;
@@ -296,13 +304,15 @@ void AddRanking(engine::Node& canvas) {
 
 // Page switching sits on the upgrade and status windows, which come with the stat upgrades;
 // their nodes are named after the manager's fields.
-void AddPageSwitching(engine::Scene& scene, core::PlayerPrefsManager& prefs) {
+void AddPageSwitching(engine::Scene& scene, core::PlayerPrefsManager& prefs,
+                      training::GroggyManager* groggy) {
   for (const char* windowName : {"POWERUP_POP", "STATUS_POP"}) {
     engine::Node* window = scene.Find(windowName);
     if (!window) {
       LeftOut(scene, std::string("page switching of ") + windowName, "such window yet");
       continue;
     }
+    if (window->GetBehaviour<shell::PowerUPManager>()) continue;  // wired by its builder
     auto& pages = window->AddBehaviour<shell::PowerUPManager>(prefs);
     const auto field = [window](std::string_view name) { return window->Find(name); };
     pages.topSCrect = field("topSCrect");
@@ -324,7 +334,7 @@ void AddPageSwitching(engine::Scene& scene, core::PlayerPrefsManager& prefs) {
     pages.Viewport_5 = field("Viewport_5");
     pages.DiaImg = field("DiaImg");
     pages.GookBapImg = field("GookBapImg");
-    pages.groggyManager = scene.Find("GroggyManager");
+    pages.groggyManager = groggy;
     pages.tapToSpawnLimit = scene.Find("TapToSpawnLimit");
   }
 }
@@ -340,6 +350,15 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   engine::Node& prefsNode = scene.AddNode("PlayerPrefsManager");
   core::PlayerPrefsManager& prefs = prefsNode.AddBehaviour<core::PlayerPrefsManager>(
       *services.store, ranking, services.resources);
+
+  // The timers' clock, right after the save it keeps its latest moment in.
+  core::GameClock* clock = nullptr;
+  if (services.clock) {
+    clock = &scene.AddNode(std::string(core::GameClock::kObjectName))
+                 .AddBehaviour<core::GameClock>(*services.clock, prefs);
+  } else {
+    LeftOut(scene, "the timers' clock (GameClock) and the boosters", "clock");
+  }
 
   engine::Node& startNode = scene.AddNode(std::string(GameStart::kObjectName));
   GameStart& start = startNode.AddBehaviour<GameStart>(prefs);
@@ -381,27 +400,47 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   (*popUps)->IN_APP = &overlay;
   (*wallet)->IN_APP = &overlay;
   start.wallet = *wallet;
+  // The home screen's own layer, which the modes' views hide: its menus, windows and
+  // buttons. The header, the pop-ups and the story stay on the canvas over every view.
+  engine::Node& mainCanvas = canvas.AddChild("MainCanvas");
   LayOutWalletHeader(canvas);
-  LayOutFreeDiamond(canvas);
-  AddRedDots(canvas);
+  LayOutFreeDiamond(canvas, mainCanvas);
+  AddRedDots(mainCanvas);
   AddFriendPanel(canvas, prefs);
 
   // The training loop: the body, the thrown items with their pools and launch points, the
   // tap area and the physics world, wired into GameStart's fields.
   base::Expected<training::TrainingLoop> loop = training::BuildTrainingLoop(
-      scene, homeArea, services, {&prefs, *wallet, *popUps, start.audioManager, &overlay});
+      scene, homeArea, services,
+      {&prefs, *wallet, *popUps, start.audioManager, &overlay, clock, &mainCanvas});
   if (!loop) return loop.error();
   start.tapToSpawnLimit = loop->tap;
   start.groggyManager = loop->body.groggy;
+  base::Expected<training::UpgradeWindow> upgrades =
+      training::BuildUpgradeWindow(mainCanvas, homeArea, *loop, services);
+  if (!upgrades) return upgrades.error();
+  start.flagManager = upgrades->flags;
+  start.punchManager = upgrades->punches;
 
   base::Expected<TutorialManager*> story =
       BuildTutorialScene(canvas, {prefs, *popUps, *wallet, start.audioManager});
   if (!story) return story.error();
   start.tutorialManager = *story;
-  if (start.audioManager) shell::AddSoundButton(canvas, *start.audioManager);
-  scene.AddNode("ButtonSounds").AddBehaviour<shell::ButtonSounds>();
-  AddPageSwitching(scene, prefs);
-  AddRanking(canvas);
+  if (start.audioManager) shell::AddSoundButton(mainCanvas, *start.audioManager);
+  scene.AddNode("ButtonSounds").AddBehaviour<shell::ButtonSounds>(start.audioManager);
+  AddPageSwitching(scene, prefs, loop->body.groggy);
+  AddRanking(mainCanvas);
+  base::Expected<shell::VIPManager*> vip =
+      AddShop(canvas, mainCanvas,
+              {prefs, services.ads, *popUps, *wallet, &overlay, homeArea.Find("HomeBackground"),
+               loop->body.boxOpen});
+  if (!vip) return vip.error();
+  start.vipManager = *vip;
+
+  // The challenge modes' areas and the view switch, after every home-screen part it hides.
+  base::Expected<modes::ModeViews> views =
+      modes::BuildModeViews({&scene, &cameraNode, &canvas, &mainCanvas, &*loop});
+  if (!views) return views.error();
   return base::Ok();
 }
 

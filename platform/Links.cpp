@@ -36,6 +36,7 @@ constexpr std::array kFields{
     Field{"DOCUMENT_A", &LinkSettings::DOCUMENT_A, Kind::Link},
     Field{"DOCUMENT_B", &LinkSettings::DOCUMENT_B, Kind::Link},
     Field{"DebugNickname", &LinkSettings::DebugNickname, Kind::Text},
+    Field{"GAME_SERVER", &LinkSettings::GAME_SERVER, Kind::Link},
 };
 
 std::string_view Trim(std::string_view text) {

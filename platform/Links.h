@@ -30,6 +30,9 @@ struct LinkSettings {
   std::string DOCUMENT_B = "https://example.com/tugra/privacy";
   // The chat name used by debug builds instead of the signed-in player's.
   std::string DebugNickname = "tugra-debug";
+  // Our server's address ("http://host:port"); empty: the game runs without it, and its
+  // clock on the device's.
+  std::string GAME_SERVER;
 };
 
 // The file in the data folder that overrides the defaults: "KEY = value" lines, "#" starts a

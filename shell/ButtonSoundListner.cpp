@@ -86,7 +86,7 @@ void ButtonSoundListner::UpgradeHold() {
 }
 
 void ButtonSoundListner::OnPointerUp() {
-  if (AudioManager* audio = AudioManager::GetInstance()) {
+  if (audio) {
     if (node().CompareTag("popup")) {
       audio->Btn_popup();
     } else if (node().CompareTag("button")) {

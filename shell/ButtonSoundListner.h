@@ -10,6 +10,8 @@
 
 namespace shell {
 
+class AudioManager;
+
 // Sits on a button: plays the button's sound on release, and turns a held upgrade or
 // mission button into one purchase or claim per fixed step, from 0.3 s after the press until
 // the release.
@@ -34,6 +36,7 @@ class ButtonSoundListner : public engine::Behaviour {
   void OnPointerDown();
   void OnPointerUp();
 
+  AudioManager* audio = nullptr;  // the sound it plays on; null: silent
   std::int32_t p_index = 0;
   std::int32_t q_index = 0;
   bool isBtnDown = false;

@@ -368,9 +368,10 @@ base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent,
   m.Buff_PopUP = *buff;
   m.MotherIconPos = &Put((*buff)->AddChild("MotherIconPos"), 0.0f, 140.0f);
   m.MotherBtn = &Put((*buff)->AddChild("MotherBtn"), 0.0f, -110.0f);
-  const char* boosters[] = {"AutoAtk", "Gold3X", "Mattzip3X"};
-  for (const char* booster : boosters) {
-    AddIcon(*m.MotherIconPos, std::string(booster) + "Icon", std::string("buff_") + booster);
+  const std::pair<const char*, const char*> boosters[] = {
+      {"AutoAtk", "buff_auto"}, {"Gold3X", "buff_gold"}, {"Mattzip3X", "buff_toughness"}};
+  for (const auto& [booster, picture] : boosters) {
+    AddIcon(*m.MotherIconPos, std::string(booster) + "Icon", picture);
     AddButton(m, *m.MotherBtn, std::string(booster) + "Btn", "광고 보기",
               {kMainButton, 0.0f, 0.0f, 0.9f}, [](Manager&) {});
     m.MotherBtn->GetChild(m.MotherBtn->childCount() - 1)->SetActive(false);

@@ -20,17 +20,21 @@ void PowerUPManager::Prepare() {
   punchSet.resize(weapons, nullptr);
   engine::Node* scroller = node().FindWithComponent<engine::ScrollArea>();
   thisSCRect = scroller ? scroller->GetComponent<engine::ScrollArea>() : nullptr;
-  if (isInitFinish || node().name() != "POWERUP_POP") return;
+  if (isInitFinish || !IsUpgradeWindow()) return;
   isInitFinish = true;
+  if (groggyManager) groggyManager->PowerUP_Init();
   if (!train_Rect) {
     engine::LogError("PowerUPManager: train_Rect is not wired; no weapon prices");
     return;
   }
   for (std::size_t i = 0; i < punchSet.size() && i < train_Rect->childCount(); ++i) {
-    engine::Node* priceHolder = train_Rect->GetChild(i)->GetChild(4);
-    punchSet[i] = priceHolder ? priceHolder->FindWithComponent<engine::TextLabel>() : nullptr;
+    engine::Node* buttons = train_Rect->GetChild(i)->GetChild(4);
+    engine::Node* upgrade = buttons ? buttons->GetChild(1) : nullptr;
+    punchSet[i] = upgrade && upgrade->HasComponent<engine::TextLabel>() ? upgrade : nullptr;
   }
 }
+
+bool PowerUPManager::IsUpgradeWindow() const { return node().name() == "POWERUP_POP"; }
 
 void PowerUPManager::OpenPopUP() {
   Prepare();
@@ -88,6 +92,7 @@ void PowerUPManager::ShowPage(Page page) {
   for (engine::Node* view : {power_View, train_View, arti_View, Viewport_4, Viewport_5}) {
     Show(view, view == viewport);
   }
+  if (auto* own = viewport->GetComponent<engine::ScrollArea>()) thisSCRect = own;
   scrollViewport_ = viewport;
   scrollContent_ = content;
 }
@@ -124,6 +129,8 @@ bool PowerUPManager::SwitchTo(std::span<const TabPage> table, std::int32_t butto
 }
 
 void PowerUPManager::Tap_Click(std::int32_t page) {
+  // The panel follows what was earned and bought while another page was shown.
+  if (IsUpgradeWindow() && groggyManager) groggyManager->PowerUP_Init();
   if (!SwitchTo(kTabPages, page)) {
     engine::LogError("PowerUPManager: no page " + std::to_string(page));
   }

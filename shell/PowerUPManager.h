@@ -15,9 +15,20 @@ class ScrollArea;
 
 namespace shell {
 
+// The stat-upgrade panel the upgrade window shows; its refresh redraws every line from the
+// save. The knock-out manager of the training loop is the one.
+class StatUpgradePanel {
+ public:
+  virtual void PowerUP_Init() = 0;
+
+ protected:
+  ~StatUpgradePanel() = default;
+};
+
 // Switches the pages of the upgrade window ("POWERUP_POP") and the status window
 // ("STATUS_POP"); sits on the window's node. The flag and special fields may stay null in a
-// window without those pages.
+// window without those pages. A page whose viewport carries its own scroll area scrolls that
+// one; in the upgrade window every page switch first refreshes the stat-upgrade panel.
 class PowerUPManager : public engine::Behaviour {
  public:
   explicit PowerUPManager(core::PlayerPrefsManager& prefs) : prefs_(prefs) {}
@@ -33,7 +44,7 @@ class PowerUPManager : public engine::Behaviour {
   engine::Node* scrollContent() const { return scrollContent_; }
   engine::Node* scrollViewport() const { return scrollViewport_; }
 
-  engine::Node* groggyManager = nullptr;
+  StatUpgradePanel* groggyManager = nullptr;
   engine::Node* topSCrect = nullptr;
   engine::Node* powerUP_TAP = nullptr;
   engine::Node* trainnig_TAP = nullptr;
@@ -51,7 +62,9 @@ class PowerUPManager : public engine::Behaviour {
   engine::Node* Special_TAP = nullptr;
   engine::Node* Conent_5 = nullptr;
   engine::Node* Viewport_5 = nullptr;
-  std::vector<engine::Node*> punchSet;  // price label of each weapon
+  // The price label of each weapon: the label of the upgrade button (child 1 of child 4 of
+  // its training row).
+  std::vector<engine::Node*> punchSet;
   bool isInitFinish = false;
   engine::ScrollArea* thisSCRect = nullptr;
   core::DoubleToStringNum dts;
@@ -68,6 +81,7 @@ class PowerUPManager : public engine::Behaviour {
   static const TabPage kFirstTabPages[];
 
   void Prepare();
+  bool IsUpgradeWindow() const;
   void Highlight(Tab tab);
   void ShowPage(Page page);
   // Lights the tab and shows the page of button in table; false when the table has no such

@@ -17,29 +17,29 @@ bool Drawn(const engine::Node& node) {
   return (image && image->enabled) || (label && !label->text.empty());
 }
 
-void Attach(engine::Node& node) {
-  for (std::size_t i = 0; i < node.childCount(); ++i) Attach(*node.GetChild(i));
+void Attach(engine::Node& node, AudioManager* audio) {
+  for (std::size_t i = 0; i < node.childCount(); ++i) Attach(*node.GetChild(i), audio);
   const auto* button = node.GetComponent<engine::Button>();
   if (!button || button->onClick.ListenerCount() == 0 || !Drawn(node)) return;
   if (node.GetBehaviour<ButtonSoundListner>()) return;
   if (node.tag().empty()) node.SetTag(std::string(kDefaultButtonTag));
-  node.AddBehaviour<ButtonSoundListner>();
+  node.AddBehaviour<ButtonSoundListner>().audio = audio;
 }
 
 // At the foot of the screen on the left, across from the gupbap button; round buttons are
 // 120x124 at scale 1.
-constexpr engine::Vec3 kSoundButtonAt{-280.0f, -420.0f, 3.0f};
+constexpr engine::Vec3 kSoundButtonAt{-280.0f, -330.0f, 3.0f};
 constexpr float kSoundButtonScale = 0.7f;
 constexpr float kIconScale = 0.6f;
 
 }  // namespace
 
-void AttachButtonSounds(engine::Node& root) { Attach(root); }
+void AttachButtonSounds(engine::Node& root, AudioManager* audio) { Attach(root, audio); }
 
 void ButtonSounds::Start() {
   engine::Node* top = &node();
   while (top->parent()) top = top->parent();
-  AttachButtonSounds(*top);
+  AttachButtonSounds(*top, audio_);
 }
 
 engine::Node& AddSoundButton(engine::Node& parent, AudioManager& audio) {

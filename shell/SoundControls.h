@@ -20,14 +20,19 @@ inline constexpr std::string_view kDefaultButtonTag = "button";
 // keeps the sound tag its builder gave it ("popup", "button", "warnnig"); an untagged one
 // gets kDefaultButtonTag. Tap areas (drawn by nothing) and covers that only catch taps (no
 // click handler) stay silent; a button that already has a listener keeps it.
-void AttachButtonSounds(engine::Node& root);
+void AttachButtonSounds(engine::Node& root, AudioManager* audio);
 
 // Gives its scene's buttons their sounds at the start, when every builder and every manager
 // that adds buttons as the scene wakes (the lucky-box pop-up's) is done: the last object of
 // the scene.
 class ButtonSounds : public engine::Behaviour {
  public:
+  // audio may be null (a build without sound): the listeners then stay silent.
+  explicit ButtonSounds(AudioManager* audio) : audio_(audio) {}
   void Start() override;
+
+ private:
+  AudioManager* audio_;
 };
 
 // The sound switch "SoundBtn" on the home screen under parent, at the foot on the left:

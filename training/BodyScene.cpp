@@ -206,7 +206,7 @@ base::Expected<BodyScene> BuildBodyScene(engine::Node& parent, platform::AdsKit*
     groggy.GroggyObjects[i] = &object;
   }
   engine::Node& breadBtn =
-      AddImage(parent, "BreadBtn", "btn_round_normal", {280.0f, -420.0f, 3.0f});
+      AddImage(parent, "BreadBtn", "btn_round_normal", {280.0f, -330.0f, 3.0f});
   breadBtn.AddComponent<engine::Button>();
   groggy.GroggyObject8 = &AddImage(breadBtn, "GroggyObj 8", "icon_gupbap", {0.0f, 0.0f, 0.1f});
   scene.breadBtn = &breadBtn;

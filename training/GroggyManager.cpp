@@ -19,6 +19,7 @@
 #include "engine/Report.h"
 #include "shell/AudioManager.h"
 #include "shell/PopUpObjectManager.h"
+#include "training/Booster_AUTO.h"
 #include "training/HomeField.h"
 
 namespace training {
@@ -49,15 +50,14 @@ std::string TimerText(double remaining) {
 
 using core::VipHasNoAds;
 
-std::string UnitText(const core::UserWallet* wallet, const core::DoubleToStringNum& dts,
-                     double value) {
-  return wallet ? wallet->SeetheNatural(value) : dts.fDoubleToStringNumber(value);
-}
-
 }  // namespace
 
 GroggyManager::GroggyManager(HomeField& field, platform::AdsKit* ads)
     : field_(field), ad_(*this, {*field.prefs, ads, field.popUps}) {}
+
+std::string GroggyManager::UnitText(double value) const {
+  return field_.wallet ? field_.wallet->SeetheNatural(value) : dts.fDoubleToStringNumber(value);
+}
 
 void GroggyManager::ShowMessage(std::string_view text) const {
   if (field_.popUps) {
@@ -94,7 +94,7 @@ base::Status GroggyManager::HP_barInit() {
   // Every start begins with full health.
   prefs->set_Mat_currentHP(*maxHp);
   SetFill(HP_Bar, 1.0f);
-  const std::string shown = UnitText(field_.wallet, dts, *maxValue);
+  const std::string shown = UnitText(*maxValue);
   SetText(ChildText(HP_Bar), shown + "/" + shown);
   if (base::Expected<std::string> attack = prefs->PlayerDPS(); attack) {
     _PlayerDPS = *attack;
@@ -155,8 +155,7 @@ base::Status GroggyManager::RecoveryTick(engine::Node* bar) {
   base::Expected<double> maxValue = dts.PanByulGi(*maxHp);
   if (!fill || !nextValue || !maxValue) return base::Error{"the HP bar cannot show " + next};
   SetFill(bar, static_cast<float>(*fill));
-  SetText(ChildText(bar),
-          UnitText(field_.wallet, dts, *nextValue) + "/" + UnitText(field_.wallet, dts, *maxValue));
+  SetText(ChildText(bar), UnitText(*nextValue) + "/" + UnitText(*maxValue));
   return base::Ok();
 }
 
@@ -230,7 +229,7 @@ void GroggyManager::BreadBtnTouch() {
   groggyTimer.Stop();
   knockOut_ = KnockOut::Countdown;
   groggyTimer = StartRoutine(GroggyCountdown());
-  // Auto attack indicator: Auto->BuffImgOnOff(false) of training::Booster_AUTO.
+  if (Auto) Auto->BuffImgOnOff(false);  // the auto attack rests until switched on again
 }
 
 engine::Routine GroggyManager::GroggyCountdown() {
@@ -292,13 +291,13 @@ engine::Routine GroggyManager::HP_Refill() {
     const double step = *full / 100.0;
     double p = 0.0;
     engine::TextLabel* text = ChildText(HP_Bar);
-    const std::string maxShown = UnitText(field_.wallet, dts, *full);
+    const std::string maxShown = UnitText(*full);
     for (;;) {
       co_await engine::NextFixedStep{};
       p += step;
       const float fill = static_cast<float>(p / *full);
       SetFill(HP_Bar, fill);
-      SetText(text, UnitText(field_.wallet, dts, p) + "/" + maxShown);
+      SetText(text, UnitText(p) + "/" + maxShown);
       if (fill >= kRefillFill) break;
     }
     if ((prefs = Prefs())) prefs->set_Mat_currentHP(dts.fDoubleToStringNumber(p));

@@ -4,6 +4,7 @@
 #include "engine/SceneSingleton.h"
 
 namespace core {
+class GameClock;
 class PlayerPrefsManager;
 class UserWallet;
 }  // namespace core
@@ -33,6 +34,10 @@ class HomeField : public engine::SceneSingleton<HomeField> {
     shell::PopUpObjectManager* popUps = nullptr;
     shell::AudioManager* audio = nullptr;
     engine::Node* IN_APP = nullptr;
+    // The boosters' clock and the interface layer their windows go on; without either the
+    // loop has no boosters.
+    core::GameClock* clock = nullptr;
+    engine::Node* canvas = nullptr;
 
     // Names the neighbours that are missing (the sound may be); Ok when all are there.
     base::Status Check() const;

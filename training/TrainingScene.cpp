@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "platform/FolderTextResources.h"
 #include "platform/Services.h"
+#include "training/GroggyManager.h"
 #include "training/TapToSpawnLimit.h"
 #include "training/ThrownItems.h"
 
@@ -85,6 +86,18 @@ base::Expected<TrainingLoop> BuildTrainingLoop(engine::Scene& scene, engine::Nod
                       loop.body.breadBtn, loop.body.defenceHpBar, nullptr, nullptr);
       !wired) {
     return Problem(wired.error().message);
+  }
+
+  if (neighbours.clock && neighbours.canvas) {
+    base::Expected<Boosters> boosters =
+        BuildBoosters({&scene, neighbours.canvas, loop.field, neighbours.clock, loop.tap,
+                       services.ads, services.mobileKit});
+    if (!boosters) return Problem(boosters.error().message);
+    loop.boosters = *boosters;
+    loop.body.groggy->Auto = boosters->autoAttack;
+  } else {
+    scene.game().log().Warning(
+        "training loop: the boosters are left out: this build has no clock or canvas");
   }
 
   // A reloaded main scene gets a fresh world: the old one held bodies of the old scene.

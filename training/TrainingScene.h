@@ -6,6 +6,7 @@
 
 #include "base/Expected.h"
 #include "training/BodyScene.h"
+#include "training/BoosterScene.h"
 #include "training/HomeField.h"
 
 namespace engine {
@@ -40,6 +41,7 @@ struct TrainingLoop {
   HomeField* field = nullptr;
   TapToSpawnLimit* tap = nullptr;
   BodyScene body;
+  Boosters boosters;  // empty without a clock
   // The game's physics, which moves the thrown items and the drops; the game keeps it alive.
   std::shared_ptr<engine::physics::PhysicsWorld> physics;
 };
@@ -52,7 +54,8 @@ base::Expected<std::filesystem::path> ItemArtFolder(const platform::Services& se
 // Builds the home training loop into the main scene, under home (the scene's home area), after
 // the save gateway, the pop-ups and the wallet: its field "HomeField" with those neighbours, the
 // body with its bars, knock-out panel and drops, the thrown items with the launch points and
-// the home tap area "SkyBox"; hands the tap input the body's bars; makes a physics world the
+// the home tap area "SkyBox"; hands the tap input the body's bars; with a clock and a canvas
+// among the neighbours, the boosters (see training/BoosterScene.h); makes a physics world the
 // game's; warms the drop pools so hits build nothing. The caller hands the start-up what it
 // needs of the loop. An error names what is missing (a neighbour, the item pictures) and
 // builds no loop.

@@ -39,6 +39,13 @@ std::vector<WeaponEntry> Weapons(int count) {
   return weapons;
 }
 
+// The weapons' diamond-maximum flags of a save where no weapon has one.
+std::string NoDiamondMaximum() {
+  std::string flags;
+  for (int i = 0; i < 100; ++i) flags += "0*";
+  return flags;
+}
+
 // --- first start ------------------------------------------------------------------------------
 
 TEST(GameStartFirstStart, LeavesTheStoreAsANewDeviceNeedsIt) {
@@ -49,8 +56,10 @@ TEST(GameStartFirstStart, LeavesTheStoreAsANewDeviceNeedsIt) {
     std::string_view name;
     std::string expected;  // "type:value" as MainSceneRun::Dump writes it
   };
+  // The migrations' placeholders ("646*", the percents "1") are replaced by the hand-offs
+  // that follow: the weapons write every maximum flag, the stat panel the percents of level 0.
   const std::vector<Key> keys = {
-      {"diaBuyWeaponList", "text:646*"},
+      {"diaBuyWeaponList", "text:" + NoDiamondMaximum()},
       {"InfiPersonalRecord", "text:0*0*0*0*0*0*0*0*0*0*"},
       {"MaxGet_MuganTop2", "int:1"},
       {"gold", "text:0"},
@@ -62,18 +71,22 @@ TEST(GameStartFirstStart, LeavesTheStoreAsANewDeviceNeedsIt) {
       {"is0707shock", "int:646"},
       {"isGoldTriple", "int:0"},
       {"isBoosterMattzip", "int:0"},
-      {"HP_PER_UP", "text:1"},
-      {"ATK_PER_UP", "text:1"},
-      {"Dia_HP_PER_UP", "text:1"},
-      {"Dia_ATK_PER_UP", "text:1"},
-      {"CRC_UP", "text:1"},
-      {"CRD_UP", "text:1"},
-      {"Dia_CRC_UP", "text:1"},
-      {"Dia_CRD_UP", "text:1"},
+      {"HP_PER_UP", "text:0"},
+      {"ATK_PER_UP", "text:0"},
+      {"Dia_HP_PER_UP", "text:0"},
+      {"Dia_ATK_PER_UP", "text:0"},
+      {"CRC_UP", "text:0.000"},
+      {"CRD_UP", "text:0"},
+      {"Dia_CRC_UP", "text:0"},
+      {"Dia_CRD_UP", "text:0"},
       {"Mat_MaxHP", "text:100"},
-      // 100 raised by the two HP percents of 1 each.
-      {"Mat_currentHP", "text:102"},
+      // 100 raised by the HP flag's 1 %.
+      {"Mat_currentHP", "text:101"},
       {"Mat_Recov", "text:1"},
+      {"Stat_is1Recov", "float:1.000000"},
+      {"Stat_is2Stamina", "float:1.000000"},
+      {"Stat_is3ATK", "float:1.000000"},
+      {"Stat_is4Mattzip", "float:1.000000"},
   };
   const std::map<std::string, std::string> dump = run.Dump();
   for (const Key& key : keys) {
@@ -89,7 +102,10 @@ TEST(GameStartFirstStart, LeavesTheStoreAsANewDeviceNeedsIt) {
   }
   EXPECT_EQ(run.prefs().weaponInfo, weapons);
   EXPECT_EQ(run.StoredList<UniformEntry>("uniformInfo"), std::vector<UniformEntry>(7));
-  EXPECT_EQ(run.StoredList<QuestEntry>("questInfo"), std::vector<QuestEntry>(1));
+  // The one all-time counter the stat panel sets: the story's first attack level.
+  QuestEntry firstMissions;
+  firstMissions.All_Atk = 1;
+  EXPECT_EQ(run.StoredList<QuestEntry>("questInfo"), std::vector<QuestEntry>{firstMissions});
   EXPECT_EQ(run.StoredList<core::QuestEntry2>("questInfo2"), std::vector<core::QuestEntry2>(1));
   EXPECT_EQ(run.StoredList<core::QuestEntry3>("questInfo3"), std::vector<core::QuestEntry3>(1));
   EXPECT_EQ(run.StoredList<core::QuestEntry4>("questInfo4"), std::vector<core::QuestEntry4>(1));
@@ -135,9 +151,9 @@ TEST(GameStartFirstStart, RunningItAgainChangesNothingButTheResets) {
   EXPECT_EQ(withoutResets(run.Dump()), before);
   EXPECT_EQ(run.store.GetInt("isGoldTriple", -1), 0);
   EXPECT_EQ(run.store.GetInt("isBoosterMattzip", -1), 0);
-  EXPECT_EQ(run.Text("HP_PER_UP"), "1");
-  EXPECT_EQ(run.Text("Dia_CRD_UP"), "1");
-  EXPECT_EQ(run.Text("Mat_currentHP"), "102");
+  EXPECT_EQ(run.Text("HP_PER_UP"), "0");
+  EXPECT_EQ(run.Text("Dia_CRD_UP"), "0");
+  EXPECT_EQ(run.Text("Mat_currentHP"), "101");
   EXPECT_EQ(run.Text("gold"), "2500");
   EXPECT_EQ(run.Text("diamond"), "30");
 }
@@ -274,7 +290,11 @@ void ExpectStepsCapped(MainSceneRun& run, std::string_view key, const Entry& loa
 TEST(GameStartMissions, EveryWeaponsSpecialStepIsCappedAt19) {
   MainSceneRun run;
   const auto all = [](std::string_view name) { return name.starts_with("Pun_"); };
-  run.StoreList("questInfo", std::vector{WithMembers(QuestEntry{}, all, 25)});
+  // The stat panel's counters already match the levels (the story's first attack level), so
+  // nothing but the missions would save the lists.
+  QuestEntry first = WithMembers(QuestEntry{}, all, 25);
+  first.All_Atk = 1;
+  run.StoreList("questInfo", std::vector{first});
   run.StoreList("questInfo2", std::vector{WithMembers(core::QuestEntry2{}, all, 25)});
   run.StoreList("questInfo3", std::vector{WithMembers(core::QuestEntry3{}, all, 25)});
   run.StoreList("questInfo4", std::vector{WithMembers(core::QuestEntry4{}, all, 25)});
@@ -381,8 +401,9 @@ TEST(GameStartMigrations, AmountsAreRewrittenInTheirPlainForm) {
       {"gold", "1.500B", "1500000", false},
       {"gold", "2E+20", "200000000000000000000", false},
       {"gupbap", "2.500A", "2500", false},
-      {"Mat_MaxHP", "1.500A", "1500", false},
-      {"Mat_MaxHP", "2000000000000000000", "2E+18", false},
+      // The maximum HP's base is rewritten too, then replaced by the HP level's (100 at 0).
+      {"Mat_MaxHP", "1.500A", "100", false},
+      {"Mat_MaxHP", "2000000000000000000", "100", false},
       {"Mat_Recov", "3.000A", "3000", false},
       {"gold", "lots", "0", true},
       {"gupbap", "", "0", true},
@@ -409,20 +430,22 @@ TEST(GameStartMigrations, AmountsAreRewrittenInTheirPlainForm) {
 TEST(GameStartMigrations, TheBodyStartsAtItsEffectiveMaximum) {
   struct Case {
     std::string maxHp;
-    float stamina;  // the HP flag's percent raises the maximum too
+    std::int32_t hpLevel;       // the HP upgrade: 50 a level over 100
+    std::int32_t staminaLevel;  // the HP flag: its level + 1 percent more
     std::string currentAfter;
   };
   const std::vector<Case> cases = {
-      {"1000", 0.0f, "1020"},
-      {"1000", 8.0f, "1100"},
-      {"max", 0.0f, "102"},  // an unreadable maximum is set aside: the default's 100, raised
+      {"1000", 18, 0, "1010"},
+      {"1000", 18, 7, "1080"},
+      {"max", 0, 0, "101"},  // an unreadable maximum is set aside; the level writes it again
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.maxHp);
+    SCOPED_TRACE(c.maxHp + " at HP level " + std::to_string(c.hpLevel));
     MainSceneRun run;
     run.store.SetString("Mat_MaxHP", c.maxHp);
     run.store.SetString("Mat_currentHP", "77");
-    run.store.SetFloat("Stat_is2Stamina", c.stamina);
+    run.store.SetInt("Mat_HP_Lv", c.hpLevel);
+    run.store.SetInt("is2Stamina", c.staminaLevel);
     ASSERT_TRUE(run.RunStartUp());
     EXPECT_EQ(run.Text("Mat_currentHP"), c.currentAfter);
   }
@@ -435,8 +458,9 @@ TEST(GameStartMigrations, MissingOrEmptyDefaultsAreWrittenAndOthersKept) {
     std::string after;
   };
   const std::vector<Case> cases = {
-      {"diaBuyWeaponList", "", "646*"},
-      {"diaBuyWeaponList", "0*1*0*", "0*1*0*"},
+      // The weapons then write a flag for each of them; only a weapon at level 100 keeps one.
+      {"diaBuyWeaponList", "", NoDiamondMaximum()},
+      {"diaBuyWeaponList", "0*1*0*", NoDiamondMaximum()},
       {"InfiPersonalRecord", "0", "0*0*0*0*0*0*0*0*0*0*"},
       {"InfiPersonalRecord", "3*0*0*0*0*0*0*0*0*0*", "3*0*0*0*0*0*0*0*0*0*"},
       {"ssalbap", "", "0"},
@@ -460,7 +484,7 @@ TEST(GameStartMigrations, MissingOrEmptyDefaultsAreWrittenAndOthersKept) {
   emptyText.store.SetString("diaBuyWeaponList", "");
   ASSERT_TRUE(emptyText.RunStartUp());
   EXPECT_EQ(emptyText.Text("ssalbap"), "0");
-  EXPECT_EQ(emptyText.Text("diaBuyWeaponList"), "646*");
+  EXPECT_EQ(emptyText.Text("diaBuyWeaponList"), NoDiamondMaximum());
 }
 
 // --- the start-up's own behaviour -------------------------------------------------------------

@@ -44,7 +44,7 @@ TEST(MainScene, StartsUpWithTheHeaderFilledAndTheTablesRead) {
   EXPECT_NE(core::UserWallet::GetInstance(), nullptr);
   EXPECT_NE(shell::PopUpObjectManager::GetInstance(), nullptr);
   EXPECT_EQ(run.harness.Text("KeyText"), "7/20");
-  EXPECT_EQ(run.harness.Text("HP_Text"), "102.00");
+  EXPECT_EQ(run.harness.Text("HP_Text"), "101.00");  // 100 at level 0 and the HP flag's 1 %
   EXPECT_FALSE(run.harness.Text("GoldText").empty());
   core::PlayerPrefsManager& prefs = run.prefs();
   EXPECT_FALSE(prefs.megaDamColl[0].empty());

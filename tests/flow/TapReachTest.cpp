@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,15 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Screen.h"
 #include "flow/LoadingScene.h"
+#include "platform/Clock.h"
+#include "platform/SandboxAdsKit.h"
 #include "shell/PopUpObjectManager.h"
+#include "shell/PowerUPManager.h"
+#include "shell/SandboxKitPanels.h"
 #include "tests/flow/LoadingServices.h"
 #include "tests/flow/MainSceneTestRun.h"
 #include "training/CoinManager.h"
+#include "training/PunchManager.h"
 
 namespace flow {
 namespace {
@@ -70,6 +76,8 @@ Reach CheckEveryButton(GameHarness& h, const engine::Node* window) {
   for (const engine::ui::HitArea& area : layout.hitAreas) {
     if (!area.button || !area.takesTaps) continue;
     const engine::Vec2 centre = Centre(area.quad);
+    // A row scrolled out of its list's view is not shown; scrolling brings it back.
+    if (area.clip && !area.clip->Contains(centre)) continue;
     const std::string name = "\"" + area.node->Path() + "\" at " + At(centre);
     if (centre.x < 0 || centre.y < 0 || centre.x >= engine::ui::kDesignWidth ||
         centre.y >= engine::ui::kDesignHeight) {
@@ -92,12 +100,28 @@ Reach CheckEveryButton(GameHarness& h, const engine::Node* window) {
   return reach;
 }
 
-// The main scene of a player who finished the story, after its start-up.
-class MainRun : public testing::MainSceneRun {
+// The kit outlives the scene that uses it.
+struct SandboxHolder {
+  std::unique_ptr<platform::SandboxAdsKit> sandbox;
+};
+
+// The main scene of a player who finished the story, after its start-up, with a clock for
+// its boosters; sandboxed, with the desktop's ads and purchase sandbox and its panels, as the
+// window has them.
+class MainRun : private SandboxHolder, public testing::MainSceneRun {
  public:
-  MainRun() {
+  platform::ManualClock clock{1'740'790'800'000'000, 9 * 3600};
+
+  explicit MainRun(bool sandboxed = false) {
     store.SetInt("isFristGameStart", 1);
     store.SetString("Stat_Recov", "1");
+    services.clock = &clock;
+    if (sandboxed) {
+      sandbox = std::make_unique<platform::SandboxAdsKit>(
+          std::vector<platform::SandboxAdsKit::Product>{{"dia100", "다이아 100개", "₩1,200"}});
+      services.ads = sandbox.get();
+      shell::InstallSandboxKitPanels(harness.game(), *sandbox, nullptr);
+    }
   }
   bool Start() { return RunStartUp(30); }
   Manager& popUps() { return *Manager::GetInstance(); }
@@ -137,6 +161,7 @@ struct MainCase {
   std::function<engine::Node*(MainRun&)> open;
   Over over = Over::Nothing;
   std::vector<const char*> covered = {};  // buttons the window must lie over
+  bool sandboxed = false;
 };
 
 engine::Node* Shown(MainRun& run, const char* name) {
@@ -160,10 +185,31 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
       return nullptr;
     };
   };
+  // The shop's window on one of its pages, opened by taps from the home menu.
+  const auto shop = [](int page) {
+    return [page](MainRun& run) -> engine::Node* {
+      EXPECT_TRUE(run.harness.Tap("ShopBtn"));
+      run.harness.Step();
+      EXPECT_TRUE(run.harness.Tap("ShopTab" + std::to_string(page)));
+      return Shown(run, "ShopWindow");
+    };
+  };
   const auto story = [](const char* name) {
     return [name](MainRun& run) {
       run.harness.Find(name)->SetActive(true);  // the story shows its end pop-ups so
       return Shown(run, name);
+    };
+  };
+  // The upgrade window opened by its home menu button, its list scrolled to the end if asked.
+  const auto upgrades = [](const char* menuButton, bool toTheEnd) {
+    return [menuButton, toTheEnd](MainRun& run) -> engine::Node* {
+      EXPECT_TRUE(run.harness.Tap(menuButton));
+      if (toTheEnd) {
+        engine::ScrollArea* scroll =
+            run.harness.Behaviour<shell::PowerUPManager>("POWERUP_POP")->thisSCRect;
+        scroll->SetOffset(scroll->MaxOffset());
+      }
+      return Shown(run, "POWERUP_POP");
     };
   };
   const std::vector<MainCase> cases = {
@@ -191,6 +237,31 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
          return Shown(run, "PANEL");
        },
        Over::Window},
+      {"the booster window",
+       [](MainRun& run) -> engine::Node* {
+         EXPECT_TRUE(run.harness.Tap("BoosterBtn"));
+         return Shown(run, "BoosterWindow");
+       },
+       Over::DimmedScreen,
+       {"Gold3XBuff", "BoosterBtn"}},
+      {"a booster offer over the booster window",
+       [](MainRun& run) -> engine::Node* {
+         EXPECT_TRUE(run.harness.Tap("BoosterBtn"));
+         run.harness.Advance(0.1);
+         EXPECT_TRUE(run.harness.Tap("AutoAtkOfferBtn"));
+         return Shown(run, "Buff_PopUP");
+       },
+       Over::DimmedScreen,
+       {"Gold3XOfferBtn", "IdleModeBtn", "BoosterCloseBtn"}},
+      {"the idle screen",
+       [](MainRun& run) -> engine::Node* {
+         EXPECT_TRUE(run.harness.Tap("BoosterBtn"));
+         run.harness.Advance(0.1);
+         EXPECT_TRUE(run.harness.Tap("IdleModeBtn"));
+         return Shown(run, "IdlePanel");
+       },
+       Over::DimmedScreen,
+       {"AutoAtkBuff", "BoosterBtn"}},
       {"the ranking window",
        [](MainRun& run) -> engine::Node* {
          EXPECT_TRUE(run.harness.Tap("RankingBtn"));
@@ -243,6 +314,18 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
        Over::DimmedScreen},
       {"cloud data check", popUp("DATA_CheackPop", [](Manager& m) { m.ShowDataCheackPop(true); }),
        Over::DimmedScreen},
+      {"the upgrade window's stats", upgrades("UpgradeBtn", false), Over::DimmedScreen},
+      {"the upgrade window's stats at the end of the list", upgrades("UpgradeBtn", true),
+       Over::DimmedScreen},
+      {"the upgrade window's weapons", upgrades("WeaponBtn", false), Over::DimmedScreen},
+      {"the upgrade window's weapons, all unlocked, at the end of the list",
+       [&upgrades](MainRun& run) {
+         auto* punches = run.harness.Behaviour<training::PunchManager>("PunchManager");
+         for (int i = 0; i < 99; ++i) punches->UnlockNextPunch();
+         return upgrades("WeaponBtn", true)(run);
+       },
+       Over::DimmedScreen},
+      {"the upgrade window's flags", upgrades("FlagBtn", false), Over::DimmedScreen},
       {"the story of a first start",
        [](MainRun& run) {
          run.harness.Find("StoryScreen")->SetActive(true);
@@ -250,12 +333,46 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
          return Shown(run, "StoryScreen");
        },
        Over::DimmedScreen},
+      {"the shop's goods", shop(0), Over::DimmedScreen, {"ShopBtn", "RankingBtn"}},
+      {"the shop's backgrounds", shop(1), Over::DimmedScreen},
+      {"the shop's packages", shop(2), Over::DimmedScreen},
+      {"the shop's diamonds", shop(3), Over::DimmedScreen},
+      {"the shop's pets", shop(4), Over::DimmedScreen},
+      {"the shop's uniforms", shop(5), Over::DimmedScreen},
+      {"a gold box's contents",
+       [shop](MainRun& run) -> engine::Node* {
+         (void)shop(0)(run);
+         EXPECT_TRUE(run.harness.Tap("GoldBoxHintBtn2"));
+         return Shown(run, "GoldBoxHint");
+       },
+       Over::DimmedScreen,
+       {"ShopCloseBtn"}},
+      {"the sandbox's rewarded ad",
+       [](MainRun& run) -> engine::Node* {
+         EXPECT_TRUE(run.harness.Tap("FreeDiamondAdBtn"));
+         run.harness.Step();
+         return run.harness.IsActive("SandboxAd") ? run.harness.Find("SandboxAd") : nullptr;
+       },
+       Over::DimmedScreen,
+       {"ShopBtn"},
+       true},
+      {"the sandbox's payment",
+       [shop](MainRun& run) -> engine::Node* {
+         (void)shop(3)(run);
+         EXPECT_TRUE(run.harness.Tap("StoreBtn_dia100"));
+         run.harness.Step();
+         return run.harness.IsActive("SandboxPurchase") ? run.harness.Find("SandboxPurchase")
+                                                        : nullptr;
+       },
+       Over::DimmedScreen,
+       {"StoreBtn_dia600", "ShopCloseBtn"},
+       true},
       {"story cleared", story("TutorialComp"), Over::DimmedScreen},
       {"story skipped", story("TutorialSkip"), Over::DimmedScreen},
   };
   for (const MainCase& c : cases) {
     SCOPED_TRACE(c.name);
-    MainRun run;
+    MainRun run(c.sandboxed);
     ASSERT_TRUE(run.Start());
     engine::Node* window = c.open(run);
     if (c.over != Over::Nothing) {

@@ -1,3 +1,7 @@
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
 #include "server/Admin.h"
 #include "tests/server/ServerFixture.h"
 
@@ -36,6 +40,37 @@ TEST_P(GameApiTest, IdentityIsTheSameAccountAsTheCustomIdLogin) {
   ASSERT_EQ(time.status, 200);
   EXPECT_GT(time.body["serverTime"].get<std::int64_t>(), 1600000000000LL);
   EXPECT_EQ(call("/v1/access", json::object(), nano.ticket).status, 200);
+}
+
+// The game's trusted clock sets itself by this answer: no ticket, the server's own time in
+// milliseconds, and the same moment as text.
+TEST_P(GameApiTest, TheTimeNeedsNoTicketAndIsTheServersClock) {
+  const auto wall = [] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  };
+  const std::int64_t before = wall();
+  auto time = parse(client_->request("GET", "/v1/time", ""));
+  const std::int64_t after = wall();
+  ASSERT_EQ(time.status, 200) << time.body.dump();
+  EXPECT_EQ(time.body.value("status", ""), "success");
+  const std::int64_t served = time.body["serverTime"].get<std::int64_t>();
+  EXPECT_GE(served, before);
+  EXPECT_LE(served, after);
+  // The text reads back as the same moment.
+  const std::string iso = time.body.value("iso", "");
+  std::tm utc{};
+  int millis = -1;
+  ASSERT_EQ(std::sscanf(iso.c_str(), "%d-%d-%dT%d:%d:%d.%dZ", &utc.tm_year, &utc.tm_mon,
+                        &utc.tm_mday, &utc.tm_hour, &utc.tm_min, &utc.tm_sec, &millis),
+            7)
+      << iso;
+  utc.tm_year -= 1900;
+  utc.tm_mon -= 1;
+  EXPECT_EQ(std::int64_t{timegm(&utc)} * 1000 + millis, served) << iso;
+
+  EXPECT_EQ(parse(client_->request("POST", "/v1/time", "{}")).status, 405);
 }
 
 TEST_P(GameApiTest, MailIsListedAndClaimedOnce) {

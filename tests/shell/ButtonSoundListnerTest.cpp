@@ -39,10 +39,11 @@ class HoldTest : public ShellTest {
                                                     [this](std::int32_t row) {
                                                       done.push_back({"all", row});
                                                     }};
+      auto& audio = scene.AddNode("AudioManager").AddBehaviour<shell::AudioManager>(out, prefs);
       auto button = [&](engine::Node& parent, const std::string& name, const std::string& tag) {
         engine::Node& node = Tagged(parent.AddChild(name), tag);
         node.AddComponent<engine::Button>();
-        node.AddBehaviour<ButtonSoundListner>(actions);
+        node.AddBehaviour<ButtonSoundListner>(actions).audio = &audio;
       };
       engine::Node& buttons =
           Tagged(scene.AddNode("WeaponList"), "UPGRADE").AddChild("Row3").AddChild("Buttons");
@@ -52,7 +53,6 @@ class HoldTest : public ShellTest {
         button(Tagged(scene.AddNode(board), "GRID_QUEST").AddChild("Quest12"),
                std::string(board) + "_Claim", "warnnig");
       }
-      scene.AddNode("AudioManager").AddBehaviour<shell::AudioManager>(out, prefs);
     });
     shell::AudioManager::GetInstance()->AudioInit();
   }

@@ -25,7 +25,7 @@ struct PageCase {
 };
 
 // The upgrade window with every page; the training page has three weapon rows whose fifth
-// child holds the price label.
+// child holds the equip button and then the upgrade button, whose label is the price.
 class PagesTest : public ShellTest {
  protected:
   void Make(const std::string& windowName) {
@@ -55,8 +55,11 @@ class PagesTest : public ShellTest {
       pages.Conent_5 = add("Conent_5");
       for (int row = 0; row < 3; ++row) {
         engine::Node& r = pages.train_Rect->AddChild("Row" + std::to_string(row + 1));
-        for (int child = 0; child < 5; ++child) r.AddChild("Part" + std::to_string(child));
-        r.GetChild(4)->AddChild("Price").AddComponent<engine::TextLabel>().text =
+        for (int child = 0; child < 6; ++child) r.AddChild("Part" + std::to_string(child));
+        // The equip button's caption comes first; the upgrade button's label is the price.
+        engine::Node& buttons = *r.GetChild(4);
+        buttons.AddChild("Equip").AddComponent<engine::TextLabel>().text = "장착";
+        buttons.AddChild("Price").AddComponent<engine::TextLabel>().text =
             "price " + std::to_string(row);
       }
       window.SetActive(false);
@@ -150,6 +153,7 @@ TEST_F(PagesTest, WeaponPricesAreFoundOnceInTheUpgradeWindowAndCanBeCleared) {
   pages->SetThisPunchPrice(1);
   EXPECT_EQ(harness.Text("POWERUP_POP/train_Rect/Row1/Part4/Price"), "price 0");
   EXPECT_EQ(harness.Text("POWERUP_POP/train_Rect/Row2/Part4/Price"), "");
+  EXPECT_EQ(harness.Text("POWERUP_POP/train_Rect/Row2/Part4/Equip"), "장착");
   EXPECT_EQ(harness.Text("POWERUP_POP/train_Rect/Row3/Part4/Price"), "price 2");
   EXPECT_TRUE(pages->isInitFinish);
 
@@ -158,6 +162,43 @@ TEST_F(PagesTest, WeaponPricesAreFoundOnceInTheUpgradeWindowAndCanBeCleared) {
     pages->SetThisPunchPrice(weapon);
     EXPECT_TRUE(harness.Logged("no price label for weapon " + std::to_string(weapon)));
   }
+}
+
+// Counts the refreshes the page switch asks for.
+class CountingPanel : public shell::StatUpgradePanel {
+ public:
+  void PowerUP_Init() override { ++refreshes; }
+  int refreshes = 0;
+};
+
+class PanelRefreshTest : public PagesTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PanelRefreshTest, OnlyTheUpgradeWindowRefreshesItsStatPanelAtEverySwitch) {
+  CountingPanel panel;
+  Make(GetParam());
+  pages->groggyManager = &panel;
+  const bool upgrade = std::string(GetParam()) == "POWERUP_POP";
+  pages->OpenPopUP();
+  // The first opening prepares the window once, then shows its first page.
+  EXPECT_EQ(panel.refreshes, upgrade ? 2 : 0);
+  pages->Tap_Click(2);
+  pages->Tap_Click(5);
+  EXPECT_EQ(panel.refreshes, upgrade ? 4 : 0);
+  window->SetActive(false);
+  pages->OpenPopUP();
+  EXPECT_EQ(panel.refreshes, upgrade ? 5 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PanelRefreshTest, ::testing::Values("POWERUP_POP", "STATUS_POP"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST_F(PagesTest, APageWithItsOwnScrollAreaIsTheOneThatScrolls) {
+  Make("POWERUP_POP");
+  auto& own = harness.Find("Viewport_4")->AddComponent<engine::ScrollArea>();
+  pages->OpenPopUP();
+  EXPECT_EQ(pages->thisSCRect, window->GetComponent<engine::ScrollArea>());
+  pages->Tap_Click(5);
+  EXPECT_EQ(pages->thisSCRect, &own);
 }
 
 TEST_F(PagesTest, ScrollingToTheEnds) {

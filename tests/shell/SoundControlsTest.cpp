@@ -50,8 +50,8 @@ TEST_F(ShellTest, ButtonsTheyCanSeeAndThatDoSomethingGetTheirSound) {
       if (c.listenerAlready) node.AddBehaviour<ButtonSoundListner>();
     }
   });
-  shell::AttachButtonSounds(harness.scene()->root());
-  shell::AttachButtonSounds(harness.scene()->root());  // a second pass changes nothing
+  shell::AttachButtonSounds(harness.scene()->root(), nullptr);
+  shell::AttachButtonSounds(harness.scene()->root(), nullptr);  // a second pass changes nothing
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

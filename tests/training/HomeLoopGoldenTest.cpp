@@ -40,13 +40,18 @@ struct Session {
 };
 
 // Ten minutes of home play on a fresh save of a player who finished the story, with the
-// start-up's own stats (criticals included): in every 10 s, a tap every frame for 7 s, then
-// 3 s of rest in which every lucky box lying on the field is opened and its prize taken.
-// The body is weak enough to be knocked out several times and heals once its gauge fills.
+// stats of a few upgrade levels (criticals included): in every 10 s, a tap every frame for 7 s,
+// then 3 s of rest in which every lucky box lying on the field is opened and its prize taken. The
+// body is weak enough to be knocked out several times and heals once its gauge fills.
 Session PlayTenMinutes() {
   HomeLoopRun run(424242);
-  run.store.SetString("RawAttackDamage", "20");
-  run.store.SetString("Mat_MaxHP", "1000");
+  // Attack 20, 1000 HP, a 2 % critical chance and 2 % more critical damage, from their
+  // upgrade levels, which the stat panel turns into the stored stats at the start-up (the
+  // flags add their 1 % each).
+  run.store.SetInt("ATK_Lv", 4);
+  run.store.SetInt("Mat_HP_Lv", 18);
+  run.store.SetInt("CRC_UP_Lv", 2000);
+  run.store.SetInt("CRD_UP_Lv", 4);
   Session session;
   if (base::Status started = run.Start(); !started) {
     ADD_FAILURE() << started.error().message;

@@ -90,11 +90,11 @@ std::vector<std::string> Currencies(HomeLoopRun& run) {
 
 TEST(HomeLoop, PacedTapsPayGoldAndToughnessByTheRulesAndAKnockOutRecovers) {
   HomeLoopRun run;
+  ASSERT_TRUE(run.Start());
   run.store.SetString("RawAttackDamage", "300");
   run.store.SetString("Mat_MaxHP", "1000");
   // 2000 HP every tenth of a second: the body outlasts any number of paced hits.
   run.store.SetString("Stat_Recov", "20000");
-  ASSERT_TRUE(run.Start());
   run.ZeroStatPercents();
 
   // Tapping every frame: the home rate of 5 a second lets one tap in every 0.2 s.
@@ -179,9 +179,9 @@ TEST(HomeLoop, PacedTapsPayGoldAndToughnessByTheRulesAndAKnockOutRecovers) {
 TEST(HomeLoopPools, TapsAtTheFastestRateBuildNoSceneObjectsOnceWarm) {
   HomeLoopRun run;
   run.store.SetInt("Arti_PunchTouch", 10);
+  ASSERT_TRUE(run.Start());
   run.store.SetString("RawAttackDamage", "100");
   run.store.SetString("Mat_MaxHP", "1000000000000");
-  ASSERT_TRUE(run.Start());
   run.ZeroStatPercents();
 
   const std::uint64_t builtBefore = run.harness.game().nodesCreated();
@@ -214,8 +214,9 @@ TEST(HomeLoopPools, TapsAtTheFastestRateBuildNoSceneObjectsOnceWarm) {
 
 TEST(HomeLoopPayments, EveryPaymentIsCommittedWithItsTickAndABoxPaysOnce) {
   HomeLoopRun run;
-  run.store.SetString("RawAttackDamage", "40");
-  run.store.SetString("Mat_MaxHP", "1000");
+  // Attack 40 and 1000 HP, from their upgrade levels.
+  run.store.SetInt("ATK_Lv", 8);
+  run.store.SetInt("Mat_HP_Lv", 18);
   run.store.SetFloat("LuckyProb", 10.0f);  // a box every ten hits or so
   ASSERT_TRUE(run.Start());
 

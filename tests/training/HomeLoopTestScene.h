@@ -70,13 +70,19 @@ class HomeLoopRun {
     return base::Error{"the start-up never finished"};
   }
 
-  // The stat panel is not part of this loop: the start-up's placeholder percents are zeroed
-  // so the attack is exactly "RawAttackDamage", the maximum HP exactly "Mat_MaxHP", and no
-  // hit is critical. The body then starts at full health.
+  // For exact arithmetic: the stat panel has written the values of the levels and the flags
+  // their 1 % at the start-up; these tests write the base values they need after it (attack,
+  // maximum HP, recovery) and zero every percent, so the attack is exactly "RawAttackDamage",
+  // the maximum HP exactly "Mat_MaxHP", and no hit is critical. The body then starts at full
+  // health.
   void ZeroStatPercents() {
     for (const char* key : {"ATK_PER_UP", "Dia_ATK_PER_UP", "HP_PER_UP", "Dia_HP_PER_UP", "CRC_UP",
                             "Dia_CRC_UP", "CRD_UP", "Dia_CRD_UP"}) {
       store.SetString(key, "0");
+    }
+    for (const char* flag :
+         {"Stat_is1Recov", "Stat_is2Stamina", "Stat_is3ATK", "Stat_is4Mattzip"}) {
+      store.SetFloat(flag, 0.0f);
     }
     prefs().set_Mat_currentHP(store.GetString("Mat_MaxHP", "100"));
   }

@@ -17,7 +17,9 @@ sys.dont_write_bytecode = True  # keep the source folder free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from svgkit import C, INK, Pen, doc, g, lin_grad, rad_grad  # noqa: E402
+import art_boosters  # noqa: E402
 import art_items  # noqa: E402
+import art_shop  # noqa: E402
 import art_story  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -622,6 +624,67 @@ def icon_sound(on):
     return doc(128, 128, parts)
 
 
+
+# --------------------------------------------------------------------------
+# Upgrades, weapons and training flags
+
+
+def icon_upgrade():
+    """A green arrow rising out of a dumbbell: the upgrade window's button face."""
+    P = Pen(6)
+    return doc(128, 128, [
+        P.rect(14, 84, 100, 16, 8, C["steel"]),
+        P.rect(10, 70, 18, 44, 6, C["black"]), P.rect(100, 70, 18, 44, 6, C["black"]),
+        P.poly([(64, 10), (104, 52), (80, 52), (80, 80), (48, 80), (48, 52), (24, 52)],
+               C["green"]),
+        P.shine(56, 32, 8, 4, 0.55),
+    ])
+
+
+def flag_parts(P, col, dk, sign):
+    """A training flag on its pole, in a 128x200 box; sign is the mark on the cloth."""
+    cloth = "M30,16 Q62,4 92,16 Q112,24 116,16 L116,70 Q96,80 76,70 Q52,58 30,70Z"
+    marks = {
+        "plus": [P.rect(66, 30, 12, 34, 4, C["white"], 4),
+                 P.rect(55, 41, 34, 12, 4, C["white"], 4)],
+        "heart": [P.path("M72,62 L56,46 Q48,36 58,30 Q66,26 72,36 Q78,26 86,30 Q96,36 88,46Z",
+                         C["white"], 4)],
+        "fist": [P.rect(56, 30, 34, 28, 10, C["white"], 4), P.line(64, 32, 64, 44, 3),
+                 P.line(74, 32, 74, 44, 3), P.line(82, 32, 82, 44, 3)],
+        "shield": [P.path("M72,26 L90,32 Q90,54 72,64 Q54,54 54,32Z", C["white"], 4)],
+    }
+    return [
+        P.rect(20, 8, 12, 184, 6, C["wood"]),
+        P.circle(26, 10, 9, C["gold"], 5),
+        P.path(cloth, col),
+        P.path("M30,58 Q52,48 76,60 Q96,70 116,60 L116,70 Q96,80 76,70 Q52,58 30,70Z", dk, 0),
+        *marks[sign],
+        P.ellipse(26, 192, 22, 6, C["brown_dk"], 4),
+    ]
+
+
+def flag(col, dk, sign):
+    """A raised training flag beside the hero."""
+    return doc(128, 200, flag_parts(Pen(6), col, dk, sign))
+
+
+def icon_flag():
+    """The training flags' window button face: a flag in a square."""
+    return doc(128, 128, [g(flag_parts(Pen(8), C["red"], C["red_dk"], "fist"),
+                            "translate(26 0) scale(0.64)")])
+
+
+def ui_lock():
+    """A padlock over a weapon that is not unlocked yet."""
+    P = Pen(6)
+    return doc(96, 112, [
+        P.stroke_path("M26,52 L26,36 Q26,10 48,10 Q70,10 70,36 L70,52", 12, C["steel"]),
+        P.stroke_path("M26,52 L26,36 Q26,10 48,10 Q70,10 70,36 L70,52", 4, INK),
+        P.rect(12, 48, 72, 56, 12, C["gold"]),
+        P.circle(48, 70, 8, C["black"], 0), P.rect(44, 72, 8, 18, 3, C["black"], 0),
+        P.shine(28, 60, 8, 4, 0.5),
+    ])
+
 # --------------------------------------------------------------------------
 # Backgrounds (720x1280). The middle of the screen stays calm: the hero and
 # the flying items live there.
@@ -875,6 +938,20 @@ def manifest():
             ("rank_other.svg", "round badge under the rank number from the fourth on",
              rank_other),
         ]),
+        ("Upgrades, weapons and flags", [
+            ("icon_upgrade.svg", "arrow out of a dumbbell, the home screen's upgrade button",
+             icon_upgrade),
+            ("icon_flag.svg", "a training flag, the home screen's flag button", icon_flag),
+            ("flag_recov.svg", "raised recovery flag beside the hero (green, a cross)",
+             lambda: flag(C["green"], C["green_dk"], "plus")),
+            ("flag_hp.svg", "raised HP flag beside the hero (red, a heart)",
+             lambda: flag(C["red"], C["red_dk"], "heart")),
+            ("flag_atk.svg", "raised attack flag beside the hero (orange, a fist)",
+             lambda: flag(C["orange"], C["orange_dk"], "fist")),
+            ("flag_mattzip.svg", "raised toughness flag beside the hero (blue, a shield)",
+             lambda: flag(C["blue"], C["blue_dk"], "shield")),
+            ("ui_lock.svg", "padlock on a weapon row that is still locked", ui_lock),
+        ]),
         ("Gauges", [
             ("gauge_frame.svg", "frame and dark track of every bar, 600x56; fills sit at (8, 8)",
              gauge_frame),
@@ -939,6 +1016,8 @@ def manifest():
             ("tower_shield.svg", "the tower shield that blocks the boss's attack", tower_shield),
         ]),
     ]
+    m.append(("Boosters (128x128)", art_boosters.manifest()))
+    m.append(("Shop (128x128)", art_shop.manifest()))
     m.append(("Story (panels 640x200, four to a page)",
               art_story.manifest(hero_head, helmet_parts)))
     items = []
