@@ -108,8 +108,8 @@ std::optional<std::string> FindProblem(const Node& node, const Node::Pose& pose)
   if (const PhysicsBody* body = node.GetComponent<PhysicsBody>()) {
     if (MotionProblem(*body)) {
       if (!Within(body->velocity, kMaxSpeed)) {
-        return "velocity " + Pair(body->velocity) + " is not a speed up to " +
-               Number(kMaxSpeed) + " px/s";
+        return "velocity " + Pair(body->velocity) + " is not a speed up to " + Number(kMaxSpeed) +
+               " px/s";
       }
       return "angular velocity " + Number(body->angularVelocity) + " is not a spin up to " +
              Number(kMaxAngularSpeed) + " degrees/s";
@@ -223,6 +223,22 @@ void SetUnitMass(Body& body) {
 }
 
 b2Vec2 ToWorld(Vec2 pixels) { return {ToMetres(pixels.x), ToMetres(pixels.y)}; }
+
+// Most contacts Box2D keeps are pairs whose grown boxes meet while the shapes are still apart.
+// Boxes around the shapes themselves, a slop wider than Box2D's touching distance, tell those
+// apart for a few multiplications where the distance test runs an iteration.
+bool Touch(const b2Fixture& a, int childA, const b2Transform& at, const b2Fixture& b, int childB,
+           const b2Transform& bt) {
+  b2AABB boxA;
+  b2AABB boxB;
+  a.GetShape()->ComputeAABB(&boxA, at, childA);
+  b.GetShape()->ComputeAABB(&boxB, bt, childB);
+  const b2Vec2 slop(b2_linearSlop, b2_linearSlop);
+  boxA.lowerBound -= slop;
+  boxA.upperBound += slop;
+  if (!b2TestOverlap(boxA, boxB)) return false;
+  return b2TestOverlap(a.GetShape(), childA, b.GetShape(), childB, at, bt);
+}
 
 // The nearest ancestor with a PhysicsBody, whose body a volume on node rides.
 Node* CarrierOf(const Node& node) {
@@ -767,8 +783,8 @@ void PhysicsWorld::State::ReportEntries(Game& owner) {
     if (std::find(now.begin(), now.end(), key) != now.end()) continue;
     // Box2D refreshes a contact's touching flag at the start of the next step; testing the
     // shapes where they are now reports the entry in the step that made it.
-    if (b2TestOverlap(a->GetShape(), contact->GetChildIndexA(), b->GetShape(),
-                      contact->GetChildIndexB(), bodyA->GetTransform(), bodyB->GetTransform())) {
+    if (Touch(*a, contact->GetChildIndexA(), bodyA->GetTransform(), *b, contact->GetChildIndexB(),
+              bodyB->GetTransform())) {
       now.push_back(key);
     }
   }
