@@ -15,6 +15,7 @@
 #include "flow/ShopSetup.h"
 #include "flow/TutorialScene.h"
 #include "modes/ModeViews.h"
+#include "modes/TowerDefenceScene.h"
 #include "online/GPGSManager.h"
 #include "online/GPGS_Linker.h"
 #include "online/RankingPage.h"
@@ -441,6 +442,19 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   base::Expected<modes::ModeViews> views =
       modes::BuildModeViews({&scene, &cameraNode, &canvas, &mainCanvas, &*loop});
   if (!views) return views.error();
+  const modes::TowerDefenceParts modeParts{
+      &*views, &*loop, upgrades->punches, &cameraNode, &canvas, &mainCanvas, clock, &services};
+  if (base::Expected<modes::MuganMode*> tower = modes::BuildMuganMode(modeParts); !tower) {
+    return tower.error();
+  }
+  if (clock) {
+    if (base::Expected<modes::DenfenceMode*> defence = modes::BuildDenfenceMode(modeParts);
+        !defence) {
+      return defence.error();
+    }
+  } else {
+    LeftOut(scene, "Defence (DenfenceMode)", "clock");
+  }
   return base::Ok();
 }
 

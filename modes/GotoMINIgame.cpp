@@ -11,6 +11,7 @@
 #include "engine/NodeEdits.h"
 #include "engine/Report.h"
 #include "engine/Scene.h"
+#include "modes/DenfenceMode.h"
 #include "shell/AudioManager.h"
 #include "shell/CameraShaker.h"
 #include "shell/PopUpObjectManager.h"
@@ -189,6 +190,7 @@ bool GotoMINIgame::DefenceModeOn() {
     Warn(kEquipNewFirst);
     return false;
   }
+  if (denfenceMode && !denfenceMode->CanStart()) return false;
   engine::SetShown(MainCanvas, false);
   ShowHomeButtons(false);
   PauseAuto();
@@ -196,6 +198,7 @@ bool GotoMINIgame::DefenceModeOn() {
   MoveCamera(kDefenceView);
   Play(Music::Next);
   GroggyReset();
+  if (denfenceMode) denfenceMode->CameraOn();
   return true;
 }
 

@@ -17,6 +17,8 @@ class HomeField;
 
 namespace modes {
 
+class DenfenceMode;
+
 // Where the camera stands for each mode's area of the world (pixels, 100 to a unit). The
 // areas lie 2000 pixels apart, further than the screen reaches, so no area shows in another.
 inline constexpr engine::Vec2 kHomeView{0.0f, 0.0f};
@@ -73,6 +75,7 @@ class GotoMINIgame : public engine::Behaviour {
   engine::Node* DefendBody = nullptr;
   engine::Node* LeftBuffDisp = nullptr;
   engine::Node* coverImg = nullptr;  // over the Defence button while Defence is locked
+  DenfenceMode* denfenceMode = nullptr;
   // The bars of round buttons that open the home screen's windows and modes: they go with
   // the home buttons.
   std::vector<engine::Node*> homeMenus;
