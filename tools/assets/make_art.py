@@ -21,6 +21,7 @@ import art_boosters  # noqa: E402
 import art_items  # noqa: E402
 import art_shop  # noqa: E402
 import art_story  # noqa: E402
+import art_tower  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT = os.path.join(ROOT, "data", "art")
@@ -1018,6 +1019,7 @@ def manifest():
     ]
     m.append(("Boosters (128x128)", art_boosters.manifest()))
     m.append(("Shop (128x128)", art_shop.manifest()))
+    m.append(("Infinite Tower and Defence", art_tower.manifest()))
     m.append(("Story (panels 640x200, four to a page)",
               art_story.manifest(hero_head, helmet_parts)))
     items = []
