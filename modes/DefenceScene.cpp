@@ -147,14 +147,14 @@ base::Expected<DenfenceMode*> BuildDenfenceMode(const TowerDefenceParts& parts) 
   }
   if (!loop->body.defenceHpBar || !loop->body.defenceHpBar->parent() || !loop->body.groggy ||
       !loop->tap->DefencePunchPos) {
-    return base::Error{"Defence needs the body's Defence bar, its knock-out manager and the "
-                       "tap input's \"DefencePunchPos\""};
+    return base::Error{
+        "Defence needs the body's Defence bar, its knock-out manager and the "
+        "tap input's \"DefencePunchPos\""};
   }
   shell::PopUpObjectManager& popUps = *field.popUps;
-  for (const auto& [popUp, name] :
-       {std::pair{popUps.OldPunchPopUp, "DefenceEnterBtn"},
-        std::pair{popUps.NewDefencePopUP, "DefenceDiaSkipBtn"},
-        std::pair{popUps.NewDefencePopUP, "DefenceAdSkipBtn"}}) {
+  for (const auto& [popUp, name] : {std::pair{popUps.OldPunchPopUp, "DefenceEnterBtn"},
+                                    std::pair{popUps.NewDefencePopUP, "DefenceDiaSkipBtn"},
+                                    std::pair{popUps.NewDefencePopUP, "DefenceAdSkipBtn"}}) {
     if (!ButtonWithin(popUp, name)) {
       return base::Error{std::string("Defence's pop-ups have no button \"") + name + "\""};
     }

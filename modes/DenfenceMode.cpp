@@ -42,10 +42,7 @@ engine::TextLabel* ChildText(engine::Node* bar) {
 
 DenfenceMode::DenfenceMode(training::HomeField& field, core::GameClock& clock,
                            platform::AdsKit* ads)
-    : field_(field),
-      clock_(clock),
-      ads_(ads),
-      ad_(*this, {*field.prefs, ads, field.popUps}) {}
+    : field_(field), clock_(clock), ads_(ads), ad_(*this, {*field.prefs, ads, field.popUps}) {}
 
 // --- the cool-down ----------------------------------------------------------------------------
 
@@ -73,6 +70,8 @@ void DenfenceMode::Awake() {
 
 void DenfenceMode::CoolDownStart(double addTime) {
   isCoolOn = true;
+  // The door is covered for as long as the cool-down runs, whoever started it.
+  engine::SetShown(CoolTimeCover, true);
   unbiasedTimerEndTimestamp = training::After(clock_.NowUnixMicros(), addTime);
   unbiasedRemaining = addTime;
   // Written once, with the result it follows: both reach the save in this tick's commit.
@@ -247,7 +246,6 @@ void DenfenceMode::EndTrial() {
   isPunchStart = false;
   countdown_.Stop();
   engine::SetShown(PreparedPanel, false);
-  engine::SetShown(CoolTimeCover, true);
   engine::SetShown(Timer ? Timer->parent() : nullptr, false);
   CoolDownStart(kCoolDownSeconds);
   if (groggyManager) groggyManager->HP_AutoRecoForDef(false);
@@ -298,8 +296,7 @@ engine::Routine DenfenceMode::InvoReturnMainGame() {
 // --- the skips ----------------------------------------------------------------------------------
 
 bool DenfenceMode::DiaPass() const {
-  const base::Expected<double> diamonds =
-      field_.prefs->purse().Balance(core::Currency::Diamond);
+  const base::Expected<double> diamonds = field_.prefs->purse().Balance(core::Currency::Diamond);
   return diamonds && *diamonds - kSkipPrice >= 0.0;
 }
 
@@ -316,7 +313,8 @@ bool DenfenceMode::EnterSkipping() {
 }
 
 void DenfenceMode::Test_Reset_CoolTime() {
-  if (!skipOnce_.Pass(game())) return;
+  // A skip acts from home only: one that arrives after another has entered does nothing.
+  if (phase_ != Phase::Idle || !skipOnce_.Pass(game())) return;
   if (!isCoolOn) {
     // The cool-down ran out while the pop-up was open: nothing left to pay for.
     if (field_.popUps) field_.popUps->HideNewDefencePop();
@@ -330,19 +328,20 @@ void DenfenceMode::Test_Reset_CoolTime() {
   if (!EnterSkipping()) return;
   base::Expected<bool> paid = field_.prefs->purse().Spend(core::Currency::Diamond, kSkipPrice);
   if (!paid || !*paid) {
-    (void)engine::Reported(kWhere, paid ? base::Error{"the diamonds went before the skip was paid"}
-                                        : paid.error());
+    (void)engine::Reported(
+        kWhere, paid ? base::Error{"the diamonds went before the skip was paid"} : paid.error());
   }
 }
 
 void DenfenceMode::TEST_ADS_SKIP_COOLTIME() {
-  if (!skipOnce_.Pass(game())) return;
+  if (phase_ != Phase::Idle || !skipOnce_.Pass(game())) return;
   core::RewardedAd::Options options;
   options.overlay = field_.IN_APP;
   ad_.Offer([this] { return YouGoSOAds(); }, options);
 }
 
 bool DenfenceMode::YouGoSOAds() {
+  if (phase_ != Phase::Idle) return false;
   if (isCoolOn) return EnterSkipping();
   if (field_.popUps) field_.popUps->HideNewDefencePop();
   return gotoMINIgame && gotoMINIgame->DefenceModeOn();

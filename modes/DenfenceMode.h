@@ -72,8 +72,8 @@ class DenfenceMode : public engine::Behaviour, public training::DefenceTrialCall
   GotoMINIgame* gotoMINIgame = nullptr;
   bool isRating = false;  // the review was asked for since this scene was built
   training::GroggyManager* groggyManager = nullptr;
-  engine::Node* CoolTimeText = nullptr;   // on the home screen's Defence button
-  engine::Node* CoolTimeCover = nullptr;  // over that button while cooling down
+  engine::Node* CoolTimeText = nullptr;        // on the home screen's Defence button
+  engine::Node* CoolTimeCover = nullptr;       // over that button while cooling down
   std::int64_t unbiasedTimerEndTimestamp = 0;  // the cool-down's end, microseconds since 1970
   double unbiasedRemaining = 0.0;              // seconds
   bool isPunchStart = false;                   // the barrage runs

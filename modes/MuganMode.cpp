@@ -43,8 +43,7 @@ void MuganMode::Say(std::string_view text) const {
 }
 
 double MuganMode::FullTime() const {
-  return kBaseTime +
-         kSecondsPerArtifactLevel * static_cast<double>(field_.prefs->Arti_MuganTime());
+  return kBaseTime + kSecondsPerArtifactLevel * static_cast<double>(field_.prefs->Arti_MuganTime());
 }
 
 bool MuganMode::isOffering() const {
@@ -63,8 +62,7 @@ void MuganMode::FixedUpdate() {
 void MuganMode::popupStart() {
   const std::int32_t n = field_.prefs->MaxGet_MuganTop();
   const bool allWon = n > kFloors;
-  engine::SetText(popupMuganName,
-                  allWon ? std::string(kCleared) : std::to_string(n) + "층 입장 >");
+  engine::SetText(popupMuganName, allWon ? std::string(kCleared) : std::to_string(n) + "층 입장 >");
   if (auto* button = popupMuganName ? popupMuganName->GetComponent<engine::Button>() : nullptr) {
     button->interactable = !allWon;
   }
@@ -91,8 +89,8 @@ void MuganMode::StartInfi() {
   if (!gotoMINIgame || !gotoMINIgame->ChangeCamMUGANTOP()) return;
   base::Expected<bool> paid = prefs.purse().Spend(core::Currency::Key, 1.0);
   if (!paid || !*paid) {
-    (void)engine::Reported(kWhere, paid ? base::Error{"the key went before the entry was paid"}
-                                        : paid.error());
+    (void)engine::Reported(
+        kWhere, paid ? base::Error{"the key went before the entry was paid"} : paid.error());
     return gotoMINIgame->ChangeCamToHomeMuGan();
   }
   if (booster_KEY) booster_KEY->KeyTimerStart();
@@ -221,8 +219,7 @@ void MuganMode::Continue() {
 
 void MuganMode::MuganCoutiForDia() {
   if (!isOffering()) return;
-  base::Expected<bool> paid =
-      field_.prefs->purse().Spend(core::Currency::Diamond, kContinuePrice);
+  base::Expected<bool> paid = field_.prefs->purse().Spend(core::Currency::Diamond, kContinuePrice);
   if (!paid) return (void)engine::Reported(kWhere, paid.error());
   if (!*paid) return Say(kNotEnoughDia);
   if (field_.popUps) field_.popUps->HideMuganCountinue();

@@ -90,8 +90,8 @@ engine::Node& AddHoldButton(engine::Node& layer, std::string name, std::string c
 }
 
 void BuildScreen(engine::Node& layer, MuganMode& mode) {
-  mode.stageName = &AddPlatedText(layer, "MuganStageName", "", 36.0f, {0.0f, 450.0f, 0.0f},
-                                  {420.0f, 64.0f});
+  mode.stageName =
+      &AddPlatedText(layer, "MuganStageName", "", 36.0f, {0.0f, 450.0f, 0.0f}, {420.0f, 64.0f});
   mode.boss_fiilAmount = &AddBar(layer, "MuganBossHP", "gauge_boss_fill", "", {0.0f, 392.0f, 0.0f});
   mode.boss_Time =
       &AddBar(layer, "MuganTimer", "gauge_skill_fill", "MuganTimerText", {0.0f, 336.0f, 0.0f});
