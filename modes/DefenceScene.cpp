@@ -178,7 +178,10 @@ base::Expected<DenfenceMode*> BuildDenfenceMode(const TowerDefenceParts& parts) 
   mode.popUpTime2 = Within(popUps.OldPunchPopUp, "DefencePopUpTime2");
   DenfenceMode* defence = &mode;
   GotoMINIgame* switcher = views->views;
-  ButtonWithin(popUps.OldPunchPopUp, "DefenceEnterBtn")->onClick.AddListener([switcher] {
+  // The door's pop-up makes way for what the entry brings: the trial, the skips or a message.
+  shell::PopUpObjectManager* windows = &popUps;
+  ButtonWithin(popUps.OldPunchPopUp, "DefenceEnterBtn")->onClick.AddListener([switcher, windows] {
+    windows->HIdeOldPunch();
     (void)switcher->DefenceModeOn();
   });
   ButtonWithin(popUps.NewDefencePopUP, "DefenceDiaSkipBtn")->onClick.AddListener([defence] {

@@ -192,8 +192,10 @@ TEST(Defence, TheCoolDownIsSkippedForDiamondsOrAnAdOnceAndEntersAtOnce) {
 
     run.Enter();
     ASSERT_TRUE(run.Shown("NewDefencePopUP")) << "a cooling door offers the skips";
+    run.Play(1.0);
+    EXPECT_FALSE(run.Shown("OldPunchPopUp")) << "in place of the door's pop-up";
     EXPECT_TRUE(run.AtHome());
-    EXPECT_EQ(run.harness.Text("DefencePopUpTime"), "남은 시간 04:59");
+    EXPECT_EQ(run.harness.Text("DefencePopUpTime"), "남은 시간 04:58");
     switch (c.skip) {
       case Skip::Diamonds:
       case Skip::TooFewDiamonds:
