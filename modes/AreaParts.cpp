@@ -3,10 +3,15 @@
 #include <utility>
 #include <vector>
 
+#include "core/DoubleToStringNum.h"
+#include "core/PlayerPrefsManager.h"
+#include "core/UserWallet.h"
 #include "engine/Node.h"
+#include "engine/NodeEdits.h"
 #include "shell/CameraShaker.h"
 #include "shell/SceneParts.h"
 #include "shell/TextPlate.h"
+#include "training/HomeField.h"
 
 namespace modes {
 
@@ -61,6 +66,20 @@ engine::Node& AddPlatedText(engine::Node& parent, std::string name, std::string 
   shell::AddTextPlate(holder, name + "Plate", plate, {0.0f, 0.0f, 0.0f});
   return shell::AddTextNode(holder, std::move(name), std::move(text), size, {0.0f, 0.0f, 0.1f},
                             {1.0f, 1.0f, 1.0f, 1.0f});
+}
+
+base::Status RestoreFullHp(training::HomeField& field, core::DoubleToStringNum& dts,
+                           engine::Node* bar, engine::Node* text) {
+  core::PlayerPrefsManager& prefs = *field.prefs;
+  base::Expected<std::string> maxHp = prefs.Mat_MaxHP();
+  if (!maxHp) return maxHp.error();
+  prefs.set_Mat_currentHP(*maxHp);
+  engine::SetFill(bar, 1.0f);
+  base::Expected<double> value = dts.PanByulGi(*maxHp);
+  if (!value) return value.error();
+  const std::string shown = field.wallet ? field.wallet->SeetheNatural(*value) : *maxHp;
+  engine::SetText(text, shown + "/" + shown);
+  return base::Ok();
 }
 
 }  // namespace modes

@@ -2,13 +2,20 @@
 
 #include <string>
 
+#include "base/Expected.h"
 #include "engine/Components.h"
 
+namespace core {
+class DoubleToStringNum;
+}
 namespace engine {
 class Node;
 }
 namespace shell {
 class CameraShaker;
+}
+namespace training {
+class HomeField;
 }
 
 namespace modes {
@@ -32,5 +39,10 @@ shell::CameraShaker& AddAreaShaker(engine::Node& area, engine::Node& camera);
 // A text over a dark plate, for the countdown and the clocks.
 engine::Node& AddPlatedText(engine::Node& parent, std::string name, std::string text, float size,
                             engine::Vec3 at, engine::Vec2 plate);
+
+// The character back at full HP, as a mode starts or continues: the current HP set to the
+// maximum, the bar full and its text "maximum/maximum" in unit letters.
+base::Status RestoreFullHp(training::HomeField& field, core::DoubleToStringNum& dts,
+                           engine::Node* bar, engine::Node* text);
 
 }  // namespace modes

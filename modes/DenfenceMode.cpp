@@ -14,6 +14,7 @@
 #include "engine/Node.h"
 #include "engine/NodeEdits.h"
 #include "engine/Report.h"
+#include "modes/AreaParts.h"
 #include "modes/GotoMINIgame.h"
 #include "shell/PopUpObjectManager.h"
 #include "training/BoosterTime.h"
@@ -33,9 +34,9 @@ constexpr std::string_view kGroggyClip = "Groggy";
 constexpr std::string_view kReviewMark = "StoreReviewAsked";
 constexpr std::array<std::string_view, 3> kCountdown{"3", "2", "1"};
 
-engine::TextLabel* ChildText(engine::Node* bar) {
-  engine::Node* holder = bar ? bar->FindWithComponent<engine::TextLabel>() : nullptr;
-  return holder ? holder->GetComponent<engine::TextLabel>() : nullptr;
+// The node of a bar's text (a child of the bar).
+engine::Node* ChildText(engine::Node* bar) {
+  return bar ? bar->FindWithComponent<engine::TextLabel>() : nullptr;
 }
 
 }  // namespace
@@ -161,10 +162,8 @@ void DenfenceMode::CameraOn() {
   engine::SetText(CountText, "");
   engine::SetShown(StartBtn, true);
   engine::SetShown(PreparedPanel, true);
+  ShowBodyStill();
   if (HitBody) {
-    HitBody->SetActive(true);
-    if (auto* image = HitBody->GetComponent<engine::Image>()) image->enabled = true;
-    if (auto* animator = HitBody->GetComponent<engine::Animator>()) animator->Stop();
     engine::SetShown(HitBody->GetChild(1), false);
     engine::SetShown(HitBody->GetChild(2), false);
   }
@@ -194,21 +193,19 @@ void DenfenceMode::DefenceStart() {
   countdown_ = StartRoutine(CountTimer());
 }
 
+void DenfenceMode::ShowBodyStill() {
+  if (!HitBody) return;
+  HitBody->SetActive(true);
+  if (auto* image = HitBody->GetComponent<engine::Image>()) image->enabled = true;
+  if (auto* animator = HitBody->GetComponent<engine::Animator>()) animator->Stop();
+}
+
 void DenfenceMode::BodyRecovering() {
-  if (HitBody) {
-    HitBody->SetActive(true);
-    if (auto* image = HitBody->GetComponent<engine::Image>()) image->enabled = true;
-    if (auto* animator = HitBody->GetComponent<engine::Animator>()) animator->Stop();
+  ShowBodyStill();
+  if (base::Status restored = RestoreFullHp(field_, dts, FilledHp, ChildText(FilledHp));
+      !restored) {
+    (void)engine::Reported(kWhere, restored.error());
   }
-  core::PlayerPrefsManager& prefs = *field_.prefs;
-  base::Expected<std::string> maxHp = prefs.Mat_MaxHP();
-  if (!maxHp) return (void)engine::Reported(kWhere, maxHp.error());
-  prefs.set_Mat_currentHP(*maxHp);
-  engine::SetFill(FilledHp, 1.0f);
-  base::Expected<double> value = dts.PanByulGi(*maxHp);
-  if (!value) return (void)engine::Reported(kWhere, value.error());
-  const std::string shown = field_.wallet ? field_.wallet->SeetheNatural(*value) : *maxHp;
-  engine::SetText(ChildText(FilledHp), shown + "/" + shown);
 }
 
 void DenfenceMode::ShowTrialTime(double remaining) {

@@ -114,6 +114,8 @@ class DenfenceMode : public engine::Behaviour, public training::DefenceTrialCall
  private:
   enum class Phase { Idle, Countdown, Running, Ending };
 
+  // The body standing, shown, its clip stopped.
+  void ShowBodyStill();
   void BodyRecovering();
   engine::Routine CountTimer();
   engine::Routine PunchStorm();

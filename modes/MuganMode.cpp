@@ -12,6 +12,7 @@
 #include "engine/Node.h"
 #include "engine/NodeEdits.h"
 #include "engine/Report.h"
+#include "modes/AreaParts.h"
 #include "modes/GotoMINIgame.h"
 #include "shell/PopUpObjectManager.h"
 #include "training/Booster_KEY.h"
@@ -109,15 +110,9 @@ void MuganMode::StartInfi() {
 }
 
 void MuganMode::RestoreHP() {
-  core::PlayerPrefsManager& prefs = *field_.prefs;
-  base::Expected<std::string> maxHp = prefs.Mat_MaxHP();
-  if (!maxHp) return (void)engine::Reported(kWhere, maxHp.error());
-  prefs.set_Mat_currentHP(*maxHp);
-  engine::SetFill(fiilAmount, 1.0f);
-  base::Expected<double> value = dts.PanByulGi(*maxHp);
-  if (!value) return (void)engine::Reported(kWhere, value.error());
-  const std::string shown = field_.wallet ? field_.wallet->SeetheNatural(*value) : *maxHp;
-  engine::SetText(hp_text, shown + "/" + shown);
+  if (base::Status restored = RestoreFullHp(field_, dts, fiilAmount, hp_text); !restored) {
+    (void)engine::Reported(kWhere, restored.error());
+  }
 }
 
 // --- the fight ----------------------------------------------------------------------------------
