@@ -108,6 +108,21 @@ TEST(Defence, ATrialOutlastedUnlocksTheNextWeaponOnceAndCoolsDownFiveMinutes) {
   }
 }
 
+// The artifact lowers the damage by a thousandth a level: at 1000 levels nothing is left of
+// it, and a new player stands the whole barrage; at 990 the first weapon's 563 still hits for
+// 6, more than his toughness of 3 and faster than he recovers.
+TEST(Defence, TheArtifactAtAThousandLevelsTakesTheWholeBarrage) {
+  for (const int level : {990, 1000}) {
+    SCOPED_TRACE(level);
+    DefenceRun run(0);
+    run.store.SetInt("Arti_DefencePer", level);
+    ASSERT_TRUE(run.Start());
+    run.Enter();
+    run.Play(3.0 + 20.0 + 0.2);
+    EXPECT_EQ(run.Unlocked(1), level == 1000);
+  }
+}
+
 TEST(Defence, ATrialLostByAKnockOutOrAGiveUpWinsNothingAndCoolsDown) {
   enum class How { KnockedOut, GaveUpInTheCountdown, GaveUpInTheTrial };
   struct Case {
