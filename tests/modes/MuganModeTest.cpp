@@ -227,8 +227,12 @@ TEST(Tower, AFloorLostEndsWithTheOfferOrWithoutIt) {
         break;
     }
     EXPECT_EQ(Balance(prefs, core::Currency::Diamond), c.diamondsLeft);
-    if (c.then == Then::TooFewDiamonds) EXPECT_EQ(run.Said(), MuganMode::kNotEnoughDia);
-    if (c.then == Then::NoAdReady) EXPECT_EQ(run.Said(), core::RewardedAd::kAdNotReady);
+    if (c.then == Then::TooFewDiamonds) {
+      EXPECT_EQ(run.Said(), MuganMode::kNotEnoughDia);
+    }
+    if (c.then == Then::NoAdReady) {
+      EXPECT_EQ(run.Said(), core::RewardedAd::kAdNotReady);
+    }
     if (c.then == Then::GiveUp) {
       EXPECT_EQ(run.Said(), MuganMode::kFailed);
       EXPECT_FALSE(run.Shown("MuganCountinue"));
