@@ -67,8 +67,8 @@ void BuildArena(engine::Node& area, engine::Node& camera, training::TapToSpawnLi
   }
   shell::AddPicture(area, "MuganBoss", "boss_mugan", {0.0f, 230.0f, 0.5f});
   AddHitBody(area, "MuganBody", "Mugan_Body", {0.0f, -60.0f, 1.0f});
-  mode.Left = &AddShield(area, "Left", -kShieldX);
-  mode.Right = &AddShield(area, "Right", kShieldX);
+  mode.Left = &AddShield(area, "MuganLeftShield", -kShieldX);
+  mode.Right = &AddShield(area, "MuganRightShield", kShieldX);
   // The boss's balls leave from either side of this arena.
   (void)tap.MUGAN_Pos->SetParent(area);
   AddAreaShaker(area, camera);

@@ -40,8 +40,8 @@ struct TowerDefenceParts {
 
 // The Infinite Tower: "MUGANNOTOPManager" (MuganMode) wired into the home field, and
 // - in "MuganArea": the boss "MuganBoss", the body "MuganBody" with its volume "Mugan_Body",
-//   the shields "Left" and "Right" (volumes "MuganShiled"; child 0 the flash, child 1 the
-//   shield) and the tap input's launch points "MUGAN_Pos";
+//   the shields "MuganLeftShield" and "MuganRightShield" (volumes "MuganShiled"; child 0 the flash,
+//   child 1 the shield) and the tap input's launch points "MUGAN_Pos";
 // - on "MuGanGameCanvas": the floor's title "MuganStageName", the boss's bar "MuganBossHP",
 //   the timer "MuganTimer" (text "MuganTimerText"), the character's bar "MuganHP" (text
 //   "MuganHPText"), the shield buttons "LeftBtn" and "RightBtn" (held), the exit

@@ -323,8 +323,8 @@ TEST(Tower, AShieldIsRaisedOnlyHalfASecondAfterOneWasLowered) {
   TowerRun run;
   ASSERT_TRUE(run.Start());
   run.Enter();
-  engine::Node* left = run.harness.Find("MuganArea/Left");
-  engine::Node* right = run.harness.Find("MuganArea/Right");
+  engine::Node* left = run.harness.Find("MuganLeftShield");
+  engine::Node* right = run.harness.Find("MuganRightShield");
   ASSERT_TRUE(left && right);
 
   ASSERT_TRUE(run.harness.Press("LeftBtn"));
