@@ -19,6 +19,7 @@
 #include "flow/TutorialScene.h"
 #include "modes/MiniGameScene.h"
 #include "modes/ModeViews.h"
+#include "modes/TowerDefenceScene.h"
 #include "online/GPGSManager.h"
 #include "online/GPGS_Linker.h"
 #include "online/OnlineScene.h"
@@ -490,6 +491,19 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   base::Expected<modes::MINIgameManager*> miniGame =
       modes::BuildMiniGame({&scene, &mainCanvas, &*views, &*loop});
   if (!miniGame) return miniGame.error();
+  const modes::TowerDefenceParts modeParts{
+      &*views, &*loop, upgrades->punches, &cameraNode, &canvas, &mainCanvas, clock, &services};
+  if (base::Expected<modes::MuganMode*> tower = modes::BuildMuganMode(modeParts); !tower) {
+    return tower.error();
+  }
+  if (clock) {
+    if (base::Expected<modes::DenfenceMode*> defence = modes::BuildDenfenceMode(modeParts);
+        !defence) {
+      return defence.error();
+    }
+  } else {
+    LeftOut(scene, "Defence (DenfenceMode)", "clock");
+  }
   return base::Ok();
 }
 

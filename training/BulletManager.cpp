@@ -95,16 +95,58 @@ void BulletManager::SetFlash(engine::Node& volume, float alpha) {
   }
 }
 
-void BulletManager::ShakeCameras(engine::Node& volume) {
+shell::CameraShaker* BulletManager::ShakeNearest(engine::Node& volume) {
   shell::CameraShaker* own = nullptr;
   for (engine::Node* at = &volume; at && !own; at = at->parent()) {
     own = at->GetBehaviour<shell::CameraShaker>();
   }
   if (own) own->Shake();
+  return own;
+}
+
+void BulletManager::ShakeCameras(engine::Node& volume) {
+  shell::CameraShaker* own = ShakeNearest(volume);
   engine::Node* grandparent = volume.parent() ? volume.parent()->parent() : nullptr;
   engine::Node* first = grandparent ? grandparent->GetChild(0) : nullptr;
   auto* other = first ? first->GetBehaviour<shell::CameraShaker>() : nullptr;
   if (other && other != own) other->Shake();
+}
+
+void BulletManager::Pin() {
+  if (thisRigidbody) {
+    thisRigidbody->kinematic = true;
+    thisRigidbody->velocity = {};
+    thisRigidbody->angularVelocity = 0.0f;
+  }
+  if (thisCollider) thisCollider->enabled = false;
+}
+
+void BulletManager::HitEffects(engine::Node& volume) {
+  ShakeCameras(volume);
+  ShowChild(0, false);
+  ShowChild(1, true);
+  SetFlash(volume, kHitFlashAlpha);
+}
+
+void BulletManager::HideBurst() {
+  ShowChild(1, false);
+  HideThirdImage();
+}
+
+void BulletManager::ShowHP(engine::Node* bar, std::string_view current, std::string_view maxHp) {
+  core::UserWallet* wallet = field_ ? field_->wallet : nullptr;
+  if (!wallet) return engine::LogError("BulletManager: no UserWallet for the HP text");
+  base::Expected<double> now = dts.PanByulGi(current);
+  if (!now) return Problem("HP bar", now.error());
+  base::Expected<double> most = dts.PanByulGi(maxHp);
+  if (!most) return Problem("HP bar", most.error());
+  const double left = *now > 0.0 ? *now : 0.0;
+  if (engine::TextLabel* text = BarText(bar)) {
+    text->text = (left > 0.0 ? wallet->SeetheNatural(left) : std::string("0")) + "/" +
+                 wallet->SeetheNatural(*most);
+  }
+  // A maximum of 0 (a save that holds no HP) shows an empty bar, not a division by zero.
+  SetFill(bar, *most > 0.0 ? static_cast<float>(left / *most) : 0.0f);
 }
 
 void BulletManager::ReturnToPool(double delaySeconds) {
@@ -212,7 +254,11 @@ void BulletManager::OnTriggerEnter(engine::Node& other) {
   if (hasHit_) return;
   const core::PlayerPrefsManager* prefs = Prefs();
   if (!prefs) return;
-  if (other.CompareTag("Player") && !prefs->isInfinity) HomeHit(other);
+  if (other.CompareTag("Player") && !prefs->isInfinity) return HomeHit(other);
+  if (other.CompareTag("Defence")) return DefenceHit(other);
+  if (other.CompareTag("MuganShiled")) return MuganShieldHit(other);
+  if (other.CompareTag("Mugan_Body")) return MuganBodyHit(other);
+  if (other.CompareTag("PVP_Body")) return PvpHit(other);
 }
 
 void BulletManager::HomeHit(engine::Node& volume) {
@@ -228,13 +274,7 @@ void BulletManager::HomeHit(engine::Node& volume) {
     ReturnToPool(kRefusedReturnDelay);
     return;
   }
-  // The object stays where it hit.
-  if (thisRigidbody) {
-    thisRigidbody->kinematic = true;
-    thisRigidbody->velocity = {};
-    thisRigidbody->angularVelocity = 0.0f;
-  }
-  if (thisCollider) thisCollider->enabled = false;
+  Pin();
   ShakeCameras(volume);
   ShowChild(0, false);
   SetFlash(volume, kHitFlashAlpha);

@@ -15,6 +15,9 @@ class Node;
 namespace core {
 class PlayerPrefsManager;
 }
+namespace shell {
+class CameraShaker;
+}
 
 namespace training {
 class HomeField;
@@ -83,7 +86,17 @@ class BulletManager : public engine::Behaviour {
   void HideThirdImage();
   void SetFlash(engine::Node& volume, float alpha);
   void ShakeCameras(engine::Node& volume);
+  // The shaker on the volume or its nearest ancestor that has one, shaken; null when none.
+  shell::CameraShaker* ShakeNearest(engine::Node& volume);
   void ReturnToPool(double delaySeconds);
+
+  // Shared by the hits: the object stays where it hit and takes no further volume; the
+  // shakes, the burst and the flash of a hit; the burst images hidden again; the HP a bar
+  // shows after a hit (current "/" maximum in unit letters, and its fill).
+  void Pin();
+  void HitEffects(engine::Node& volume);
+  void HideBurst();
+  void ShowHP(engine::Node* bar, std::string_view current, std::string_view maxHp);
 
   void HomeHit(engine::Node& volume);
   engine::Routine WitheMan(engine::Node* tmpC, bool _isCritic);
@@ -93,6 +106,25 @@ class BulletManager : public engine::Behaviour {
   // True when the gauge filled and toughness grew.
   bool Mat_100_Count(bool _isCritic);
   void Skill_500_Count(engine::Node& tmpC);
+
+  // Defence (training/BulletManagerDefence.cpp).
+  void DefenceHit(engine::Node& volume);
+  engine::Routine DefenMan(engine::Node* tmpC);
+  void Defence_HP_Calculate(engine::Node& tmpC);
+  // The tower (training/BulletManagerTower.cpp): a ball blocked by a shield, and one that
+  // reaches the body.
+  void MuganShieldHit(engine::Node& shield);
+  engine::Routine MuGanBossMan(engine::Node* tmpC);
+  // The blocked ball's trade: the character's HP against the boss's.
+  void BlockExchange();
+  void MuganBodyHit(engine::Node& volume);
+  engine::Routine MuGanMan(engine::Node* tmpC);
+  void Mugan_HP_Calculate(engine::Node& tmpC);
+  // The character's HP ran out in the tower: the continue offer, or the end after it.
+  void MuganFall();
+  // The duel (training/BulletManagerPvp.cpp): effects only, the duel counts its own hits.
+  void PvpHit(engine::Node& volume);
+  engine::Routine PVPPVP(engine::Node* tmpC);
 
   // The home field of this copy's scene, found once; null outside the main scene.
   HomeField* Field();

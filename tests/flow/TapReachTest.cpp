@@ -71,6 +71,9 @@ Reach CheckEveryButton(GameHarness& h, const engine::Node* window,
                        const engine::Node* away = nullptr) {
   Reach reach;
   const engine::ui::Layout& layout = h.layout();
+  const engine::Node* camera = h.Find("MainCamera");
+  const bool awayFromHome = camera && (camera->transform.localPosition.x != 0.0f ||
+                                       camera->transform.localPosition.y != 0.0f);
   std::vector<engine::Node*> buttons;
   Clickable(h.game(), h.scene()->root(), buttons);
   for (const engine::Node* button : buttons) {
@@ -87,6 +90,9 @@ Reach CheckEveryButton(GameHarness& h, const engine::Node* window,
     if (centre.x < 0 || centre.y < 0 || centre.x >= engine::ui::kDesignWidth ||
         centre.y >= engine::ui::kDesignHeight) {
       if (away && Within(area.node, away)) continue;
+      // In a mode the camera stands in the mode's area: the home area's buttons are out of
+      // view there, as the world is, not misplaced.
+      if (awayFromHome && !Within(area.node, camera)) continue;
       reach.problems.push_back(name + " is off the screen");
       continue;
     }
@@ -538,6 +544,27 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
        Over::DimmedScreen,
        {"StoreBtn_dia600", "ShopCloseBtn"},
        true},
+      {"the tower's entry",
+       [](MainRun& run) -> engine::Node* {
+         EXPECT_TRUE(run.harness.Tap("MuganBtn"));
+         return Shown(run, "popupMugan");
+       },
+       Over::DimmedScreen,
+       {"MuganBtn"}},
+      {"the tower's fight",
+       [](MainRun& run) -> engine::Node* {
+         EXPECT_TRUE(run.harness.Tap("MuganBtn"));
+         EXPECT_TRUE(run.harness.Tap("MuganEnterBtn"));
+         return Shown(run, "MuGanGameCanvas");
+       },
+       Over::Window},
+      {"Defence's trial",
+       [](MainRun& run) -> engine::Node* {
+         EXPECT_TRUE(run.harness.Tap("DefendMode"));
+         EXPECT_TRUE(run.harness.Tap("DefenceEnterBtn"));
+         return Shown(run, "DefenceModeCanvas");
+       },
+       Over::Window},
       {"story cleared", story("TutorialComp"), Over::DimmedScreen},
       {"story skipped", story("TutorialSkip"), Over::DimmedScreen},
   };
