@@ -14,6 +14,7 @@
 #include "flow/GameStart.h"
 #include "flow/ShopSetup.h"
 #include "flow/TutorialScene.h"
+#include "modes/InfinitiScene.h"
 #include "modes/ModeViews.h"
 #include "online/GPGSManager.h"
 #include "online/GPGS_Linker.h"
@@ -441,6 +442,9 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   base::Expected<modes::ModeViews> views =
       modes::BuildModeViews({&scene, &cameraNode, &canvas, &mainCanvas, &*loop});
   if (!views) return views.error();
+  base::Expected<modes::InfinitiMode*> endurance =
+      modes::BuildInfinitiMode({&*views, &*loop, &canvas, &mainCanvas});
+  if (!endurance) return endurance.error();
   return base::Ok();
 }
 

@@ -213,6 +213,7 @@ void BulletManager::OnTriggerEnter(engine::Node& other) {
   const core::PlayerPrefsManager* prefs = Prefs();
   if (!prefs) return;
   if (other.CompareTag("Player") && !prefs->isInfinity) HomeHit(other);
+  if (other.CompareTag("infiniti")) InfinitiHit(other);
 }
 
 void BulletManager::HomeHit(engine::Node& volume) {

@@ -94,6 +94,10 @@ class BulletManager : public engine::Behaviour {
   bool Mat_100_Count(bool _isCritic);
   void Skill_500_Count(engine::Node& tmpC);
 
+  // The endurance run's hit (BulletManagerInfinity.cpp).
+  void InfinitiHit(engine::Node& volume);
+  void Infini_HP_Calculate(engine::Node& tmpC);
+
   // The home field of this copy's scene, found once; null outside the main scene.
   HomeField* Field();
   core::PlayerPrefsManager* Prefs();

@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from svgkit import C, INK, Pen, doc, g, lin_grad, rad_grad  # noqa: E402
 import art_boosters  # noqa: E402
+import art_endurance  # noqa: E402
 import art_items  # noqa: E402
 import art_shop  # noqa: E402
 import art_story  # noqa: E402
@@ -1018,6 +1019,7 @@ def manifest():
     ]
     m.append(("Boosters (128x128)", art_boosters.manifest()))
     m.append(("Shop (128x128)", art_shop.manifest()))
+    m.append(("Endurance run", art_endurance.manifest()))
     m.append(("Story (panels 640x200, four to a page)",
               art_story.manifest(hero_head, helmet_parts)))
     items = []
