@@ -121,7 +121,8 @@ void AddEnterPop(engine::Node& canvas, InfinitiMode& mode) {
   mode.SkipGameBtn = &skipBtn;
 }
 
-// The grade list's buttons choose their grade; their labels show its first punch.
+// The grade list's buttons choose their grade; their labels, readable over a lock, name the
+// grade and its first punch.
 void WireGradeButtons(shell::PopUpObjectManager& popUps, const core::UserWallet* wallet,
                       InfinitiMode& mode) {
   engine::Node* stages = popUps.btnSpace;
@@ -132,12 +133,15 @@ void WireGradeButtons(shell::PopUpObjectManager& popUps, const core::UserWallet*
     const std::int64_t strength = core::kInfinityGradeTable[i].strength;
     button->onClick.AddListener(
         [&mode, grade = std::to_string(strength)] { mode.StartInfi(grade); });
-    if (engine::Node* label = stage->GetChild(0)) {
-      if (auto* text = label->GetComponent<engine::TextLabel>()) {
-        const double value = static_cast<double>(strength);
-        text->text = "공격력 " + (wallet ? wallet->SeetheNatural(value) : std::to_string(strength));
-      }
-    }
+    engine::Node* label = stage->GetChild(0);
+    auto* text = label ? label->GetComponent<engine::TextLabel>() : nullptr;
+    auto* caption = stage->GetComponent<engine::TextLabel>();
+    if (!text || !caption) continue;
+    const double value = static_cast<double>(strength);
+    text->text = caption->text + "\n공격력 " +
+                 (wallet ? wallet->SeetheNatural(value) : std::to_string(strength));
+    caption->text.clear();
+    label->transform.localPosition.y = 0.0f;
   }
 }
 
