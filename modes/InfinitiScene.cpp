@@ -197,6 +197,11 @@ base::Expected<InfinitiMode*> BuildInfinitiMode(const InfinitiParts& parts) {
                                 {0.0f, -540.0f, kEndBtnZ}, [&mode] { mode.EndBtnClicked(); });
   endBtn.SetActive(false);
   gotoView.InfiEndBtn = &endBtn;
+  // The run keeps the home layer; its free-diamond offer, under the run's timer bar, goes
+  // with the home buttons.
+  if (engine::Node* freeDiamond = parts.mainCanvas->Find("FreeDiamondAd")) {
+    gotoView.homeMenus.push_back(freeDiamond);
+  }
 
   shell::PopUpObjectManager& popUps = *field.popUps;
   WireGradeButtons(popUps, field.wallet, mode);

@@ -102,6 +102,7 @@ TEST(InfinitiMode, ARunThatSurvivesEveryPunchEndsAtSixHundredHitsAndPaysOnce) {
   EXPECT_FALSE(run.harness.IsActive("Infiniti_PopUP")) << "the grade list closes for the run";
   EXPECT_TRUE(run.harness.IsActive("InfiBlank"));
   EXPECT_TRUE(run.harness.IsActive("InfiLamp6"));
+  EXPECT_FALSE(run.harness.IsActive("FreeDiamondAd")) << "the timer bar lies there";
   EXPECT_EQ(run.harness.Text("InfiTimerText"), "남은시간 : 60.0");
 
   run.harness.Advance(30.0);
@@ -121,6 +122,7 @@ TEST(InfinitiMode, ARunThatSurvivesEveryPunchEndsAtSixHundredHitsAndPaysOnce) {
   EXPECT_EQ(run.harness.Text("InfinityRewardText"), "국밥 3000 그릇을 얻었다!");
   EXPECT_FALSE(run.harness.IsActive("InfiEndBtn"));
   EXPECT_FALSE(run.harness.IsActive("InfiBlank"));
+  EXPECT_TRUE(run.harness.IsActive("FreeDiamondAd"));
   EXPECT_FALSE(run.prefs().isInfinity);
   EXPECT_EQ(run.prefs().questInfo.front().daily_MiniCombo, 1);
   EXPECT_EQ(run.prefs().questInfo.front().All_MiniGame, 1);
