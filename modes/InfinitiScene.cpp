@@ -34,8 +34,8 @@ constexpr float kPunchZ = 20.0f;
 constexpr engine::Vec3 kBodyAt{0.0f, -60.0f, kBodyZ};
 constexpr float kBarY = 360.0f;
 constexpr float kLampX = -318.0f;
-constexpr float kLampTop = 250.0f;
-constexpr float kLampStep = 95.0f;
+constexpr float kLampTop = 290.0f;
+constexpr float kLampStep = 85.0f;
 constexpr std::size_t kLamps = 7;
 // On the canvas: the give-up button over the home layer, the entry pop-up over the grade list.
 constexpr float kEndBtnZ = 3.0f;
