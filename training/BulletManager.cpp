@@ -36,17 +36,6 @@ constexpr std::array<std::string_view, 5> kNoSpin{"PunchPrefab 0", "PunchPrefab 
 
 using engine::SetFill;
 
-// The label a bar shows its numbers in: its first child carrying one.
-engine::TextLabel* BarText(engine::Node* bar) {
-  if (!bar) return nullptr;
-  for (std::size_t i = 0; i < bar->childCount(); ++i) {
-    if (engine::Node* found = bar->GetChild(i)->FindWithComponent<engine::TextLabel>()) {
-      return found->GetComponent<engine::TextLabel>();
-    }
-  }
-  return nullptr;
-}
-
 // A float written by the combat getters ("12.500"); anything else is an error.
 base::Expected<float> ParseFloat(std::string_view text) {
   float value = 0.0f;
@@ -58,6 +47,16 @@ base::Expected<float> ParseFloat(std::string_view text) {
 }
 
 }  // namespace
+
+engine::TextLabel* BarText(engine::Node* bar) {
+  if (!bar) return nullptr;
+  for (std::size_t i = 0; i < bar->childCount(); ++i) {
+    if (engine::Node* found = bar->GetChild(i)->FindWithComponent<engine::TextLabel>()) {
+      return found->GetComponent<engine::TextLabel>();
+    }
+  }
+  return nullptr;
+}
 
 HomeField* BulletManager::Field() {
   if (!field_) field_ = HomeField::Of(*this);
@@ -105,6 +104,32 @@ void BulletManager::ShakeCameras(engine::Node& volume) {
   engine::Node* first = grandparent ? grandparent->GetChild(0) : nullptr;
   auto* other = first ? first->GetBehaviour<shell::CameraShaker>() : nullptr;
   if (other && other != own) other->Shake();
+}
+
+void BulletManager::StopWhereItHit() {
+  if (thisRigidbody) {
+    thisRigidbody->kinematic = true;
+    thisRigidbody->velocity = {};
+    thisRigidbody->angularVelocity = 0.0f;
+  }
+  if (thisCollider) thisCollider->enabled = false;
+}
+
+CoinManager* BulletManager::TakeDrop(std::string_view templateName) {
+  coin = nullptr;
+  base::Expected<engine::Node*> taken =
+      game().pool()->Take(templateName, node().WorldPosition(), node().WorldRotation());
+  if (!taken) {
+    Problem(templateName, taken.error());
+    return nullptr;
+  }
+  coin = *taken;
+  auto* drop = coin->GetBehaviour<CoinManager>();
+  if (!drop) {
+    Problem(templateName,
+            base::Error{"template \"" + std::string(templateName) + "\" has no CoinManager"});
+  }
+  return drop;
 }
 
 void BulletManager::ReturnToPool(double delaySeconds) {
@@ -229,13 +254,7 @@ void BulletManager::HomeHit(engine::Node& volume) {
     ReturnToPool(kRefusedReturnDelay);
     return;
   }
-  // The object stays where it hit.
-  if (thisRigidbody) {
-    thisRigidbody->kinematic = true;
-    thisRigidbody->velocity = {};
-    thisRigidbody->angularVelocity = 0.0f;
-  }
-  if (thisCollider) thisCollider->enabled = false;
+  StopWhereItHit();
   ShakeCameras(volume);
   ShowChild(0, false);
   SetFlash(volume, kHitFlashAlpha);
@@ -261,20 +280,7 @@ void BulletManager::HomeHit(engine::Node& volume) {
 
 engine::Routine BulletManager::WitheMan(engine::Node* tmpC, bool _isCritic) {
   const engine::NodeId volumeId = tmpC->id();
-  base::Expected<engine::Node*> taken =
-      game().pool()->Take(kCoinTemplate, node().WorldPosition(), node().WorldRotation());
-  if (!taken) {
-    Problem("coin", taken.error());
-    coin = nullptr;
-  } else {
-    coin = *taken;
-    if (auto* drop = coin->GetBehaviour<CoinManager>()) {
-      drop->CoinInit(_isCritic);
-    } else {
-      Problem("coin",
-              base::Error{"template \"" + std::string(kCoinTemplate) + "\" has no CoinManager"});
-    }
-  }
+  if (CoinManager* drop = TakeDrop(kCoinTemplate)) drop->CoinInit(_isCritic);
   HP_Calculate(*tmpC, _isCritic);
   const bool grew = Mat_100_Count(_isCritic);
   Skill_500_Count(*tmpC);

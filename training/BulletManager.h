@@ -17,10 +17,14 @@ class PlayerPrefsManager;
 }
 
 namespace training {
+class CoinManager;
 class HomeField;
-}
+}  // namespace training
 
 namespace training {
+
+// The label a bar shows its numbers in: its first child carrying one.
+engine::TextLabel* BarText(engine::Node* bar);
 
 // The behaviour of every thrown object (the weapons, the tower boss's attack, the duel's
 // punches): launches it with a tilt, a size, a spin and an impulse, and when it enters a
@@ -84,6 +88,11 @@ class BulletManager : public engine::Behaviour {
   void SetFlash(engine::Node& volume, float alpha);
   void ShakeCameras(engine::Node& volume);
   void ReturnToPool(double delaySeconds);
+  // The object stays where it hit: no flight, no further hits.
+  void StopWhereItHit();
+  // A drop (coin, rice bowl) of the template taken where the object is, kept in `coin`; null,
+  // with a logged problem, when the pool or the template fails.
+  CoinManager* TakeDrop(std::string_view templateName);
 
   void HomeHit(engine::Node& volume);
   engine::Routine WitheMan(engine::Node* tmpC, bool _isCritic);

@@ -31,16 +31,6 @@ constexpr std::string_view kWhere = "endurance run";
 constexpr double kInfinityReturnDelay = 0.01;
 constexpr std::int64_t kMiniGameRunsCounted = 1000;
 
-engine::TextLabel* HpText(engine::Node* bar) {
-  if (!bar) return nullptr;
-  for (std::size_t i = 0; i < bar->childCount(); ++i) {
-    if (engine::Node* found = bar->GetChild(i)->FindWithComponent<engine::TextLabel>()) {
-      return found->GetComponent<engine::TextLabel>();
-    }
-  }
-  return nullptr;
-}
-
 bool IsSpent(std::string_view hp) { return hp == "0" || hp == "-1"; }
 
 }  // namespace
@@ -59,7 +49,7 @@ void ShowInfinityHp(core::UserWallet* wallet, engine::Node* bar, std::string_vie
   const auto shown = [wallet](double value, std::string_view text) {
     return wallet ? wallet->SeetheNatural(value) : std::string(text);
   };
-  if (engine::TextLabel* label = HpText(bar)) {
+  if (engine::TextLabel* label = BarText(bar)) {
     label->text =
         (IsSpent(current) ? std::string("0") : shown(*now, current)) + "/" + shown(*full, maximum);
   }
@@ -122,30 +112,11 @@ void BulletManager::InfinitiHit(engine::Node& volume) {
     ReturnToPool(kRefusedReturnDelay);
     return;
   }
-  if (thisRigidbody) {
-    thisRigidbody->kinematic = true;
-    thisRigidbody->velocity = {};
-    thisRigidbody->angularVelocity = 0.0f;
-  }
-  if (thisCollider) thisCollider->enabled = false;
+  StopWhereItHit();
   ShakeCameras(volume);
   ShowChild(0, false);
   spinning.Stop();
-
-  base::Expected<engine::Node*> taken =
-      game().pool()->Take(kBapTemplate, node().WorldPosition(), node().WorldRotation());
-  if (!taken) {
-    Problem("rice bowl", taken.error());
-    coin = nullptr;
-  } else {
-    coin = *taken;
-    if (auto* drop = coin->GetBehaviour<CoinManager>()) {
-      drop->BAPInit();
-    } else {
-      Problem("rice bowl",
-              base::Error{"template \"" + std::string(kBapTemplate) + "\" has no CoinManager"});
-    }
-  }
+  if (CoinManager* bowl = TakeDrop(kBapTemplate)) bowl->BAPInit();
   // Ten punches a second: the punch leaves at once, without a flash.
   SetFlash(volume, 0.0f);
   ShowChild(1, false);
