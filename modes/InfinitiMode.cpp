@@ -180,10 +180,10 @@ void InfinitiMode::FixedUpdate() {
   if (field_.prefs->isInfinityEnd) return Finish();
   if (giveUpAt_ && game().time() >= *giveUpAt_) {
     // No punch came to end the run (the body was down, a throw failed): it ends here.
-    if (base::Status ended = training::EndInfinityRun(field_, Body, fiilAmount); !ended) {
-      (void)engine::Reported(kWhere, ended.error());
-      return Finish();
-    }
+    base::Status ended = training::EndInfinityRun(field_, Body, fiilAmount);
+    if (!ended) (void)engine::Reported(kWhere, ended.error());
+    // Ended, the run is tidied up at the next step; a run that could not end is left now.
+    if (!ended || !field_.prefs->isInfinityEnd) Finish();
     return;
   }
   tapToSpawnLimit->ClickedInfiniti();
