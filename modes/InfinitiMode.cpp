@@ -52,7 +52,7 @@ void InfinitiMode::RefillHp() {
 
 void InfinitiMode::StartInfi(std::string_view index) {
   if (!HasKey()) {
-    if (field_.popUps) field_.popUps->ShowWarnnigProcess(kNoKey);
+    if (field_.popUps) field_.popUps->ShowWarnnigProcess(kNoKeyToEnter);
     return;
   }
   const std::optional<std::size_t> slot = core::InfinityGradeSlot(index);
@@ -92,7 +92,7 @@ void InfinitiMode::RealInfiEnter() {
   core::PlayerPrefsManager* prefs = field_.prefs;
   shell::PopUpObjectManager* popUps = field_.popUps;
   if (!HasKey()) {
-    if (popUps) popUps->ShowWarnnigProcess(kNoKey);
+    if (popUps) popUps->ShowWarnnigProcess(kNoKeyToEnter);
     return;
   }
   const std::optional<std::size_t> slot = Slot();
@@ -133,7 +133,7 @@ void InfinitiMode::RealInfiSkipEnter() {
   core::PlayerPrefsManager* prefs = field_.prefs;
   shell::PopUpObjectManager* popUps = field_.popUps;
   if (!HasKey()) {
-    if (popUps) popUps->ShowWarnnigProcess(kNoKey);
+    if (popUps) popUps->ShowWarnnigProcess(kNoKeyToEnter);
     return;
   }
   base::Expected<bool> spent = prefs->purse().Spend(core::Currency::Key, 1.0);

@@ -31,8 +31,6 @@ class InfinitiMode : public engine::Behaviour {
  public:
   // How long a give-up waits for the next punch to end the run before ending it itself.
   static constexpr double kGiveUpWait = 0.3;
-  // The game's message at the door.
-  static constexpr std::string_view kNoKey = "열쇠가 부족하여 입장할 수 없습니다.";
 
   // field must outlive the mode.
   explicit InfinitiMode(training::HomeField& field) : field_(field) {}
