@@ -17,6 +17,7 @@
 #include "flow/ShopSetup.h"
 #include "flow/TutorialManager.h"
 #include "flow/TutorialScene.h"
+#include "modes/InfinitiScene.h"
 #include "modes/MiniGameScene.h"
 #include "modes/ModeViews.h"
 #include "modes/TowerDefenceScene.h"
@@ -504,6 +505,9 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   } else {
     LeftOut(scene, "Defence (DenfenceMode)", "clock");
   }
+  base::Expected<modes::InfinitiMode*> endurance =
+      modes::BuildInfinitiMode({&*views, &*loop, &canvas, &mainCanvas});
+  if (!endurance) return endurance.error();
   return base::Ok();
 }
 

@@ -20,10 +20,14 @@ class CameraShaker;
 }
 
 namespace training {
+class CoinManager;
 class HomeField;
-}
+}  // namespace training
 
 namespace training {
+
+// The label a bar shows its numbers in: its first child carrying one.
+engine::TextLabel* BarText(engine::Node* bar);
 
 // The behaviour of every thrown object (the weapons, the tower boss's attack, the duel's
 // punches): launches it with a tilt, a size, a spin and an impulse, and when it enters a
@@ -89,11 +93,14 @@ class BulletManager : public engine::Behaviour {
   // The shaker on the volume or its nearest ancestor that has one, shaken; null when none.
   shell::CameraShaker* ShakeNearest(engine::Node& volume);
   void ReturnToPool(double delaySeconds);
+  // The object stays where it hit: no flight, no further hits.
+  void StopWhereItHit();
+  // A drop (coin, rice bowl) of the template taken where the object is, kept in `coin`; null,
+  // with a logged problem, when the pool or the template fails.
+  CoinManager* TakeDrop(std::string_view templateName);
 
-  // Shared by the hits: the object stays where it hit and takes no further volume; the
-  // shakes, the burst and the flash of a hit; the burst images hidden again; the HP a bar
-  // shows after a hit (current "/" maximum in unit letters, and its fill).
-  void Pin();
+  // Shared by the hits: the shakes, the burst and the flash of a hit; the burst images hidden
+  // again; the HP a bar shows after a hit (current "/" maximum in unit letters, and its fill).
   void HitEffects(engine::Node& volume);
   void HideBurst();
   void ShowHP(engine::Node* bar, std::string_view current, std::string_view maxHp);
@@ -125,6 +132,9 @@ class BulletManager : public engine::Behaviour {
   // The duel (training/BulletManagerPvp.cpp): effects only, the duel counts its own hits.
   void PvpHit(engine::Node& volume);
   engine::Routine PVPPVP(engine::Node* tmpC);
+  // The endurance run's hit (BulletManagerInfinity.cpp).
+  void InfinitiHit(engine::Node& volume);
+  void Infini_HP_Calculate(engine::Node& tmpC);
 
   // The home field of this copy's scene, found once; null outside the main scene.
   HomeField* Field();

@@ -28,7 +28,7 @@ constexpr double kArtifactStep = 0.001;
 void BulletManager::DefenceHit(engine::Node& volume) {
   hasHit_ = true;
   if (shell::AudioManager* audio = field_->audio) audio->Btn_hit();
-  Pin();
+  StopWhereItHit();
   HitEffects(volume);
   StartRoutine(DefenMan(&volume));
   spinning.Stop();

@@ -22,7 +22,7 @@ void BulletManager::PvpHit(engine::Node& volume) {
   // A punch landing after the duel ended only goes back to its pool.
   if (Prefs()->isPVPtoEnd) return ReturnToPool(kEndedReturnDelay);
   if (shell::AudioManager* audio = field_->audio) audio->Btn_hit();
-  Pin();
+  StopWhereItHit();
   HitEffects(volume);
   StartRoutine(PVPPVP(&volume));
 }

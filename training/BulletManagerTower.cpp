@@ -137,7 +137,7 @@ void BulletManager::MuganBodyHit(engine::Node& volume) {
   core::PlayerPrefsManager* prefs = Prefs();
   if (prefs->isMuGanTopEnd) return ReturnToPool(kEndedReturnDelay);
   if (shell::AudioManager* audio = field_->audio) audio->Mugan_Hit();
-  Pin();
+  StopWhereItHit();
   HitEffects(volume);
   StartRoutine(MuGanMan(&volume));
 }
