@@ -42,6 +42,7 @@
 #include "shell/PopUpScene.h"
 #include "shell/PowerUPManager.h"
 #include "shell/RedDotManager.h"
+#include "shell/SceneParts.h"
 #include "shell/SoundControls.h"
 #include "training/GroggyManager.h"
 #include "training/RandomBoxOpen.h"
@@ -100,20 +101,12 @@ void LeftOut(engine::Scene& scene, std::string_view what, std::string_view missi
 
 engine::Node& AddImage(engine::Node& parent, std::string name, std::string sprite,
                        engine::Vec3 position) {
-  engine::Node& node = parent.AddChild(std::move(name));
-  node.AddComponent<engine::Image>().sprite = std::move(sprite);
-  node.transform.localPosition = position;
-  return node;
+  return shell::AddPicture(parent, std::move(name), std::move(sprite), position);
 }
 
 engine::Node& AddLabel(engine::Node& parent, std::string name, std::string text, float size,
                        engine::Vec3 position) {
-  engine::Node& node = parent.AddChild(std::move(name));
-  auto& label = node.AddComponent<engine::TextLabel>();
-  label.text = std::move(text);
-  label.fontSize = size;
-  node.transform.localPosition = position;
-  return node;
+  return shell::AddTextNode(parent, std::move(name), std::move(text), size, position, {});
 }
 
 // A band of plain colour `height` pixels tall across the screen.
