@@ -15,11 +15,15 @@
 #include "flow/ShopSetup.h"
 #include "flow/TutorialManager.h"
 #include "flow/TutorialScene.h"
+#include "modes/GotoMINIgame.h"
 #include "modes/ModeViews.h"
 #include "online/GPGSManager.h"
 #include "online/GPGS_Linker.h"
 #include "online/OnlineScene.h"
+#include "online/PlayFabLogin.h"
 #include "online/PlayNANOOExample.h"
+#include "online/PvpStage.h"
+#include "online/PvpStageScene.h"
 #include "platform/Links.h"
 #include "platform/Services.h"
 #include "shell/AudioManager.h"
@@ -295,6 +299,17 @@ void AddFriendPanel(engine::Node& canvas, core::PlayerPrefsManager& prefs) {
   panel.SetActive(false);
 }
 
+// The duel's way to its stage and back, through the modes' view switch.
+class PvpStageLink final : public engine::Behaviour, public online::PvpStage {
+ public:
+  explicit PvpStageLink(modes::GotoMINIgame& views) : views_(views) {}
+  bool EnterThePVP_WarGame() override { return views_.EnterThePVP_WarGame(); }
+  void BackFromMiniGameView() override { views_.BackFromMiniGameView(); }
+
+ private:
+  modes::GotoMINIgame& views_;
+};
+
 // Page switching sits on the upgrade and status windows, which come with the stat upgrades;
 // their nodes are named after the manager's fields.
 void AddPageSwitching(engine::Scene& scene, core::PlayerPrefsManager& prefs,
@@ -441,6 +456,11 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   base::Expected<modes::ModeViews> views =
       modes::BuildModeViews({&scene, &cameraNode, &canvas, &mainCanvas, &*loop});
   if (!views) return views.error();
+  // The duel's stage in its area, entered and left through the view switch.
+  if (online::PlayFabLogin* pvp = online->playFab) {
+    online::BuildPvpStage(*pvp, *views->pvpArea, *views->PVP_Canvas, *wallet);
+    pvp->stage = &views->views->node().AddBehaviour<PvpStageLink>(*views->views);
+  }
   return base::Ok();
 }
 

@@ -90,6 +90,8 @@ class GotoMINIgame : public engine::Behaviour {
   // Into the mini game (at least one key) and back; leaving also closes the duel's layer.
   bool EnterTheMiniGameView();
   void BackFromMiniGameView();
+  // Into the duel's stage (at least one ticket); back through BackFromMiniGameView.
+  bool EnterThePVP_WarGame();
   // The mini game's quick clear: with at least one key, unless its entry pop-up shows its
   // first-game marker.
   bool MiniGameSpeedClear();

@@ -239,17 +239,23 @@ void PlayFabLogin::RequestMyBored(std::function<void(bool)> then) {
           }
           prefs_.set_isFirstPVP(false);
         }
+        SettleLeftDuel();
         if (then) then(true);
       }));
 }
 
-void PlayFabLogin::SubmitScore(int playerScore) {
+void PlayFabLogin::SubmitScore(int playerScore) { SubmitRating(playerScore, {}); }
+
+void PlayFabLogin::SubmitRating(int playerScore, std::function<void(bool)> then) {
   account_.UpdatePlayerStatistics(
-      kStatistic, playerScore, WhileAlive(alive_, [this](Remote<base::Done> done) {
+      kStatistic, playerScore,
+      WhileAlive(alive_, [this, then = std::move(then)](Remote<base::Done> done) {
         if (!done) {
           LeaderboardFailed(done.error());
+          if (then) then(false);
           return;
         }
+        if (then) then(true);
         // A rating the Fight list shows has changed.
         if (pvppoup && pvppoup->activeSelf() && View_Fight && View_Fight->activeSelf()) {
           FightList();
@@ -518,7 +524,7 @@ void PlayFabLogin::ShowRow(std::size_t index) {
   const std::string& name =
       rowNames_[index].empty() ? enemyAllData[index * kBuildValues + 9] : rowNames_[index];
   engine::SetText(userName[index], name);
-  engine::SetText(userMattzip[index], enemyAllData[index * kBuildValues + 7]);
+  engine::SetText(userMattzip[index], "맷집 " + enemyAllData[index * kBuildValues + 7]);
 }
 
 // --- the Ranking tab -------------------------------------------------------------------------
