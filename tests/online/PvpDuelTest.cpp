@@ -110,6 +110,11 @@ TEST_P(PvpDuel, TwoPlayersFightAndTheServerTakesTheStep) {
   EXPECT_FALSE(pvp.isTalZoo);
   EXPECT_EQ(me.store().GetInt("PVP_TierBeforeDuel"), 0);
   ASSERT_TRUE(me.RunUntil([&] { return RatingOf(server, pvp.myPlayFabId) == c.rating; }));
+  // The first duel of the account: the server owes it 100 diamonds once, as mail.
+  ASSERT_TRUE(me.RunUntil([&] {
+    auto mail = server.Direct()->listMail(pvp.myPlayFabId, 0, 100);
+    return mail && mail->size() == 1 && mail->front().itemCount == 100;
+  }));
 
   // Out: home again, the stage restored.
   ASSERT_TRUE(me.Tap("PvpExitBtn"));
