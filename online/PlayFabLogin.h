@@ -104,8 +104,9 @@ class PlayFabLogin : public engine::SceneSingleton<PlayFabLogin> {
   engine::ScrollArea* rankingScroll = nullptr;
 
   // The duel's fields, wired by the stage's builder -------------------------------------------
-  // A figure: its picture (child 0 an effect picture); a bar: child 0 the fill with its label
-  // as child 0, child 1 the name.
+  // A figure: its picture (child 0 an effect picture, children 1 and 2 its knocked-out look);
+  // a bar: child 0 the fill with its label as child 0, child 1 the name plate (RedNick or
+  // BlueNick).
   engine::Node* myBody = nullptr;
   engine::Node* myHP = nullptr;
   engine::Node* enemyBody = nullptr;

@@ -154,12 +154,6 @@ void PlayFabLogin::ClickedEnterBtn(int index) {
   const std::string myName = GPGSManager::GetLocalUserName();
   engine::SetText(RedNick, myName);
   engine::SetText(BlueNick, _userName);
-  if (engine::Node* plate = Child(myHP, 1)) {
-    engine::SetText(plate->GetComponent<engine::TextLabel>(), myName);
-  }
-  if (engine::Node* plate = Child(enemyHP, 1)) {
-    engine::SetText(plate->GetComponent<engine::TextLabel>(), _userName);
-  }
   if (dresser) {
     dresser->Chage_My_Pvp(prefs_.Uniform_Curent(), prefs_.Pet_Curent() + 1, 0);
     dresser->Chage_My_Pvp(_UNIFORM, _ACC + 1, 3);

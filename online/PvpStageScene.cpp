@@ -13,7 +13,7 @@ namespace {
 
 constexpr float kFigureX = 170.0f;
 constexpr float kFigureY = -150.0f;
-constexpr float kBarY = 440.0f;
+constexpr float kBarY = 420.0f;  // under the header, which stays over every view
 constexpr engine::Colour kOpponentTint{0.75f, 0.85f, 1.0f, 1.0f};
 constexpr engine::Colour kPlateInk{1.0f, 0.93f, 0.78f, 1.0f};
 constexpr engine::Colour kWinInk{0.95f, 0.75f, 0.2f, 1.0f};
@@ -41,13 +41,13 @@ engine::Node& AddFigure(engine::Node& area, const std::string& name, float x, bo
 }
 
 // A health bar: child 0 the fill with its label as child 0, child 1 the name plate.
-engine::Node& AddBar(engine::Node& layer, const std::string& name, float x) {
+engine::Node& AddBar(engine::Node& layer, const std::string& name, const char* plateName, float x) {
   engine::Node& bar = AddPicture(layer, name, "gauge_frame", {x, kBarY, 1.0f});
   bar.transform.localScale = {0.52f, 1.0f};
   engine::Node& fill = AddPicture(bar, name + "Fill", "gauge_hp_fill", {0.0f, 0.0f, 0.1f});
   AddText(fill, name + "Text", {}, 26.0f, {0.0f, 0.0f, 0.1f}, kPlateInk).maxWidth = 560.0f;
   fill.GetChild(0)->transform.localScale = {1.0f / 0.52f, 1.0f};
-  engine::TextLabel& plate = AddText(bar, name + "Name", {}, 30.0f, {0.0f, 50.0f, 0.1f}, kPlateInk);
+  engine::TextLabel& plate = AddText(bar, plateName, {}, 30.0f, {0.0f, 50.0f, 0.1f}, kPlateInk);
   plate.maxWidth = 560.0f;
   bar.GetChild(1)->transform.localScale = {1.0f / 0.52f, 1.0f};
   return bar;
@@ -89,16 +89,16 @@ void BuildResultPage(PlayFabLogin& pvp, engine::Node& layer) {
   // Its pictures let taps through to the catcher under them; its button takes its own.
   page.AddComponent<engine::OpacityGroup>().blocksTaps = false;
   PlayFabLogin* target = &pvp;
-  AddLines(page, "PvpMyLines", "나", 300.0f, {&pvp.blockedDam, &pvp.attackedDam, &pvp.AllDam});
-  AddLines(page, "PvpEnemyLines", "상대", 60.0f,
+  AddLines(page, "PvpMyLines", "나", 210.0f, {&pvp.blockedDam, &pvp.attackedDam, &pvp.AllDam});
+  AddLines(page, "PvpEnemyLines", "상대", -20.0f,
            {&pvp.EnemyblockedDam, &pvp.EnemyattackedDam, &pvp.EnemyAllDam});
   engine::Node& tier = page.AddChild("PvpTierLine");
-  tier.transform.localPosition = {0.0f, -150.0f, 1.0f};
+  tier.transform.localPosition = {0.0f, -210.0f, 1.0f};
   AddText(tier, "PvpTierCaption", "대전 점수", 28.0f, {-250.0f, 0.0f, 0.1f}).alignment =
       engine::TextAlign::Left;
   pvp.TierText = &AddText(tier, "PvpTierText", {}, 34.0f, {60.0f, 0.0f, 0.1f});
-  AddText(page, "PvpRewardLine", "다이아 +5", 30.0f, {0.0f, -230.0f, 1.0f});
-  AddTextButton(page, "PvpExitBtn", "나가기", kCloseSprite, {0.0f, -340.0f, 1.0f}, 0.7f,
+  AddText(page, "PvpRewardLine", "다이아 +5", 30.0f, {0.0f, -270.0f, 1.0f});
+  AddTextButton(page, "PvpExitBtn", "나가기", kCloseSprite, {0.0f, -370.0f, 1.0f}, 0.7f,
                 [target] { target->LeaveTheDuel(); });
   AddText(page, "PvpVictory", "승리!", 96.0f, {0.0f, 0.0f, 2.0f}, kWinInk);
   AddText(page, "PvpDefeat", "패배", 96.0f, {0.0f, 0.0f, 2.0f}, kLossInk);
@@ -119,14 +119,14 @@ void BuildPvpStage(PlayFabLogin& pvp, engine::Node& area, engine::Node& layer,
   pvp.wallet = wallet;
   pvp.myBody = &AddFigure(area, "PvpMyBody", -kFigureX, false);
   pvp.enemyBody = &AddFigure(area, "PvpEnemyBody", kFigureX, true);
-  pvp.myHP = &AddBar(layer, "PvpMyHP", -kFigureX);
-  pvp.enemyHP = &AddBar(layer, "PvpEnemyHP", kFigureX);
-  pvp.RedNick = &AddText(layer, "RedNick", {}, 30.0f, {-kFigureX, 330.0f, 1.0f}, kPlateInk);
-  pvp.BlueNick = &AddText(layer, "BlueNick", {}, 30.0f, {kFigureX, 330.0f, 1.0f}, kPlateInk);
-  pvp.RedNick->maxWidth = pvp.BlueNick->maxWidth = 300.0f;
-  AddText(layer, "PvpVersus", "VS", 44.0f, {0.0f, 330.0f, 1.0f}, kWinInk);
+  pvp.myHP = &AddBar(layer, "PvpMyHP", "RedNick", -kFigureX);
+  pvp.enemyHP = &AddBar(layer, "PvpEnemyHP", "BlueNick", kFigureX);
+  // The name plates are the bars' own.
+  pvp.RedNick = pvp.myHP->GetChild(1)->GetComponent<engine::TextLabel>();
+  pvp.BlueNick = pvp.enemyHP->GetChild(1)->GetComponent<engine::TextLabel>();
+  AddText(layer, "PvpVersus", "VS", 44.0f, {0.0f, kBarY + 50.0f, 1.0f}, kWinInk);
   pvp.TimerFillamount =
-      &AddText(layer, "TimerFillamount", "30", 56.0f, {0.0f, 520.0f, 1.0f}, kPlateInk);
+      &AddText(layer, "TimerFillamount", "30", 56.0f, {0.0f, 320.0f, 1.0f}, kPlateInk);
 
   engine::Node& intro = AddPanel(layer, "PvpIntro", 300.0f, 10.0f);
   AddText(intro, "PvpIntroText", "PVP 대전", 64.0f, {0.0f, 0.0f, 0.1f});
