@@ -119,6 +119,11 @@ void PlayFabLogin::ClickedEnterBtn(int index) {
     engine::Refused(kWhere, "this scene has no duel stage");
     return;
   }
+  if (myTierScore < kLowestRating) {
+    // The duel's step goes from the rating the server holds.
+    engine::Refused(kWhere, "the rating is not read yet");
+    return;
+  }
   const std::array<std::string, kBuildValues> build = BuildOfRow(static_cast<std::size_t>(index));
   _ACC = static_cast<std::int32_t>(Number(build[0]));
   _ATK = static_cast<float>(Number(build[1]));
