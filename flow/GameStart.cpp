@@ -17,6 +17,7 @@
 #include "flow/TutorialManager.h"
 #include "online/GPGS_Linker.h"
 #include "platform/KeyValueStore.h"
+#include "progression/CharacterManager.h"
 #include "shell/AudioManager.h"
 #include "shell/ConfigManager.h"
 #include "shell/MobileKitInitializer.h"
@@ -196,6 +197,7 @@ engine::Routine GameStart::SetPart_01() {
 
   // The flags first: every stat the panel writes counts their bonuses.
   if (flagManager) flagManager->InitFlags();
+  if (charactherMang) charactherMang->Characther_UP_Update();
   if (groggyManager) groggyManager->PowerUP_Init();
   if (groggyManager) groggyManager->HP_AutoReco(true);
   StartRoutine(MissionChechecak());
@@ -204,6 +206,7 @@ engine::Routine GameStart::SetPart_01() {
   if (vipManager) vipManager->VIPINIT();
   if (wallet) (void)wallet->ShowAllMoney();  // it logs its own problems
   if (groggyManager) LogProblem("HP bar", groggyManager->HP_barInit());
+  if (charactherMang) charactherMang->UniformInit();
   if (!isDebugMode) {
     engine::Node* scripts = game().Find(kScriptsObject);
     if (auto* chat = scripts ? scripts->GetBehaviour<shell::NamePickGui>() : nullptr) {

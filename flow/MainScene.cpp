@@ -8,14 +8,17 @@
 #include "core/GameClock.h"
 #include "core/PlayerPrefsManager.h"
 #include "core/UserWallet.h"
+#include "engine/Behaviour.h"
 #include "engine/Game.h"
 #include "engine/GameContext.h"
+#include "engine/NodeEdits.h"
 #include "engine/Scene.h"
 #include "flow/GameStart.h"
 #include "flow/ShopSetup.h"
 #include "flow/TutorialManager.h"
 #include "flow/TutorialScene.h"
 #include "modes/GotoMINIgame.h"
+#include "modes/MiniGameScene.h"
 #include "modes/ModeViews.h"
 #include "online/GPGSManager.h"
 #include "online/GPGS_Linker.h"
@@ -26,6 +29,9 @@
 #include "online/PvpStageScene.h"
 #include "platform/Links.h"
 #include "platform/Services.h"
+#include "progression/CharacterWindow.h"
+#include "progression/GatChaManager.h"
+#include "progression/GatChaWindow.h"
 #include "shell/AudioManager.h"
 #include "shell/CameraShaker.h"
 #include "shell/ConfigManager.h"
@@ -40,6 +46,7 @@
 #include "shell/RedDotManager.h"
 #include "shell/SoundControls.h"
 #include "training/GroggyManager.h"
+#include "training/RandomBoxOpen.h"
 #include "training/TrainingScene.h"
 #include "training/UpgradeWindow.h"
 
@@ -61,6 +68,32 @@ constexpr float kCanvasZ = 10.0f;
 // Backgrounds are 720x1280 and opaque: tinted black they make plain bands and covers.
 constexpr const char* kPlainSprite = "bg_home";
 constexpr float kBackgroundHeight = 1280.0f;
+
+// The knock-out's settlement panel sits low on the home screen, where the home menu's second
+// row stands: the menu steps aside while the panel is shown. Only the panel's changes move it,
+// so a mode's view, which hides the menu too, keeps it hidden.
+class MenuAsideDuringSettlement : public engine::Behaviour {
+ public:
+  MenuAsideDuringSettlement(engine::Node& menu, engine::Node& panel) : menu_(menu), panel_(panel) {}
+  void Update() override {
+    const bool shown = panel_.activeSelf();
+    if (shown == panelShown_) return;
+    panelShown_ = shown;
+    if (shown) {
+      steppedAside_ = menu_.activeSelf();
+      engine::SetShown(&menu_, false);
+    } else if (steppedAside_) {
+      steppedAside_ = false;
+      engine::SetShown(&menu_, true);
+    }
+  }
+
+ private:
+  engine::Node& menu_;
+  engine::Node& panel_;
+  bool panelShown_ = false;
+  bool steppedAside_ = false;
+};
 
 void LeftOut(engine::Scene& scene, std::string_view what, std::string_view missing) {
   scene.game().log().Warning("main scene: " + std::string(what) +
@@ -429,6 +462,14 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   if (!upgrades) return upgrades.error();
   start.flagManager = upgrades->flags;
   start.punchManager = upgrades->punches;
+  base::Expected<progression::GatChaWindow> artifacts =
+      progression::BuildGatChaWindow(mainCanvas, *loop->field);
+  if (!artifacts) return artifacts.error();
+  loop->body.boxOpen->gatChaManager = artifacts->manager;
+  base::Expected<progression::CharacterWindow> character = progression::BuildCharacterWindow(
+      mainCanvas, *loop->body.body, loop->body.groggy->GroggyObjects[0], *loop->field);
+  if (!character) return character.error();
+  start.charactherMang = character->manager;
 
   base::Expected<TutorialManager*> story =
       BuildTutorialScene(canvas, {prefs, *popUps, *wallet, start.audioManager});
@@ -448,14 +489,22 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   base::Expected<shell::VIPManager*> vip =
       AddShop(canvas, mainCanvas,
               {prefs, services.ads, *popUps, *wallet, &overlay, homeArea.Find("HomeBackground"),
-               loop->body.boxOpen});
+               loop->body.boxOpen, loop->boosters.power, loop->boosters.body});
   if (!vip) return vip.error();
   start.vipManager = *vip;
+
+  if (engine::Node* menu = mainCanvas.Find(shell::kHomeMenuName); menu && loop->body.panel) {
+    scene.AddNode("HomeMenuAside")
+        .AddBehaviour<MenuAsideDuringSettlement>(*menu, *loop->body.panel);
+  }
 
   // The challenge modes' areas and the view switch, after every home-screen part it hides.
   base::Expected<modes::ModeViews> views =
       modes::BuildModeViews({&scene, &cameraNode, &canvas, &mainCanvas, &*loop});
   if (!views) return views.error();
+  base::Expected<modes::MINIgameManager*> miniGame =
+      modes::BuildMiniGame({&scene, &mainCanvas, &*views, &*loop});
+  if (!miniGame) return miniGame.error();
   // The duel's stage in its area, entered and left through the view switch.
   if (online::PlayFabLogin* pvp = online->playFab) {
     online::BuildPvpStage(*pvp, *views->pvpArea, *views->PVP_Canvas, *wallet);

@@ -125,14 +125,13 @@ void BuildPvpStage(PlayFabLogin& pvp, engine::Node& area, engine::Node& layer,
   pvp.RedNick = pvp.myHP->GetChild(1)->GetComponent<engine::TextLabel>();
   pvp.BlueNick = pvp.enemyHP->GetChild(1)->GetComponent<engine::TextLabel>();
   AddText(layer, "PvpVersus", "VS", 44.0f, {0.0f, kBarY + 50.0f, 1.0f}, kWinInk);
-  pvp.TimerFillamount =
-      &AddText(layer, "TimerFillamount", "30", 56.0f, {0.0f, 320.0f, 1.0f}, kPlateInk);
+  pvp.TimerFillamount = &AddText(layer, "PvpTimer", "30", 56.0f, {0.0f, 320.0f, 1.0f}, kPlateInk);
 
   engine::Node& intro = AddPanel(layer, "PvpIntro", 300.0f, 10.0f);
   AddText(intro, "PvpIntroText", "PVP 대전", 64.0f, {0.0f, 0.0f, 0.1f});
   pvp.AniPanel = &intro;
   engine::Node& fight = AddPanel(layer, "PvpFightPanel", 300.0f, 10.0f);
-  pvp.CountText = &AddText(fight, "CountText", "FIGHT!", 80.0f, {0.0f, 0.0f, 0.1f});
+  pvp.CountText = &AddText(fight, "PvpCountText", "FIGHT!", 80.0f, {0.0f, 0.0f, 0.1f});
   pvp.PreparedPanel = &fight;
   BuildResultPage(pvp, layer);
 }

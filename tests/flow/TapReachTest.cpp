@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/PlayerPrefsManager.h"
+#include "engine/Components.h"
 #include "engine/Scene.h"
 #include "engine/testing/GameHarness.h"
 #include "engine/ui/Layout.h"
@@ -64,9 +65,10 @@ void Clickable(const engine::Game& game, engine::Node& node, std::vector<engine:
 
 // Taps, by the layout of the frame on screen, the centre of every button that takes taps.
 // A button outside `window` may lie under it; anything else that covers a button, a
-// button whose centre is off the screen, or one that draws nothing to tap, is a problem
-// named with its cover.
-Reach CheckEveryButton(GameHarness& h, const engine::Node* window) {
+// button whose centre is off the screen (but for those of `away`, the world's area the camera
+// has left), or one that draws nothing to tap, is a problem named with its cover.
+Reach CheckEveryButton(GameHarness& h, const engine::Node* window,
+                       const engine::Node* away = nullptr) {
   Reach reach;
   const engine::ui::Layout& layout = h.layout();
   std::vector<engine::Node*> buttons;
@@ -84,6 +86,7 @@ Reach CheckEveryButton(GameHarness& h, const engine::Node* window) {
     const std::string name = "\"" + area.node->Path() + "\" at " + At(centre);
     if (centre.x < 0 || centre.y < 0 || centre.x >= engine::ui::kDesignWidth ||
         centre.y >= engine::ui::kDesignHeight) {
+      if (away && Within(area.node, away)) continue;
       reach.problems.push_back(name + " is off the screen");
       continue;
     }
@@ -174,6 +177,7 @@ struct MainCase {
   Over over = Over::Nothing;
   std::vector<const char*> covered = {};  // buttons the window must lie over
   bool sandboxed = false;
+  const char* away = nullptr;  // the world's area the camera left, off the screen
 };
 
 engine::Node* Shown(MainRun& run, const char* name) {
@@ -197,12 +201,17 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
       return nullptr;
     };
   };
-  // The shop's window on one of its pages, opened by taps from the home menu.
-  const auto shop = [](int page) {
-    return [page](MainRun& run) -> engine::Node* {
+  // The shop's window on one of its pages, opened by taps from the home menu; the goods'
+  // list scrolled to its end if asked.
+  const auto shop = [](int page, bool toTheEnd = false) {
+    return [page, toTheEnd](MainRun& run) -> engine::Node* {
       EXPECT_TRUE(run.harness.Tap("ShopBtn"));
       run.harness.Step();
       EXPECT_TRUE(run.harness.Tap("ShopTab" + std::to_string(page)));
+      if (toTheEnd) {
+        auto* scroll = run.harness.Component<engine::ScrollArea>("ShopGoodsView");
+        scroll->SetOffset(scroll->MaxOffset());
+      }
       return Shown(run, "ShopWindow");
     };
   };
@@ -223,6 +232,31 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
       }
       return Shown(run, "POWERUP_POP");
     };
+  };
+  // A progression window opened by its home menu button, on a tab and scrolled to the end
+  // of a list if asked.
+  const auto window = [](const char* menuButton, const char* tab, const char* list,
+                         const char* name) {
+    return [=](MainRun& run) -> engine::Node* {
+      EXPECT_TRUE(run.harness.Tap(menuButton));
+      run.harness.Step();
+      if (tab) {
+        EXPECT_TRUE(run.harness.Tap(tab));
+      }
+      run.harness.Step();
+      if (list) {
+        auto* scroll = run.harness.Component<engine::ScrollArea>(list);
+        EXPECT_NE(scroll, nullptr) << list;
+        if (scroll) scroll->SetOffset(scroll->MaxOffset());
+      }
+      return Shown(run, name);
+    };
+  };
+  // A mini game started from its door and its entry, as a player starts one.
+  const auto miniGame = [](MainRun& run) {
+    EXPECT_TRUE(run.harness.Tap("MiniGameBtn"));
+    run.harness.Advance(1.0);
+    EXPECT_TRUE(run.harness.Tap("MiniGameStartBtn"));
   };
   const std::vector<MainCase> cases = {
       {"home", [](MainRun&) -> engine::Node* { return nullptr; }},
@@ -356,11 +390,30 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
        Over::DimmedScreen},
       {"mini-game entry", popUp("MINIMINIGAME", [](Manager& m) { m.EnterTheMiniGame(); }),
        Over::DimmedScreen},
+      {"the mini game's countdown",
+       [miniGame](MainRun& run) {
+         miniGame(run);
+         return Shown(run, "PreparedPanel");
+       },
+       Over::Window,
+       {"MiniLeftBtn", "MiniRightBtn"},
+       false,
+       "HomeArea"},
+      {"the mini game played",
+       [miniGame](MainRun& run) -> engine::Node* {
+         miniGame(run);
+         run.harness.Advance(4.0);
+         EXPECT_FALSE(run.harness.IsActive("PreparedPanel")) << "the countdown goes on";
+         return nullptr;
+       },
+       Over::Nothing,
+       {},
+       false,
+       "HomeArea"},
       {"tower continue", popUp("MuganCountinue", [](Manager& m) { m.ShowMuganCountinue(); }),
        Over::DimmedScreen},
       {"settlement", popUp("GOSOPopUP", [](Manager& m) { m.ShowGoSoProcess(); }),
        Over::DimmedScreen},
-      {"shop", popUp("ShopPopUP", [](Manager& m) { m.ShowShopProcess(2); }), Over::DimmedScreen},
       {"booster", popUp("Buff_PopUP", [](Manager& m) { m.ShowBuffProcess(1); }),
        Over::DimmedScreen},
       {"endurance entry", popUp("Infiniti_PopUP", [](Manager& m) { (void)m.ShowInfiProcess(); }),
@@ -410,14 +463,56 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
        },
        Over::DimmedScreen},
       {"the shop's goods", shop(0), Over::DimmedScreen, {"ShopBtn", "RankingBtn"}},
+      {"the shop's goods at the end of the list", shop(0, true), Over::DimmedScreen},
       {"the shop's backgrounds", shop(1), Over::DimmedScreen},
       {"the shop's packages", shop(2), Over::DimmedScreen},
       {"the shop's diamonds", shop(3), Over::DimmedScreen},
       {"the shop's pets", shop(4), Over::DimmedScreen},
       {"the shop's uniforms", shop(5), Over::DimmedScreen},
+      {"the artifact window",
+       window("GatChaBtn", nullptr, nullptr, "GatChaPopUp"),
+       Over::DimmedScreen,
+       {"GatChaBtn", "ShopBtn"}},
+      {"the artifact window at the end of its list",
+       window("GatChaBtn", nullptr, "GatChaView", "GatChaPopUp"), Over::DimmedScreen},
+      {"an artifact drawn",
+       [](MainRun& run) -> engine::Node* {
+         run.prefs().set_dDiamond(100.0f);
+         EXPECT_TRUE(run.harness.Tap("GatChaBtn"));
+         run.harness.Step();
+         EXPECT_TRUE(run.harness.Tap("GatCha1Btn"));
+         return Shown(run, "ArtifactPop");
+       },
+       Over::DimmedScreen},
+      {"the character's uniforms",
+       window("CharacterBtn", "CharaTabUniform", nullptr, "CharacterPopUp"),
+       Over::DimmedScreen,
+       {"CharacterBtn"}},
+      {"the character's uniforms at the end of the list",
+       window("CharacterBtn", "CharaTabUniform", "UniformView", "CharacterPopUp"),
+       Over::DimmedScreen},
+      {"the character's skills at the end of the list",
+       window("CharacterBtn", "CharaTabSkill", "SkillView", "CharacterPopUp"), Over::DimmedScreen},
+      {"the character's pets, all owned",
+       [&window](MainRun& run) {
+         run.store.SetInt("Pet_BuyData", 111);
+         run.store.SetInt("Pet_BuyData_Cape", 1);
+         run.store.SetInt("Pet_BuyData_Something", 1);
+         run.store.SetInt("Pet_Curent", 2);
+         return window("CharacterBtn", "CharaTabPet", "PetView", "CharacterPopUp")(run);
+       },
+       Over::DimmedScreen},
+      {"a package shown alone",
+       [shop](MainRun& run) -> engine::Node* {
+         (void)shop(2)(run);
+         EXPECT_TRUE(run.harness.Tap("PackageInfoBtn2"));
+         return Shown(run, "ShopPopUP");
+       },
+       Over::DimmedScreen,
+       {"StoreBtn_mattzipbuff", "ShopCloseBtn"}},
       {"a gold box's contents",
        [shop](MainRun& run) -> engine::Node* {
-         (void)shop(0)(run);
+         (void)shop(0, true)(run);
          EXPECT_TRUE(run.harness.Tap("GoldBoxHintBtn2"));
          return Shown(run, "GoldBoxHint");
        },
@@ -454,7 +549,8 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
     if (c.over != Over::Nothing) {
       ASSERT_NE(window, nullptr) << "the window did not open";
     }
-    const Reach reach = CheckEveryButton(run.harness, window);
+    const Reach reach =
+        CheckEveryButton(run.harness, window, c.away ? run.harness.Find(c.away) : nullptr);
     EXPECT_EQ(reach.problems, std::vector<std::string>{});
     EXPECT_GT(reach.reached, 0) << "no button took a tap";
     std::vector<const char*> covered = c.covered;

@@ -76,10 +76,10 @@ TEST_P(PvpDuel, TwoPlayersFightAndTheServerTakesTheStep) {
   EXPECT_TRUE(me.run.harness.IsActive("PVP_Canvas"));
   EXPECT_FALSE(me.run.harness.IsActive("MainCanvas"));
   EXPECT_TRUE(me.run.harness.IsActive("PvpIntro"));
-  EXPECT_EQ(me.run.harness.Text("BlueNick"), "청코너");
+  EXPECT_EQ(pvp.BlueNick->text, "청코너");
   // The intro for 2 s, then "FIGHT!" for 1 s, then the punches.
   ASSERT_TRUE(me.RunUntil([&] { return me.run.harness.IsActive("PvpFightPanel"); }));
-  EXPECT_EQ(me.run.harness.Text("CountText"), "FIGHT!");
+  EXPECT_EQ(pvp.CountText->text, "FIGHT!");
   EXPECT_FALSE(pvp.isStart);
   ASSERT_TRUE(me.RunUntil([&] { return pvp.isStart; }));
 

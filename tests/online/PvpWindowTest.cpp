@@ -24,6 +24,7 @@ TEST(PvpWindow, TwoPlayersSeeEachOtherWithTheirPublishedBuilds) {
   OnlineGame a(server.baseUrl(), testing::SecretId(30), "청코너");
   OnlineGame b(server.baseUrl(), testing::SecretId(31), "홍코너");
   b.store().SetFloat("Mat_Mattzip_Hit", 777.0f);
+  b.store().SetString("Uniform_Data", "1+0+0+1+0+0+0");  // owns uniform 3
   b.store().SetInt("Uniform_Curent", 3);
   ASSERT_TRUE(a.Start());
   ASSERT_TRUE(b.Start());

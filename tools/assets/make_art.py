@@ -19,7 +19,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from svgkit import C, INK, Pen, doc, g, lin_grad, rad_grad  # noqa: E402
 import art_boosters  # noqa: E402
 import art_items  # noqa: E402
+import art_minigame  # noqa: E402
 import art_online  # noqa: E402
+import art_progression_b  # noqa: E402
 import art_shop  # noqa: E402
 import art_story  # noqa: E402
 
@@ -1020,8 +1022,14 @@ def manifest():
     m.append(("Online windows", art_online.manifest()))
     m.append(("Boosters (128x128)", art_boosters.manifest()))
     m.append(("Shop (128x128)", art_shop.manifest()))
+    character_parts, progression_icons = art_progression_b.manifest()
+    m.append(("Character parts (in the hero's 400x560 coordinates, each cut to its own box)",
+              character_parts))
+    m.append(("Skills and artifacts (128x128), the artifact draw, the character and artifact "
+              "buttons", progression_icons))
     m.append(("Story (panels 640x200, four to a page)",
               art_story.manifest(hero_head, helmet_parts)))
+    m.append(("Mini game", art_minigame.manifest(hero_head)))
     items = []
     for idx, fam, stem, what, fn in art_items.ITEMS:
         items.append((f"{stem}.svg", f"weapon {idx}: {what}",
