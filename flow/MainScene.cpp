@@ -29,6 +29,7 @@
 #include "online/PvpStageScene.h"
 #include "platform/Links.h"
 #include "platform/Services.h"
+#include "progression/CharacterManager.h"
 #include "progression/CharacterWindow.h"
 #include "progression/GatChaManager.h"
 #include "progression/GatChaWindow.h"
@@ -343,6 +344,18 @@ class PvpStageLink final : public engine::Behaviour, public online::PvpStage {
   modes::GotoMINIgame& views_;
 };
 
+// The duel's figures dressed by the character panel.
+class PvpDresserLink final : public engine::Behaviour, public online::PvpDresser {
+ public:
+  explicit PvpDresserLink(progression::CharacterManager& outfits) : outfits_(outfits) {}
+  void Chage_My_Pvp(int uniform, int petPlusOne, int part) override {
+    outfits_.Chage_My_Pvp(uniform, petPlusOne, part);
+  }
+
+ private:
+  progression::CharacterManager& outfits_;
+};
+
 // Page switching sits on the upgrade and status windows, which come with the stat upgrades;
 // their nodes are named after the manager's fields.
 void AddPageSwitching(engine::Scene& scene, core::PlayerPrefsManager& prefs,
@@ -507,8 +520,13 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   if (!miniGame) return miniGame.error();
   // The duel's stage in its area, entered and left through the view switch.
   if (online::PlayFabLogin* pvp = online->playFab) {
-    online::BuildPvpStage(*pvp, *views->pvpArea, *views->PVP_Canvas, *wallet);
+    const online::PvpOutfit outfit =
+        online::BuildPvpStage(*pvp, *views->pvpArea, *views->PVP_Canvas, *wallet);
     pvp->stage = &views->views->node().AddBehaviour<PvpStageLink>(*views->views);
+    if (progression::CharacterManager* outfits = character->manager) {
+      outfits->pvpCharaBodySprite.assign(outfit.begin(), outfit.end());
+      pvp->dresser = &outfits->node().AddBehaviour<PvpDresserLink>(*outfits);
+    }
   }
   return base::Ok();
 }

@@ -58,11 +58,11 @@ struct BuildKey {
   double min;
   double max;
 };
-// Pets 0-4, uniforms 0-6, weapons 0-99 (646 for none); amounts within a float's range, as
-// the duel reads them.
+// Pets 0-5 (the pet's number plus one, 0 for none), uniforms 0-6, weapons 0-99 (646 for
+// none); amounts within a float's range, as the duel reads them.
 constexpr double kFloatMax = 3.4e38;
 constexpr BuildKey kBuild[PlayFabLogin::kBuildValues] = {
-    {"ACC", "3", Kind::Whole, 0, 4},           {"ATK", "1", Kind::Real, 0, kFloatMax},
+    {"ACC", "3", Kind::Whole, 0, 5},           {"ATK", "1", Kind::Real, 0, kFloatMax},
     {"BACK_GND", "5", Kind::Whole, 0, 646},    {"CRC", "1", Kind::Real, 0, 100},
     {"CRD", "1", Kind::Real, 0, kFloatMax},    {"HP", "646", Kind::Real, 0, kFloatMax},
     {"HP_REC", "0", Kind::Real, 0, kFloatMax}, {"MATT", "1", Kind::Real, 0, kFloatMax},

@@ -160,8 +160,9 @@ void PlayFabLogin::ClickedEnterBtn(int index) {
   engine::SetText(RedNick, myName);
   engine::SetText(BlueNick, _userName);
   if (dresser) {
-    dresser->Chage_My_Pvp(prefs_.Uniform_Curent(), prefs_.Pet_Curent() + 1, 0);
-    dresser->Chage_My_Pvp(_UNIFORM, _ACC + 1, 3);
+    // Both pets are kept as the pet's number plus one, 0 for none.
+    dresser->Chage_My_Pvp(prefs_.Uniform_Curent(), prefs_.Pet_Curent(), 0);
+    dresser->Chage_My_Pvp(_UNIFORM, _ACC, 3);
   }
   ClosePopUP();
   if (!stage->EnterThePVP_WarGame()) return;
@@ -287,6 +288,7 @@ bool PlayFabLogin::Punch(bool mine) {
     SetAlpha(Child(body, 0), 0.0f);
     engine::SetShown(Child(body, 1), true);
     engine::SetShown(Child(body, 2), true);
+    engine::SetShown(Child(body, 3), false);  // the outfit goes with the standing picture
     if (auto* clip = body->GetComponent<engine::Animator>()) {
       engine::ReportIfFailed(kWhere, clip->Play("Groggy"));
     }
@@ -420,6 +422,7 @@ void PlayFabLogin::RevovGrogy() {
     if (auto* picture = body->GetComponent<engine::Image>()) picture->enabled = true;
     if (auto* clip = body->GetComponent<engine::Animator>()) clip->Stop();
     for (std::size_t i : {std::size_t{1}, std::size_t{2}}) engine::SetShown(Child(body, i), false);
+    engine::SetShown(Child(body, 3), true);
     SetAlpha(Child(body, 0), 1.0f);
   }
 }

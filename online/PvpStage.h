@@ -12,8 +12,8 @@ class PvpStage {
   virtual void BackFromMiniGameView() = 0;
 };
 
-// Dresses a duel figure in a uniform and a pet (the pet's number plus one); part 0 is the
-// player's figure, part 3 the opponent's. The character panel owns the outfits.
+// Dresses a duel figure in a uniform and a pet (the pet's number plus one, 0 for none); part 0
+// is the player's figure, part 3 the opponent's. The character panel owns the outfits.
 class PvpDresser {
  public:
   virtual ~PvpDresser() = default;

@@ -1,6 +1,7 @@
 #include "online/PvpStageScene.h"
 
 #include <array>
+#include <iterator>
 #include <string>
 
 #include "engine/Components.h"
@@ -28,8 +29,10 @@ engine::Node& AddPicture(engine::Node& parent, std::string name, const char* spr
 }
 
 // A figure: its picture; child 0 the glove over its head while it fights, children 1 and 2
-// the knocked-out picture and its stars, hidden.
-engine::Node& AddFigure(engine::Node& area, const std::string& name, float x, bool mirrored) {
+// the knocked-out picture and its stars, hidden; child 3 its outfit (a shirt band and the two
+// sleeves, where the standing picture has them), dressed by the character panel.
+engine::Node& AddFigure(engine::Node& area, const std::string& name, float x, bool mirrored,
+                        PvpOutfit& outfit, std::size_t first) {
   engine::Node& body = AddPicture(area, name, "chara_idle", {x, kFigureY, 1.0f});
   body.transform.localScale = {mirrored ? -0.8f : 0.8f, 0.8f};
   if (mirrored) body.GetComponent<engine::Image>()->colour = kOpponentTint;
@@ -37,6 +40,20 @@ engine::Node& AddFigure(engine::Node& area, const std::string& name, float x, bo
                                                                                              0.6f};
   AddPicture(body, name + "Down", "chara_groggy", {0.0f, 0.0f, 0.1f}).SetActive(false);
   AddPicture(body, name + "Stars", "fx_stars", {0.0f, 220.0f, 0.2f}).SetActive(false);
+  engine::Node& clothes = body.AddChild(name + "Outfit");
+  clothes.transform.localPosition.z = 0.02f;
+  const struct {
+    const char* part;
+    engine::Vec3 at;
+    float rotation;
+  } kParts[] = {{"Band", {0.0f, 0.0f, 0.0f}, 0.0f},
+                {"SleeveL", {-75.0f, -12.0f, 0.01f}, 39.8f},
+                {"SleeveR", {75.0f, -12.0f, 0.01f}, -39.8f}};
+  for (std::size_t i = 0; i < std::size(kParts); ++i) {
+    engine::Node& part = AddPicture(clothes, name + kParts[i].part, "", kParts[i].at);
+    part.transform.localRotation = kParts[i].rotation;
+    outfit[first + i] = &part;
+  }
   return body;
 }
 
@@ -114,11 +131,12 @@ void BuildResultPage(PlayFabLogin& pvp, engine::Node& layer) {
 
 }  // namespace
 
-void BuildPvpStage(PlayFabLogin& pvp, engine::Node& area, engine::Node& layer,
-                   core::UserWallet* wallet) {
+PvpOutfit BuildPvpStage(PlayFabLogin& pvp, engine::Node& area, engine::Node& layer,
+                        core::UserWallet* wallet) {
   pvp.wallet = wallet;
-  pvp.myBody = &AddFigure(area, "PvpMyBody", -kFigureX, false);
-  pvp.enemyBody = &AddFigure(area, "PvpEnemyBody", kFigureX, true);
+  PvpOutfit outfit{};
+  pvp.myBody = &AddFigure(area, "PvpMyBody", -kFigureX, false, outfit, 0);
+  pvp.enemyBody = &AddFigure(area, "PvpEnemyBody", kFigureX, true, outfit, 3);
   pvp.myHP = &AddBar(layer, "PvpMyHP", "RedNick", -kFigureX);
   pvp.enemyHP = &AddBar(layer, "PvpEnemyHP", "BlueNick", kFigureX);
   // The name plates are the bars' own.
@@ -134,6 +152,7 @@ void BuildPvpStage(PlayFabLogin& pvp, engine::Node& area, engine::Node& layer,
   pvp.CountText = &AddText(fight, "PvpCountText", "FIGHT!", 80.0f, {0.0f, 0.0f, 0.1f});
   pvp.PreparedPanel = &fight;
   BuildResultPage(pvp, layer);
+  return outfit;
 }
 
 }  // namespace online

@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Results, PvpDuel, ::testing::ValuesIn(kDuels),
 
 // The player's toughness and the opponent's go by one formula: the pet level's bonus as the
 // build publishes it (level x 0.04), so a high pet level gives the same on either side.
-TEST(PvpDuelNumbers, BothSidesToughnessFollowsThePublishedBonus) {
+TEST(PvpDuelNumbers, BothSidesToughnessFollowsThePublishedBonusAndEachWearsItsOutfit) {
   const struct {
     float bonus;
     float factor;
@@ -174,6 +174,8 @@ TEST(PvpDuelNumbers, BothSidesToughnessFollowsThePublishedBonus) {
     store->SetFloat("Mat_Mattzip_Hit", 50000.0f);
     store->SetInt("Pet_PVP_Matt_Lv", 10);
   }
+  theirs.store->SetString("Uniform_Data", "1+0+0+1+0+0+0");  // owns uniform 3
+  theirs.store->SetInt("Uniform_Curent", 3);
   OnlineGame me(server.baseUrl(), testing::SecretId(52), "나", mine.store.get());
   OnlineGame them(server.baseUrl(), testing::SecretId(53), "너", theirs.store.get());
   ASSERT_TRUE(them.Start());
@@ -186,6 +188,12 @@ TEST(PvpDuelNumbers, BothSidesToughnessFollowsThePublishedBonus) {
   const double toughness = std::stod(me.prefs().Mat_Mattzip());
   EXPECT_EQ(me.pvp().myMattzip, me.pvp().enemyMattzip);
   EXPECT_NEAR(std::stod(me.pvp().myMattzip), toughness * 0.104, 1.0);
+  // Each figure wears its side's uniform: the basic one is the picture itself.
+  const auto shirt = [&](const char* part) {
+    return me.run.harness.Component<engine::Image>(part)->sprite;
+  };
+  EXPECT_FALSE(shirt("PvpEnemyBodyBand").empty());
+  EXPECT_NE(shirt("PvpMyBodyBand"), shirt("PvpEnemyBodyBand"));
 }
 
 TEST(PvpDuelEntry, WithoutATicketNothingStartsAndNothingIsOwed) {
