@@ -18,8 +18,10 @@
 #include "flow/TutorialManager.h"
 #include "flow/TutorialScene.h"
 #include "modes/GotoMINIgame.h"
+#include "modes/InfinitiScene.h"
 #include "modes/MiniGameScene.h"
 #include "modes/ModeViews.h"
+#include "modes/TowerDefenceScene.h"
 #include "online/GPGSManager.h"
 #include "online/GPGS_Linker.h"
 #include "online/OnlineScene.h"
@@ -518,6 +520,22 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   base::Expected<modes::MINIgameManager*> miniGame =
       modes::BuildMiniGame({&scene, &mainCanvas, &*views, &*loop});
   if (!miniGame) return miniGame.error();
+  const modes::TowerDefenceParts modeParts{
+      &*views, &*loop, upgrades->punches, &cameraNode, &canvas, &mainCanvas, clock, &services};
+  if (base::Expected<modes::MuganMode*> tower = modes::BuildMuganMode(modeParts); !tower) {
+    return tower.error();
+  }
+  if (clock) {
+    if (base::Expected<modes::DenfenceMode*> defence = modes::BuildDenfenceMode(modeParts);
+        !defence) {
+      return defence.error();
+    }
+  } else {
+    LeftOut(scene, "Defence (DenfenceMode)", "clock");
+  }
+  base::Expected<modes::InfinitiMode*> endurance =
+      modes::BuildInfinitiMode({&*views, &*loop, &canvas, &mainCanvas});
+  if (!endurance) return endurance.error();
   // The duel's stage in its area, entered and left through the view switch.
   if (online::PlayFabLogin* pvp = online->playFab) {
     const online::PvpOutfit outfit =
