@@ -23,11 +23,10 @@ namespace online {
 
 // The names of the platform store's products (core/StoreProducts.h), one purchase operation
 // each.
-#define TUGRA_STORE_PRODUCT_NAMES(X)                                                              \
-  X(dia100)                                                                                       \
-  X(dia600)                                                                                       \
-  X(dia1300) X(dia4200) X(dia7500) X(dia16000) X(auto) X(nad) X(mattzipbuff) X(goldbuff) X(allin) \
-      X(autonoad) X(autobuff) X(noadbuff) X(goldmitt) X(goldboots) X(golddduk) X(goldset)         \
+#define TUGRA_STORE_PRODUCT_NAMES(X)                                                               \
+  X(dia100)                                                                                        \
+  X(dia600) X(dia1300) X(dia4200) X(dia7500) X(dia16000) X(auto) X(nad) X(mattzipbuff) X(goldbuff) \
+      X(allin) X(autonoad) X(autobuff) X(noadbuff) X(goldmitt) X(goldboots) X(golddduk) X(goldset) \
           X(uniform01) X(uniform02) X(uniform03) X(uniform04) X(uniform05) X(uniform06)
 
 // Sells the platform store's products through the purchase kit and grants what a completed
