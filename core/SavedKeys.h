@@ -165,7 +165,8 @@ enum class SavedType { Int, Bool, Float, Text };
   X(Z_Key, "Z_Key", Text, "", false, None, None) \
   X(CloudSaveVersion, "CloudSaveVersion", Int, 0, true, Gen, Gen) \
   X(CloudSyncMs, "CloudSyncMs", Text, "0", true, Gen, Gen) \
-  X(GAME_DATA_MATT_Backup, "GAME_DATA_MATT_Backup", Text, "", false, None, None)
+  X(GAME_DATA_MATT_Backup, "GAME_DATA_MATT_Backup", Text, "", false, None, None) \
+  X(PVP_TierBeforeDuel, "PVP_TierBeforeDuel", Int, 0, true, Gen, Gen)
 // clang-format on
 
 struct SavedKey {

@@ -17,6 +17,7 @@
 #include "flow/ShopSetup.h"
 #include "flow/TutorialManager.h"
 #include "flow/TutorialScene.h"
+#include "modes/GotoMINIgame.h"
 #include "modes/InfinitiScene.h"
 #include "modes/MiniGameScene.h"
 #include "modes/ModeViews.h"
@@ -24,9 +25,13 @@
 #include "online/GPGSManager.h"
 #include "online/GPGS_Linker.h"
 #include "online/OnlineScene.h"
+#include "online/PlayFabLogin.h"
 #include "online/PlayNANOOExample.h"
+#include "online/PvpStage.h"
+#include "online/PvpStageScene.h"
 #include "platform/Links.h"
 #include "platform/Services.h"
+#include "progression/CharacterManager.h"
 #include "progression/CharacterWindow.h"
 #include "progression/GatChaManager.h"
 #include "progression/GatChaWindow.h"
@@ -323,6 +328,29 @@ void AddFriendPanel(engine::Node& canvas, core::PlayerPrefsManager& prefs) {
   panel.SetActive(false);
 }
 
+// The duel's way to its stage and back, through the modes' view switch.
+class PvpStageLink final : public engine::Behaviour, public online::PvpStage {
+ public:
+  explicit PvpStageLink(modes::GotoMINIgame& views) : views_(views) {}
+  bool EnterThePVP_WarGame() override { return views_.EnterThePVP_WarGame(); }
+  void BackFromMiniGameView() override { views_.BackFromMiniGameView(); }
+
+ private:
+  modes::GotoMINIgame& views_;
+};
+
+// The duel's figures dressed by the character panel.
+class PvpDresserLink final : public engine::Behaviour, public online::PvpDresser {
+ public:
+  explicit PvpDresserLink(progression::CharacterManager& outfits) : outfits_(outfits) {}
+  void Chage_My_Pvp(int uniform, int petPlusOne, int part) override {
+    outfits_.Chage_My_Pvp(uniform, petPlusOne, part);
+  }
+
+ private:
+  progression::CharacterManager& outfits_;
+};
+
 // Page switching sits on the upgrade and status windows, which come with the stat upgrades;
 // their nodes are named after the manager's fields.
 void AddPageSwitching(engine::Scene& scene, core::PlayerPrefsManager& prefs,
@@ -501,6 +529,16 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   base::Expected<modes::InfinitiMode*> endurance =
       modes::BuildInfinitiMode({&*views, &*loop, &canvas, &mainCanvas});
   if (!endurance) return endurance.error();
+  // The duel's stage in its area, entered and left through the view switch.
+  if (online::PlayFabLogin* pvp = online->playFab) {
+    const online::PvpOutfit outfit =
+        online::BuildPvpStage(*pvp, *views->pvpArea, *views->PVP_Canvas, *wallet);
+    pvp->stage = &views->views->node().AddBehaviour<PvpStageLink>(*views->views);
+    if (progression::CharacterManager* outfits = character->manager) {
+      outfits->pvpCharaBodySprite.assign(outfit.begin(), outfit.end());
+      pvp->dresser = &outfits->node().AddBehaviour<PvpDresserLink>(*outfits);
+    }
+  }
   return base::Ok();
 }
 

@@ -274,6 +274,25 @@ void GotoMINIgame::BackFromMiniGameView() {
   BackToFuture();
 }
 
+// --- the duel ---------------------------------------------------------------------------------
+
+bool GotoMINIgame::EnterThePVP_WarGame() {
+  if (!MayEnter("the duel")) return false;
+  if (!field_.prefs || field_.prefs->ticket() < 1) {
+    Warn(kNoTicketToEnter);
+    return false;
+  }
+  PauseAuto();
+  engine::SetShown(MainCanvas, false);
+  ShowHomeButtons(false);
+  engine::SetShown(DefendMode, false);
+  engine::SetShown(PVP_Canvas, true);
+  MoveCamera(kPvpView);
+  Play(Music::Next);
+  GroggyReset();
+  return true;
+}
+
 bool GotoMINIgame::MiniGameSpeedClear() {
   shell::PopUpObjectManager* popUps = field_.popUps;
   engine::Node* entry = popUps ? popUps->MINIMINIGAME : nullptr;

@@ -96,6 +96,8 @@ class GotoMINIgame : public engine::Behaviour {
   // start sends the view home again. Back, which also closes the duel's layer.
   bool EnterTheMiniGameView();
   void BackFromMiniGameView();
+  // Into the duel's stage (at least one ticket); back through BackFromMiniGameView.
+  bool EnterThePVP_WarGame();
   // The mini game's quick clear: with at least one key, unless its entry pop-up shows its
   // first-game marker; true when it cleared.
   bool MiniGameSpeedClear();

@@ -129,7 +129,10 @@ void BuildPvpWindow(engine::Node& canvas, PlayFabLogin& pvp) {
         AddText(row, "Mattzip", {}, 24.0f, {-150.0f, -24.0f, 0.1f}, kMutedInk);
     matt.alignment = engine::TextAlign::Left;
     matt.maxWidth = 260.0f;
-    AddText(row, "MattzipCaption", "맷집", 22.0f, {200.0f, 0.0f, 0.1f}, kMutedInk);
+    PlayFabLogin* target = &pvp;
+    const int index = static_cast<int>(i);
+    AddTextButton(row, "EnterBtn" + std::to_string(i), "도전", kConfirmSprite, {200.0f, 0.0f, 0.1f},
+                  0.45f, [target, index] { target->ClickedEnterBtn(index); });
     row.SetActive(false);
     pvp.rows[i] = &row;
     pvp.tierText[i] = &tier;

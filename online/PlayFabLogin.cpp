@@ -58,11 +58,11 @@ struct BuildKey {
   double min;
   double max;
 };
-// Pets 0-4, uniforms 0-6, weapons 0-99 (646 for none); amounts within a float's range, as
-// the duel reads them.
+// Pets 0-5 (the pet's number plus one, 0 for none), uniforms 0-6, weapons 0-99 (646 for
+// none); amounts within a float's range, as the duel reads them.
 constexpr double kFloatMax = 3.4e38;
 constexpr BuildKey kBuild[PlayFabLogin::kBuildValues] = {
-    {"ACC", "3", Kind::Whole, 0, 4},           {"ATK", "1", Kind::Real, 0, kFloatMax},
+    {"ACC", "3", Kind::Whole, 0, 5},           {"ATK", "1", Kind::Real, 0, kFloatMax},
     {"BACK_GND", "5", Kind::Whole, 0, 646},    {"CRC", "1", Kind::Real, 0, 100},
     {"CRD", "1", Kind::Real, 0, kFloatMax},    {"HP", "646", Kind::Real, 0, kFloatMax},
     {"HP_REC", "0", Kind::Real, 0, kFloatMax}, {"MATT", "1", Kind::Real, 0, kFloatMax},
@@ -239,17 +239,23 @@ void PlayFabLogin::RequestMyBored(std::function<void(bool)> then) {
           }
           prefs_.set_isFirstPVP(false);
         }
+        SettleLeftDuel();
         if (then) then(true);
       }));
 }
 
-void PlayFabLogin::SubmitScore(int playerScore) {
+void PlayFabLogin::SubmitScore(int playerScore) { SubmitRating(playerScore, {}); }
+
+void PlayFabLogin::SubmitRating(int playerScore, std::function<void(bool)> then) {
   account_.UpdatePlayerStatistics(
-      kStatistic, playerScore, WhileAlive(alive_, [this](Remote<base::Done> done) {
+      kStatistic, playerScore,
+      WhileAlive(alive_, [this, then = std::move(then)](Remote<base::Done> done) {
         if (!done) {
           LeaderboardFailed(done.error());
+          if (then) then(false);
           return;
         }
+        if (then) then(true);
         // A rating the Fight list shows has changed.
         if (pvppoup && pvppoup->activeSelf() && View_Fight && View_Fight->activeSelf()) {
           FightList();
@@ -518,7 +524,7 @@ void PlayFabLogin::ShowRow(std::size_t index) {
   const std::string& name =
       rowNames_[index].empty() ? enemyAllData[index * kBuildValues + 9] : rowNames_[index];
   engine::SetText(userName[index], name);
-  engine::SetText(userMattzip[index], enemyAllData[index * kBuildValues + 7]);
+  engine::SetText(userMattzip[index], "맷집 " + enemyAllData[index * kBuildValues + 7]);
 }
 
 // --- the Ranking tab -------------------------------------------------------------------------

@@ -9,17 +9,20 @@
 #include <string_view>
 #include <vector>
 
+#include "core/DoubleToStringNum.h"
 #include "engine/Components.h"
 #include "engine/Node.h"
 #include "engine/Routine.h"
 #include "engine/SceneSingleton.h"
 #include "online/OnlineChain.h"
+#include "online/PvpStage.h"
 #include "online/RankingPage.h"
 #include "platform/AccountClient.h"
 
 namespace core {
 class PlayerPrefsManager;
-}
+class UserWallet;
+}  // namespace core
 namespace shell {
 class PopUpObjectManager;
 }
@@ -33,6 +36,11 @@ class PlayNANOOExample;
 // rating "PVP_TIER", shows the PVP window's three tabs (Fight: five opponents ranked near the
 // player; Ranking: the top 100; Reward: the table of the weekly and season rewards) and turns
 // the reward code "RC" that the server grants into mail.
+//
+// It also runs the duel against a Fight row's build: both sides simulated from numbers fixed
+// at the start, each punching at its own rate for at most 30 s; a win is +3 and 5 diamonds,
+// a loss (or the clock) -2, and a duel left unfinished costs its -2 at the quit or, when the
+// app was killed, at the next login ("PVP_TierBeforeDuel" keeps the rating it started from).
 class PlayFabLogin : public engine::SceneSingleton<PlayFabLogin> {
  public:
   static constexpr std::string_view kObjectName = "PlayfabManager";
@@ -95,7 +103,62 @@ class PlayFabLogin : public engine::SceneSingleton<PlayFabLogin> {
   engine::RoutineHandle popopopom;
   engine::ScrollArea* rankingScroll = nullptr;
 
+  // The duel's fields, wired by the stage's builder -------------------------------------------
+  // A figure: its picture (child 0 an effect picture, children 1 and 2 its knocked-out look);
+  // a bar: child 0 the fill with its label as child 0, child 1 the name plate (RedNick or
+  // BlueNick).
+  engine::Node* myBody = nullptr;
+  engine::Node* myHP = nullptr;
+  engine::Node* enemyBody = nullptr;
+  engine::Node* enemyHP = nullptr;
+  engine::TextLabel* RedNick = nullptr;
+  engine::TextLabel* BlueNick = nullptr;
+  std::string myMattzip, myPunchDPS, myCurrentHP, myMaxHp;
+  std::string enemyMattzip, enemyPunchDPS, enemyCurrentHP, enemyMaxHp;
+  std::int32_t _ACC = 0;
+  double _ATK = 0.0;
+  std::int32_t _BACK_GND = 0;
+  float _CRC = 0.0f, _CRD = 0.0f, _HP = 0.0f, _HP_REC = 0.0f;
+  double _MATT = 0.0;
+  std::int32_t _UNIFORM = 0;
+  std::string _userName;
+  bool isTalZoo = false;  // a duel was entered and not finished
+  engine::Node* PreparedPanel = nullptr;
+  engine::TextLabel* CountText = nullptr;
+  engine::TextLabel* TimerFillamount = nullptr;
+  engine::Node* AniPanel = nullptr;
+  bool isStart = false;
+  double MY_PunchCnt = 0, fBlockedDam = 0, fAttackedDam = 0;
+  double Enemy_PunchCnt = 0, eBlockedDam = 0, eAttackedDam = 0;
+  float PvP_PunchSpeed = 0.0f;
+  float cnt = 0.0f;
+  engine::RoutineHandle MiniGameCo;
+  // Children: 0-2 the player's lines, the opponent's lines and the rating line, 3 the victory's
+  // reward, 4 the way out, 5 the victory banner, 6 the defeat banner.
+  engine::Node* resultPanel = nullptr;
+  engine::TextLabel* blockedDam = nullptr;
+  engine::TextLabel* attackedDam = nullptr;
+  engine::TextLabel* AllDam = nullptr;
+  engine::TextLabel* EnemyblockedDam = nullptr;
+  engine::TextLabel* EnemyattackedDam = nullptr;
+  engine::TextLabel* EnemyAllDam = nullptr;
+  engine::TextLabel* TierText = nullptr;
+  float MY_fUserClickedCnt = 0.0f, Enemy_fUserClickedCnt = 0.0f;
+  float tmp = 7.0f;
+  std::int32_t myWeapon = 0, enemyWeapon = 0;  // the weapons the two sides punch with
+  core::DoubleToStringNum dts;
+  bool isWinLose = false;
+  std::array<std::string, 7> tmpString;
+  bool isButtonClicked = false;
+  bool isResultPagein = false;
+  // The view switch to the stage and the figures' outfits; either may be missing.
+  PvpStage* stage = nullptr;
+  PvpDresser* dresser = nullptr;
+  core::UserWallet* wallet = nullptr;  // the numbers in the game's own form
+
   void Awake() override;
+  void FixedUpdate() override;
+  void OnApplicationQuit() override;
 
   void OpenPopUP();
   void ClosePopUP();
@@ -108,6 +171,22 @@ class PlayFabLogin : public engine::SceneSingleton<PlayFabLogin> {
   void SetDataInit();
   // Sets "PVP_TIER"; the server takes only 1000 for a new player or a duel's step.
   void SubmitScore(int playerScore);
+
+  // The duel: a Fight row's opponent (0-4, a Ready row), its start after the view switch
+  // has taken the ticket's check, the "FIGHT!" 2 s later, the punches, the end.
+  void ClickedEnterBtn(int index);
+  void InitMiniGame();
+  void RealStart();
+  void MY_ClickedPVP_Fight();
+  void Enemy_ClickedPVP_Fight();
+  void MY_PVP_Punch();
+  void Enemy_PVP_Punch();
+  void PVP_GameOver(bool isVictory);
+  // A tap on the result page shows every line at once.
+  void ResultPageTapped();
+  // The way out of the result page, back home.
+  void LeaveTheDuel();
+  void RevovGrogy();
 
   Row row(std::size_t index) const { return rowStates_.at(index); }
   // The ten values of a Ready row, for the duel.
@@ -137,6 +216,16 @@ class PlayFabLogin : public engine::SceneSingleton<PlayFabLogin> {
   void ShowRow(std::size_t index);
   void Highlight(engine::Node* tab);
   void LeaderboardFailed(const platform::RemoteError& error);
+  void SubmitRating(int playerScore, std::function<void(bool)> then);
+  void SettleLeftDuel();
+  engine::Routine Intro();
+  engine::Routine Countdown();
+  engine::Routine Clock();
+  engine::Routine GameOver(bool isVictory);
+  engine::Routine TypeLines();
+  bool Punch(bool mine);
+  void ShowBar(engine::Node* bar, const std::string& current, const std::string& max);
+  std::string Shown(const std::string& amount) const;
 
   core::PlayerPrefsManager& prefs_;
   platform::AccountClient& account_;
@@ -149,9 +238,15 @@ class PlayFabLogin : public engine::SceneSingleton<PlayFabLogin> {
   Chain reward_{"reward conversion"};
   Chain fight_{"fight list"};
   Chain ranking_{"top list"};
+  bool settleTried_ = false;  // a left duel's penalty is asked once a session
   std::vector<std::function<void(bool)>> afterLogin_;
   std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
+
+// The duel's toughness factor of a pet level's bonus (the level x 0.04, as a build publishes
+// it): bonus x 0.01 + 0.1, with a bonus above 50 read as 0 and one above 40 as 40. Both sides
+// use it, so a high pet level gives the same toughness on either side of a duel.
+float ToughnessFactor(float bonus);
 
 // A build value from another player's public data, by key: the value when it is fit for
 // its key (a number in range, a name cut to a fit text), else the key's default.

@@ -31,33 +31,13 @@ Remote<json> Unwrap(const ServiceSession::Answer& answer) {
     }
     return *data;
   }
-  RemoteError refused{RemoteError::Kind::Refused, answer.status,
-                      "HTTP" + std::to_string(answer.status),
-                      "the service answered " + std::to_string(answer.status)};
-  if (body) {
-    if (std::string name = Text(*body, "error"); !name.empty()) refused.name = RemoteText(name, 64);
-    if (std::string words = Text(*body, "errorMessage"); !words.empty()) {
-      refused.message = RemoteText(words, 200);
-    }
-  }
-  return refused;
+  return remote_json::Refusal(answer.status, body, "errorMessage");
 }
 
 // Hands the data of a successful answer to read, which makes the caller's value of it.
 template <class T, class Read>
 RemoteCallback<ServiceSession::Answer> Reading(RemoteCallback<T> done, Read read) {
-  return [done = std::move(done), read = std::move(read)](Remote<ServiceSession::Answer> answer) {
-    if (!answer) {
-      done(answer.error());
-      return;
-    }
-    Remote<json> data = Unwrap(*answer);
-    if (!data) {
-      done(data.error());
-      return;
-    }
-    done(read(*data));
-  };
+  return remote_json::Reading<T>(std::move(done), Unwrap, std::move(read));
 }
 
 Remote<base::Done> Nothing(const json&) { return base::Done{}; }

@@ -27,32 +27,12 @@ Remote<json> Unwrap(const ServiceSession::Answer& answer) {
     }
     return *body;
   }
-  RemoteError refused{RemoteError::Kind::Refused, answer.status,
-                      "HTTP" + std::to_string(answer.status),
-                      "the service answered " + std::to_string(answer.status)};
-  if (body) {
-    if (std::string name = Text(*body, "error"); !name.empty()) refused.name = RemoteText(name, 64);
-    if (std::string words = Text(*body, "message"); !words.empty()) {
-      refused.message = RemoteText(words, 200);
-    }
-  }
-  return refused;
+  return remote_json::Refusal(answer.status, body, "message");
 }
 
 template <class T, class Read>
 RemoteCallback<ServiceSession::Answer> Reading(RemoteCallback<T> done, Read read) {
-  return [done = std::move(done), read = std::move(read)](Remote<ServiceSession::Answer> answer) {
-    if (!answer) {
-      done(answer.error());
-      return;
-    }
-    Remote<json> body = Unwrap(*answer);
-    if (!body) {
-      done(body.error());
-      return;
-    }
-    done(read(*body));
-  };
+  return remote_json::Reading<T>(std::move(done), Unwrap, std::move(read));
 }
 
 Remote<base::Done> Nothing(const json&) { return base::Done{}; }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/HttpClient.h"
 #include "platform/RemoteCall.h"
@@ -61,6 +62,39 @@ inline std::string Text(const json& object, std::string_view key) {
   if (it->is_number_integer()) return std::to_string(it->get<std::int64_t>());
   if (it->is_number_unsigned()) return std::to_string(it->get<std::uint64_t>());
   return {};
+}
+
+// A refusal of the service: its status, and the error's name and words where the body gives
+// them (the name under "error", the words under messageField).
+inline RemoteError Refusal(long status, const std::optional<json>& body,
+                           std::string_view messageField) {
+  RemoteError refused{RemoteError::Kind::Refused, status, "HTTP" + std::to_string(status),
+                      "the service answered " + std::to_string(status)};
+  if (body) {
+    if (std::string name = Text(*body, "error"); !name.empty()) refused.name = RemoteText(name, 64);
+    if (std::string words = Text(*body, messageField); !words.empty()) {
+      refused.message = RemoteText(words, 200);
+    }
+  }
+  return refused;
+}
+
+// Hands what unwrap makes of a successful answer to read, which makes the caller's value.
+template <class T, class Unwrap, class Read>
+RemoteCallback<HttpClient::Answer> Reading(RemoteCallback<T> done, Unwrap unwrap, Read read) {
+  return [done = std::move(done), unwrap = std::move(unwrap),
+          read = std::move(read)](Remote<HttpClient::Answer> answer) {
+    if (!answer) {
+      done(answer.error());
+      return;
+    }
+    Remote<json> data = unwrap(*answer);
+    if (!data) {
+      done(data.error());
+      return;
+    }
+    done(read(*data));
+  };
 }
 
 }  // namespace platform::remote_json

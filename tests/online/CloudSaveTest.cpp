@@ -12,17 +12,7 @@ namespace {
 
 using testing::OnlineGame;
 using testing::OnlineServer;
-
-// A save folder of its own on disk.
-struct SaveFolder {
-  server::testkit::TempDir dir;
-  std::unique_ptr<platform::SqliteKeyValueStore> store;
-  SaveFolder() {
-    auto opened = platform::SqliteKeyValueStore::Open(dir.path() / "save.db");
-    EXPECT_TRUE(opened) << (opened ? "" : opened.error().message);
-    if (opened) store = std::move(opened).value();
-  }
-};
+using testing::SaveFolder;
 
 void Progress(platform::KeyValueStore& store, float hits, int floor) {
   store.SetString("gold", "12345");

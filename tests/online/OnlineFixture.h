@@ -134,7 +134,11 @@ class OnlineGame {
 
   PlayNANOOExample& nanoo() { return *run.harness.Behaviour<PlayNANOOExample>("PlayNanoo"); }
   PlayFabLogin& pvp() { return *run.harness.Behaviour<PlayFabLogin>("PlayfabManager"); }
-  core::PlayerPrefsManager& prefs() { return run.prefs(); }
+  // This game's, also while another game of the test was the last to run.
+  core::PlayerPrefsManager& prefs() {
+    engine::GameScope current(run.harness.game());
+    return run.prefs();
+  }
   platform::KeyValueStore& store() { return *run.services.store; }
   const std::string& playerId() const { return kit_.playerId; }
 
@@ -149,6 +153,23 @@ class OnlineGame {
 
  public:
   flow::testing::MainSceneRun run;
+};
+
+// The player's PVP rating as the server holds it; -1 without one.
+inline int RatingOf(OnlineServer& server, const std::string& playFabId) {
+  auto around = server.Direct()->aroundPlayer("PVP_TIER", playFabId, 1);
+  return around && !around->empty() ? static_cast<int>(around->front().value) : -1;
+}
+
+// A save folder of its own on disk.
+struct SaveFolder {
+  server::testkit::TempDir dir;
+  std::unique_ptr<platform::SqliteKeyValueStore> store;
+  SaveFolder() {
+    auto opened = platform::SqliteKeyValueStore::Open(dir.path() / "save.db");
+    EXPECT_TRUE(opened) << (opened ? "" : opened.error().message);
+    if (opened) store = std::move(opened).value();
+  }
 };
 
 // A secret id of 32 hex digits for a test player.

@@ -11,16 +11,12 @@ namespace {
 
 using testing::OnlineGame;
 using testing::OnlineServer;
+using testing::RatingOf;
 using Row = PlayFabLogin::Row;
 
 bool FightListDone(OnlineGame& game) {
   return !game.OverlayShown() && game.pvp().row(0) != Row::Loading &&
          game.run.harness.IsActive("View_Fight");
-}
-
-int RatingOf(OnlineServer& server, const std::string& playFabId) {
-  auto around = server.Direct()->aroundPlayer("PVP_TIER", playFabId, 1);
-  return around && !around->empty() ? static_cast<int>(around->front().value) : -1;
 }
 
 TEST(PvpWindow, TwoPlayersSeeEachOtherWithTheirPublishedBuilds) {
@@ -53,7 +49,7 @@ TEST(PvpWindow, TwoPlayersSeeEachOtherWithTheirPublishedBuilds) {
   EXPECT_EQ(build[7], b.prefs().Mat_Mattzip());
   EXPECT_EQ(build[8], "3");
   EXPECT_EQ(build[9], "홍코너");
-  EXPECT_EQ(a.pvp().userMattzip[0]->text, build[7]);
+  EXPECT_EQ(a.pvp().userMattzip[0]->text, "맷집 " + build[7]);
 }
 
 TEST(PvpWindow, TheFightListHoldsFiveBotsNearTheRatingAndTheTopListNamesEveryone) {
