@@ -17,6 +17,8 @@
 #include "flow/TutorialManager.h"
 #include "online/GPGS_Linker.h"
 #include "platform/KeyValueStore.h"
+#include "progression/OfflineManager.h"
+#include "progression/QuestManager.h"
 #include "shell/AudioManager.h"
 #include "shell/ConfigManager.h"
 #include "shell/MobileKitInitializer.h"
@@ -197,6 +199,8 @@ engine::Routine GameStart::SetPart_01() {
   if (flagManager) flagManager->InitFlags();
   if (groggyManager) groggyManager->PowerUP_Init();
   if (groggyManager) groggyManager->HP_AutoReco(true);
+  if (offlineManager) offlineManager->OfflineInit();
+  if (questManager) questManager->SpecialMissonImgInit();
   StartRoutine(MissionChechecak());
   if (punchManager) punchManager->PunchInit();
   if (tapToSpawnLimit) tapToSpawnLimit->PunchIndexUpdate(prefs->PunchIndex());
@@ -215,6 +219,7 @@ engine::Routine GameStart::MissionChechecak() {
   co_await engine::NextFrame{};
   for (;;) {
     co_await engine::Seconds{kMissionRefreshSeconds};
+    if (questManager) questManager->MissionInit();
     ++missionRefreshes_;
   }
 }

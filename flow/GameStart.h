@@ -25,6 +25,10 @@ namespace shell {
 class AudioManager;
 class ConfigManager;
 }  // namespace shell
+namespace progression {
+class OfflineManager;
+class QuestManager;
+}  // namespace progression
 
 namespace flow {
 
@@ -61,6 +65,8 @@ class GameStart : public engine::Behaviour {
   shell::AudioManager* audioManager = nullptr;
   training::FlagManager* flagManager = nullptr;
   core::UserWallet* wallet = nullptr;
+  progression::QuestManager* questManager = nullptr;
+  progression::OfflineManager* offlineManager = nullptr;
   shell::ConfigManager* configManager = nullptr;  // found by name at start-up
   core::DoubleToStringNum dts;
 

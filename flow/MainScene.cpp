@@ -18,6 +18,10 @@
 #include "online/RankingPage.h"
 #include "platform/Links.h"
 #include "platform/Services.h"
+#include "progression/DailyWindows.h"
+#include "progression/OfflineWindow.h"
+#include "progression/QuestWindow.h"
+#include "progression/RewardWindowKit.h"
 #include "shell/AudioManager.h"
 #include "shell/CameraShaker.h"
 #include "shell/ConfigManager.h"
@@ -245,8 +249,9 @@ void LayOutFreeDiamond(engine::Node& canvas) {
 }
 
 // The red dots of the mission and mailbox buttons, hidden until something is new. They sit
-// where the two home buttons go, on the left under the header.
-void AddRedDots(engine::Node& canvas) {
+// where the two home buttons go, on the left under the header, until the mission window takes
+// its three onto its tabs.
+shell::RedDotManager& AddRedDots(engine::Node& canvas) {
   engine::Node& layer = canvas.AddChild("RedDots");
   layer.transform.localPosition = {-300.0f, kScreenTop - 200.0f, 5.0f};
   auto& dots = canvas.AddChild("RedDotManager").AddBehaviour<shell::RedDotManager>();
@@ -261,6 +266,7 @@ void AddRedDots(engine::Node& canvas) {
   dots.QuestDot2 = dot("QuestDot2", 30.0f, 30.0f);
   dots.PostDot0 = dot("PostDot0", 30.0f, -110.0f);
   dots.PostDot1 = dot("PostDot1", 30.0f, -110.0f);
+  return dots;
 }
 
 // The companions' diagnostic panel, hidden: two level-up buttons and the levels.
@@ -295,6 +301,32 @@ void AddRanking(engine::Node& canvas) {
   online::RankingPage* target = &page;
   shell::AddHomeMenuButton(canvas, "RankingBtn", "icon_ranking", "랭킹",
                            [target] { target->OpenPopUP(); });
+}
+
+// The missions, the offline earnings, the daily board and the roulette. The last three keep
+// time: a build without a clock leaves them out.
+base::Status AddRewardWindows(const progression::RewardWindowParts& parts, engine::Scene& scene,
+                              GameStart& start) {
+  base::Expected<progression::QuestManager*> quests = progression::BuildQuestWindow(parts);
+  if (!quests) return quests.error();
+  start.questManager = *quests;
+  if (!parts.clock || !parts.spin) {
+    LeftOut(scene, "the offline earnings, the daily board and the roulette", "clock");
+    return base::Ok();
+  }
+  base::Expected<progression::OfflineManager*> offline = progression::BuildOfflinePopUp(parts);
+  if (!offline) return offline.error();
+  start.offlineManager = *offline;
+  if (base::Expected<progression::DailyRewardController*> board =
+          progression::BuildDailyBoard(parts);
+      !board) {
+    return board.error();
+  }
+  if (base::Expected<progression::RouletteInit*> roulette = progression::BuildRoulette(parts);
+      !roulette) {
+    return roulette.error();
+  }
+  return base::Ok();
 }
 
 // Page switching sits on the upgrade and status windows, which come with the stat upgrades;
@@ -397,7 +429,7 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   start.wallet = *wallet;
   LayOutWalletHeader(canvas);
   LayOutFreeDiamond(canvas);
-  AddRedDots(canvas);
+  shell::RedDotManager& dots = AddRedDots(canvas);
   AddFriendPanel(canvas, prefs);
 
   // The training loop: the body, the thrown items with their pools and launch points, the
@@ -422,7 +454,9 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   scene.AddNode("ButtonSounds").AddBehaviour<shell::ButtonSounds>(start.audioManager);
   AddPageSwitching(scene, prefs, loop->body.groggy);
   AddRanking(canvas);
-  return base::Ok();
+  return AddRewardWindows({&canvas, &prefs, *wallet, *popUps, &overlay, &dots, start.audioManager,
+                           services.ads, clock, loop->boosters.spin, &services},
+                          scene, start);
 }
 
 base::Status BuildMainScene(engine::Scene& scene, platform::Services& services) {

@@ -1,5 +1,6 @@
 #include "shell/HomeMenu.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -36,18 +37,20 @@ engine::Node& Bar(engine::Node& canvas) {
   return bar;
 }
 
-// The buttons stand evenly around the middle of the bar, in the order they were added.
+// The buttons stand evenly around the middle of the bar, in the order they were added, closer
+// together when the bar's width would not hold them.
 void Respace(engine::Node& bar) {
   std::size_t count = 0;
   for (std::size_t i = 0; i < bar.childCount(); ++i) {
     if (bar.GetChild(i)->HasComponent<engine::Button>()) ++count;
   }
-  float x = -kSlotWidth * static_cast<float>(count - 1) / 2.0f;
+  const float slot = std::min(kSlotWidth, kBarWidth / static_cast<float>(count));
+  float x = -slot * static_cast<float>(count - 1) / 2.0f;
   for (std::size_t i = 0; i < bar.childCount(); ++i) {
     engine::Node& child = *bar.GetChild(i);
     if (!child.HasComponent<engine::Button>()) continue;
     child.transform.localPosition.x = x;
-    x += kSlotWidth;
+    x += slot;
   }
 }
 

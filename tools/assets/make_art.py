@@ -19,6 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from svgkit import C, INK, Pen, doc, g, lin_grad, rad_grad  # noqa: E402
 import art_boosters  # noqa: E402
 import art_items  # noqa: E402
+import art_progression_a  # noqa: E402
 import art_story  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -1016,6 +1017,7 @@ def manifest():
         ]),
     ]
     m.append(("Boosters (128x128)", art_boosters.manifest()))
+    m.append(("Missions, the attendance board and the roulette", art_progression_a.manifest()))
     m.append(("Story (panels 640x200, four to a page)",
               art_story.manifest(hero_head, helmet_parts)))
     items = []
