@@ -29,8 +29,8 @@ constexpr std::array<const char*, 4> kBoardIcons{"icon_gupbap", "icon_key", "ico
 // The 25 days in five rows of five, under the title band.
 constexpr int kColumns = 5;
 constexpr float kSlotStepX = 120.0f;
-constexpr float kSlotStepY = 150.0f;
-constexpr float kFirstRowY = 330.0f;
+constexpr float kSlotStepY = 148.0f;
+constexpr float kFirstRowY = 300.0f;
 
 // A day: child 0 its number, 1 its prize with the amount, 2 the "claimed" stamp.
 engine::Node& AddSlot(engine::Node& grid, int day, const DailyRewardController::Prize& prize) {
@@ -73,7 +73,7 @@ void AddPrizePopUp(engine::Node& canvas, DailyRewardController& board) {
 constexpr std::array<const char*, RouletteInit::kSectorCount> kWheelIcons{
     "icon_gupbap", "icon_key", "icon_ssalbap", "icon_diamond", "icon_gold",
     "icon_gupbap", "icon_key", "icon_ssalbap", "icon_diamond", "icon_gold"};
-constexpr float kWheelY = 60.0f;
+constexpr float kWheelY = 20.0f;
 constexpr float kWheelRadius = 260.0f;  // of the 520x520 wheel art
 constexpr float kPrizeRadius = 178.0f;
 constexpr float kDegToRad = 3.14159265f / 180.0f;
@@ -156,8 +156,10 @@ base::Expected<RouletteInit*> BuildRoulette(const RewardWindowParts& parts) {
   AddImage(holder, "RoulettePointer", "roulette_pointer", {0.0f, kWheelRadius + 10.0f, 0.5f});
 
   RouletteInit* target = &roulette;
+  AddText(*window.node, "RouletteDesc", "3시간마다 한 번 무료로 돌릴 수 있습니다", 26.0f,
+          {0.0f, -285.0f, z});
   engine::Node& spin = AddButton(*window.node, "RollStartBtn", "돌리기", "btn_normal",
-                                 {0.0f, -370.0f, z}, 0.8f, [target] { (void)target->RollStart(); });
+                                 {0.0f, -385.0f, z}, 0.8f, [target] { (void)target->RollStart(); });
   engine::Node& cover = AddImage(spin, "RouletteCover", "btn_disabled", {0.0f, 0.0f, 0.3f});
   engine::Node& time = AddText(cover, "RouletteTimeText", "", 38.0f, {0.0f, 0.0f, 0.1f});
   cover.SetActive(false);

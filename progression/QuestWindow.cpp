@@ -39,28 +39,45 @@ constexpr float kCardScaleY = 0.75f;
 constexpr float kRowStep = 126.0f;
 constexpr float kSlotX = -224.0f;
 constexpr float kTextX = -150.0f;
-constexpr float kTextWidth = 250.0f;
+constexpr float kTextWidth = 240.0f;
 constexpr float kClaimX = 185.0f;
 constexpr float kClaimScale = 0.55f;
 
-// The pictures of the daily and the cumulative missions, in the lists' order.
-struct Look {
-  const char* picture;
-  const char* title;  // the daily missions' own; the cumulative ones are written by the board
+// The pictures of the daily and the cumulative missions, in the lists' order, each scaled to
+// about 70 pixels in its slot.
+struct Picture {
+  const char* sprite;
+  float scale;
 };
-constexpr std::array<Look, QuestManager::kDailyCount> kDailyLooks{{
-    {"mission_ad", "광고 1회 보기"},
-    {"flag_atk", "공격력 5회 강화"},
-    {"flag_hp", "체력 5회 강화"},
-    {"icon_upgrade", "훈련 도구 5회 강화"},
-    {"icon_idle", "무한 버티기 5회 하기"},
-    {"lucky_box", "유물 1회 뽑기"},
-    {"minigame_box", "미니 게임 콤보 30 달성"},
+constexpr Picture kAd{"mission_ad", 0.55f};
+constexpr Picture kAtk{"flag_atk", 0.36f};
+constexpr Picture kHp{"flag_hp", 0.36f};
+constexpr Picture kMattzip{"flag_mattzip", 0.36f};
+constexpr Picture kWeapons{"icon_upgrade", 0.55f};
+constexpr Picture kEndurance{"icon_idle", 0.55f};
+constexpr Picture kGacha{"lucky_box", 0.44f};
+constexpr Picture kMiniGame{"minigame_box", 0.4f};
+constexpr Picture kTower{"tower_shield", 0.33f};
+constexpr Picture kDiamond{"icon_diamond", 0.55f};
+constexpr Picture kPvp{"icon_ticket", 0.55f};
+constexpr float kWeaponScale = 0.44f;  // the 160x160 training items
+
+struct DailyLook {
+  Picture picture;
+  const char* title;  // the daily missions' own; the other lists' are written by the board
+};
+constexpr std::array<DailyLook, QuestManager::kDailyCount> kDailyLooks{{
+    {kAd, "광고 1회 보기"},
+    {kAtk, "공격력 5회 강화"},
+    {kHp, "체력 5회 강화"},
+    {kWeapons, "훈련 도구 5회 강화"},
+    {kEndurance, "무한 버티기 5회 하기"},
+    {kGacha, "유물 1회 뽑기"},
+    {kMiniGame, "미니 게임 콤보 30"},
 }};
-constexpr std::array<const char*, QuestManager::kAllCount> kAllPictures{
-    "flag_mattzip", "flag_atk",     "flag_hp",      "icon_upgrade", "icon_idle",
-    "lucky_box",    "mission_ad",   "tower_shield", "minigame_box", "flag_atk",
-    "flag_hp",      "icon_diamond", "icon_diamond", "icon_ticket",
+constexpr std::array<Picture, QuestManager::kAllCount> kAllPictures{
+    kMattzip, kAtk, kHp,  kWeapons, kEndurance, kGacha,   kAd,
+    kTower,   kMiniGame, kAtk, kHp, kDiamond,   kDiamond, kPvp,
 };
 
 engine::Node& Unsqueezed(engine::Node& node) {
@@ -93,12 +110,12 @@ struct Entry {
   engine::Node* button = nullptr;
 };
 
-Entry AddEntry(engine::Node& list, const std::string& name, int k, std::string picture,
+Entry AddEntry(engine::Node& list, const std::string& name, int k, Picture picture,
                std::string title, const char* prize, std::function<void()> claim,
                shell::ButtonSoundListner::HoldActions hold, shell::AudioManager* audio) {
   engine::Node& row = AddImage(list, name, "panel_card", {0.0f, RowY(k), 0.1f});
   row.transform.localScale = {1.0f, kCardScaleY};
-  Unsqueezed(AddImage(row, name + "Icon", std::move(picture), {kSlotX, 0.0f, 0.2f}, 0.5f));
+  Unsqueezed(AddImage(row, name + "Icon", picture.sprite, {kSlotX, 0.0f, 0.2f}, picture.scale));
   Unsqueezed(AddText(row, name + "Title", std::move(title), 26.0f, {kTextX, 20.0f, 0.2f}, kit::kInk,
                      engine::TextAlign::Left, kTextWidth));
   Unsqueezed(AddText(row, name + "Progress", "", 22.0f, {kTextX, -20.0f, 0.2f}, kit::kInk,
@@ -146,7 +163,7 @@ void AddDailyList(engine::Node& window, QuestWindow& page, QuestManager& quests,
   quests.DailyMiss = &list;
   QuestManager* target = &quests;
   for (int i = 0; i < QuestManager::kDailyCount; ++i) {
-    const Look& look = kDailyLooks[static_cast<std::size_t>(i)];
+    const DailyLook& look = kDailyLooks[static_cast<std::size_t>(i)];
     const Entry entry = AddEntry(
         list, "Daily" + std::to_string(i + 1), i, look.picture, look.title,
         QuestManager::kDailyPrize, [target, i] { (void)target->DailyMission(i); }, Holds(quests),
@@ -164,9 +181,9 @@ void AddSpecialList(engine::Node& window, QuestWindow& page, QuestManager& quest
   for (int i = 0; i < QuestManager::kSpecialCount; ++i) {
     const std::string name = "Special" + std::to_string(i + 1);
     const std::size_t at = static_cast<std::size_t>(i);
+    const Picture picture{at < art.size() ? art[at].file.c_str() : "", kWeaponScale};
     const Entry entry = AddEntry(
-        list, name, i, at < art.size() ? art[at].file : std::string(), "",
-        QuestManager::kSpecialPrize, [target, i] { (void)target->GetRewordSpecialMission(i); },
+        list, name, i, picture, "", QuestManager::kSpecialPrize, [target, i] { (void)target->GetRewordSpecialMission(i); },
         Holds(quests), audio);
     AddLock(*entry.row, name);
     quests.specialBtn.push_back(entry.button);
