@@ -39,8 +39,12 @@ void OfflineManager::OnApplicationQuit() { SaveDateTime(clock_.LocalNow()); }
 void OfflineManager::OfflineInit() {
   if (!keeping_) {
     keeping_ = true;
-    InvokeRepeating([this] { SaveDateTime(clock_.LocalNow()); }, kKeepSeconds, kKeepSeconds,
-                    "SaveDateTime");
+    // In the background the game is away: the moment the pause wrote stays.
+    InvokeRepeating(
+        [this] {
+          if (!isPaused) SaveDateTime(clock_.LocalNow());
+        },
+        kKeepSeconds, kKeepSeconds, "SaveDateTime");
   }
   const platform::CivilTime now = clock_.LocalNow();
   // Right after a cloud restore the restored moment is not this phone's absence.

@@ -31,11 +31,13 @@ class ProgressionRun : public training::testing::BoosterRun {
     Frame();
     return static_cast<bool>(tapped);
   }
-  // The app goes to the background and comes back after `seconds` on the phone's clock.
+  // The app goes to the background for `seconds`: the phone's clock and the monotonic clock
+  // move on, and the game's first frame back covers the whole time, as the app's loop ticks.
   void Background(double seconds) {
     harness().game().Pause(true);
     Frame();
     Away(seconds);
+    harness().game().Tick(static_cast<engine::Micros>(seconds * kSecond));
     harness().game().Pause(false);
     Frame();
   }
