@@ -23,7 +23,9 @@
 #include "engine/ui/PointerInput.h"
 #include "flow/Scenes.h"
 #include "platform/Clock.h"
+#include "platform/SandboxAdsKit.h"
 #include "platform/SqliteKeyValueStore.h"
+#include "shell/SandboxKitPanels.h"
 
 namespace app {
 
@@ -42,13 +44,19 @@ struct WindowFree {
   void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
 
-// The services first: the game keeps references to them, so it must go before they do.
+// The SDL libraries first, then the services: each is closed after what relies on it (the
+// game keeps references to the services).
 struct Session {
+  std::unique_ptr<SdlLibraries> libraries;
   std::unique_ptr<AppServices> services;
   std::unique_ptr<engine::Game> game;
 };
 
-base::Expected<Session> OpenSession(const Options& options, ProgramLog& log) {
+// Starts SDL with sdlFlags, the services and the game on its first scene.
+base::Expected<Session> OpenSession(const Options& options, ProgramLog& log,
+                                    std::uint32_t sdlFlags) {
+  auto libraries = SdlLibraries::Start(sdlFlags);
+  if (!libraries) return libraries.error();
   base::Expected<AppServices::Config> config = AppServices::ConfigFor(options, log.warnings());
   if (!config) return config.error();
   log.UseFolder(config->dataFolder, options.headless);
@@ -56,6 +64,7 @@ base::Expected<Session> OpenSession(const Options& options, ProgramLog& log) {
   auto services = AppServices::Open(std::move(config).value());
   if (!services) return services.error();
   Session session;
+  session.libraries = std::move(libraries).value();
   session.services = std::move(services).value();
   session.game = std::make_unique<engine::Game>();
   session.game->log().SetSink(log.sink());
@@ -94,9 +103,9 @@ struct Drawing {
 base::Expected<Drawing> OpenDrawing(const Options& options, const ProgramLog& log) {
   auto canvas = SoftwareCanvas::Create();
   if (!canvas) return canvas.error();
-  auto renderer =
-      Renderer::Create((*canvas)->renderer(),
-                       {ChooseArtDir(options.artDir), ChooseFontPath(options.font), log.warnings()});
+  auto renderer = Renderer::Create(
+      (*canvas)->renderer(),
+      {ChooseArtDir(options.artDir), ChooseFontPath(options.font), log.warnings()});
   if (!renderer) return renderer.error();
   return Drawing{std::move(canvas).value(), std::move(renderer).value()};
 }
@@ -117,12 +126,7 @@ int RunHeadless(const Options& options) {
     }
     script = std::move(loaded).value();
   }
-  auto libraries = SdlLibraries::Start(0);
-  if (!libraries) {
-    log.Fail(libraries.error().message);
-    return kExitFailure;
-  }
-  auto opened = OpenSession(options, log);
+  auto opened = OpenSession(options, log, 0);
   if (!opened) {
     log.Fail(opened.error().message);
     return kExitFailure;
@@ -362,12 +366,7 @@ int RunWindowed(const Options& options) {
     log.Fail("--script needs --headless");
     return kExitUsage;
   }
-  auto libraries = SdlLibraries::Start(SDL_INIT_EVENTS);
-  if (!libraries) {
-    log.Fail(libraries.error().message);
-    return kExitFailure;
-  }
-  auto opened = OpenSession(options, log);
+  auto opened = OpenSession(options, log, SDL_INIT_EVENTS);
   if (!opened) {
     log.Fail(opened.error().message);
     return kExitFailure;
@@ -375,6 +374,9 @@ int RunWindowed(const Options& options) {
   Session session = std::move(opened).value();
   engine::Game& game = *session.game;
   AppServices& services = *session.services;
+  if (platform::SandboxAdsKit* sandbox = services.sandboxAds()) {
+    shell::InstallSandboxKitPanels(game, *sandbox, &services.localMobileKit());
+  }
   auto display = OpenDisplay(log.logger());
   if (!display) {
     log.Fail(display.error().message);

@@ -2,13 +2,16 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "app/DeferredAlert.h"
 #include "app/audio/SdlAudioOut.h"
+#include "core/StoreProducts.h"
 #include "platform/Application.h"
 #include "platform/ChatClient.h"
 #include "platform/Clock.h"
@@ -25,6 +28,7 @@
 #include "platform/RecordingAudioOut.h"
 #include "platform/SandboxAdsKit.h"
 #include "platform/SaveBackups.h"
+#include "platform/ScriptedAdsKit.h"
 #include "platform/SqliteKeyValueStore.h"
 #include "platform/StorePageSettings.h"
 #include "platform/TrustedClock.h"
@@ -39,7 +43,9 @@ struct AppServices::Owned {
   std::unique_ptr<platform::HttpClient> timeHttp;
   std::unique_ptr<platform::TrustedClock> clock;
   std::unique_ptr<platform::FolderTextResources> resources;
-  std::unique_ptr<platform::SandboxAdsKit> ads;
+  std::unique_ptr<platform::AdsKit> ads;
+  platform::SandboxAdsKit* sandboxAds = nullptr;    // the window's: the player answers it
+  platform::ScriptedAdsKit* scriptedAds = nullptr;  // a headless run's: nothing to answer
   std::unique_ptr<platform::HttpClient> http;
   std::unique_ptr<platform::LocalGameServices> gameServices;
   std::unique_ptr<platform::BasicApplication> application;
@@ -77,6 +83,22 @@ int AskWithMessageBox(const platform::AlertRequest& request, const AppServices::
     return -1;
   }
   return chosen;
+}
+
+// The store's products as the sandbox's payment dialog lists them.
+std::vector<platform::SandboxAdsKit::Product> SandboxCatalogue() {
+  std::vector<platform::SandboxAdsKit::Product> catalogue;
+  for (const core::StoreProduct& product : core::kStoreProducts) {
+    catalogue.push_back(
+        {std::string(product.name), std::string(product.title), std::string(product.price)});
+  }
+  return catalogue;
+}
+
+std::vector<std::string> StoreProductNames() {
+  std::vector<std::string> names;
+  for (const core::StoreProduct& product : core::kStoreProducts) names.emplace_back(product.name);
+  return names;
 }
 
 std::filesystem::path SoundFolder(const platform::FolderTextResources* resources) {
@@ -169,7 +191,16 @@ base::Expected<std::unique_ptr<AppServices>> AppServices::Open(Config config) {
     log("no game tables: " + resources.error().message);
   }
 
-  o.ads = std::make_unique<platform::SandboxAdsKit>();
+  if (c.headless) {
+    auto scripted = std::make_unique<platform::ScriptedAdsKit>();
+    scripted->SetProductNames(StoreProductNames());
+    o.scriptedAds = scripted.get();
+    o.ads = std::move(scripted);
+  } else {
+    auto sandbox = std::make_unique<platform::SandboxAdsKit>(SandboxCatalogue());
+    o.sandboxAds = sandbox.get();
+    o.ads = std::move(sandbox);
+  }
   s.ads = o.ads.get();
 
   if (c.headless) {
@@ -232,8 +263,21 @@ platform::SqliteKeyValueStore& AppServices::store() { return *owned_->store; }
 
 platform::ManualClock* AppServices::manualClock() { return owned_->manualClock; }
 
+platform::SandboxAdsKit* AppServices::sandboxAds() { return owned_->sandboxAds; }
+
+platform::LocalMobileKit& AppServices::localMobileKit() { return *owned_->mobileKit; }
+
 void AppServices::AfterFrame(engine::Micros elapsed) {
-  if (elapsed > 0) owned_->ads->Tick(std::chrono::microseconds(elapsed));
+  if (platform::SandboxAdsKit* sandbox = owned_->sandboxAds) {
+    sandbox->Tick(std::chrono::microseconds(std::max<engine::Micros>(elapsed, 0)));
+  }
+  if (platform::ScriptedAdsKit* scripted = owned_->scriptedAds) {
+    // No one is there to pay: every purchase fails at the next frame (one started by a
+    // failure's handler waits for the frame after).
+    for (std::size_t open = scripted->openPurchaseCount(); open > 0; --open) {
+      (void)scripted->FailPurchase(kNoStoreHeadless);
+    }
+  }
   owned_->alert->Deliver();
 }
 

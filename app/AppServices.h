@@ -15,6 +15,7 @@ namespace platform {
 class SqliteKeyValueStore;
 class ManualClock;
 class SandboxAdsKit;
+class LocalMobileKit;
 class BasicApplication;
 }  // namespace platform
 
@@ -24,6 +25,9 @@ class DeferredAlert;
 
 // The version the game reports (support mails, the store page's version check).
 inline constexpr std::string_view kGameVersion = "1.0.0";
+
+// Why every purchase of a headless run fails.
+inline constexpr std::string_view kNoStoreHeadless = "no store in a headless run";
 
 // Headless runs start their wall clock here unless told otherwise (2025-01-01 00:00 UTC)
 // and keep the player's calendar on Korean time.
@@ -36,9 +40,11 @@ inline constexpr int kKoreaUtcOffsetSeconds = 9 * 3600;
 // outlive the game that uses it.
 //
 // A headless run gets what keeps it repeatable: virtual wall-clock time, no network (every
-// request fails at once), no sound, dialogs closed without a choice; the windowed game gets
-// the trusted clock (our server's time when GAME_SERVER is set, else the machine's as it read
-// at the start, carried on by the monotonic clock), libcurl, SDL_mixer and SDL's message box.
+// request fails at once), no sound, dialogs closed without a choice, no ad ever ready and no
+// store (every purchase fails at the next frame); the windowed game gets the trusted clock (our
+// server's time when GAME_SERVER is set, else the machine's as it read at the start, carried on
+// by the monotonic clock), libcurl, SDL_mixer, SDL's message box and the ads and purchase
+// sandbox, which the player answers on its panels in the window.
 class AppServices {
  public:
   using Log = std::function<void(std::string_view)>;
@@ -73,8 +79,12 @@ class AppServices {
   platform::SqliteKeyValueStore& store();
   // The headless run's clock, which the loop moves with game time; null in the window.
   platform::ManualClock* manualClock();
-  // Between two frames, with the time the frame took: ads count down their watch time and
-  // dialogs get their answers.
+  // The window's ads and purchase sandbox, whose panels the app draws; null when headless.
+  platform::SandboxAdsKit* sandboxAds();
+  // The banner and consent the game set.
+  platform::LocalMobileKit& localMobileKit();
+  // Between two frames, with the time the frame took: ads count down their watch time, the
+  // player's answers to the sandbox and the dialogs are delivered.
   void AfterFrame(engine::Micros elapsed);
   // The game asked to end (the quit dialog's "종료").
   bool quitRequested() const;

@@ -147,6 +147,7 @@ enum class SavedType { Int, Bool, Float, Text };
   X(BG_Curent, "BG_Curent", Int, 646, true, Gen, Gen) \
   X(BG_CoinStat, "BG_CoinStat", Float, 1, true, Gen, Gen) \
   X(VIP, "VIP", Int, 0, true, Gen, Gen) \
+  X(IAP_Transactions, "IAP_Transactions", Text, "", true, Gen, Gen) \
   X(isAllmute, "isAllmute", Bool, 0, true, Gen, Gen) \
   X(isSignFirst, "isSignFirst", Int, 0, true, Gen, Gen) \
   X(isFristGameStart, "isFristGameStart", Bool, 0, true, Gen, Gen) \

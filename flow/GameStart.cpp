@@ -24,6 +24,7 @@
 #include "shell/MobileKitInitializer.h"
 #include "shell/NamePickGui.h"
 #include "training/FlagManager.h"
+#include "shell/VIPManager.h"
 #include "training/GroggyManager.h"
 #include "training/PunchManager.h"
 #include "training/TapToSpawnLimit.h"
@@ -204,6 +205,7 @@ engine::Routine GameStart::SetPart_01() {
   StartRoutine(MissionChechecak());
   if (punchManager) punchManager->PunchInit();
   if (tapToSpawnLimit) tapToSpawnLimit->PunchIndexUpdate(prefs->PunchIndex());
+  if (vipManager) vipManager->VIPINIT();
   if (wallet) (void)wallet->ShowAllMoney();  // it logs its own problems
   if (groggyManager) LogProblem("HP bar", groggyManager->HP_barInit());
   if (!isDebugMode) {

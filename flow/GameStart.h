@@ -24,6 +24,7 @@ class TapToSpawnLimit;
 namespace shell {
 class AudioManager;
 class ConfigManager;
+class VIPManager;
 }  // namespace shell
 namespace progression {
 class OfflineManager;
@@ -65,6 +66,7 @@ class GameStart : public engine::Behaviour {
   shell::AudioManager* audioManager = nullptr;
   training::FlagManager* flagManager = nullptr;
   core::UserWallet* wallet = nullptr;
+  shell::VIPManager* vipManager = nullptr;
   progression::QuestManager* questManager = nullptr;
   progression::OfflineManager* offlineManager = nullptr;
   shell::ConfigManager* configManager = nullptr;  // found by name at start-up

@@ -12,7 +12,9 @@
 #include "engine/GameContext.h"
 #include "engine/Scene.h"
 #include "flow/GameStart.h"
+#include "flow/ShopSetup.h"
 #include "flow/TutorialScene.h"
+#include "modes/ModeViews.h"
 #include "online/GPGSManager.h"
 #include "online/GPGS_Linker.h"
 #include "online/RankingPage.h"
@@ -192,9 +194,13 @@ void LayOutWalletHeader(engine::Node& canvas) {
       {"CRD_Text", "", "치피", 3, -105.0f},
       {"MattText", "", "맷집", 4, -105.0f},
   }};
+  // The stat row is a group of its own, which the tower hides (it shows the climb's HP).
+  engine::Node& stats = header->AddChild("TopCanvasLeft");
   for (const Slot& slot : kSlots) {
     engine::Node* node = header->Find(slot.label);
     if (!node) continue;
+    engine::Node& row = slot.icon[0] != '\0' ? *header : stats;
+    if (&row != node->parent()) (void)node->SetParent(row);
     auto* label = node->GetComponent<engine::TextLabel>();
     if (!label) continue;
     const float left = -360.0f + kColumn * static_cast<float>(slot.column);
@@ -205,7 +211,7 @@ void LayOutWalletHeader(engine::Node& canvas) {
       icon.transform.localScale = {kIconScale, kIconScale};
       x += kIconText;
     } else if (slot.caption[0] != '\0') {
-      engine::Node& caption = AddLabel(*header, std::string(slot.label) + "Caption", slot.caption,
+      engine::Node& caption = AddLabel(row, std::string(slot.label) + "Caption", slot.caption,
                                        20.0f, {left + 8.0f, slot.y + 1.0f, 0.0f});
       auto* text = caption.GetComponent<engine::TextLabel>();
       text->alignment = engine::TextAlign::Left;
@@ -224,10 +230,11 @@ void LayOutWalletHeader(engine::Node& canvas) {
   }
 }
 
-// The free-diamond ad offer sits under the header on the right.
-void LayOutFreeDiamond(engine::Node& canvas) {
+// The free-diamond ad offer sits under the header on the right, with the home screen.
+void LayOutFreeDiamond(engine::Node& canvas, engine::Node& mainCanvas) {
   engine::Node* panel = canvas.Find("FreeDiamondAd");
   if (!panel) return;
+  (void)panel->SetParent(mainCanvas);
   panel->transform.localPosition = {290.0f, kScreenTop - 220.0f, 1.0f};
   if (engine::Node* button = panel->Find("FreeDiamondAdBtn")) {
     if (!button->HasComponent<engine::Image>()) {
@@ -292,16 +299,33 @@ void AddFriendPanel(engine::Node& canvas, core::PlayerPrefsManager& prefs) {
   panel.SetActive(false);
 }
 
-// The ranking window over the interface, and its round button at the bottom left of the home
-// area, across from the gupbap button (so the knock-out panel covers both). The lists stay
-// empty until a ranking service is wired in.
-// The ranking window, opened from the home menu.
+// The ranking window, opened from the home menu. The lists stay empty until a ranking service
+// is wired in.
 void AddRanking(engine::Node& canvas) {
   online::RankingPage& page = online::BuildRankingPage(canvas, nullptr);
   online::RankingPage* target = &page;
   shell::AddHomeMenuButton(canvas, "RankingBtn", "icon_ranking", "랭킹",
                            [target] { target->OpenPopUP(); });
 }
+
+// The knock-out's settlement panel stands low over the floor, where the home menu's second
+// row reaches: the menu steps aside while the panel is up, and comes back when it goes.
+class MenuAsideWhileKnockedOut : public engine::Behaviour {
+ public:
+  MenuAsideWhileKnockedOut(engine::Node& menu, engine::Node& panel) : menu_(menu), panel_(panel) {}
+
+  void Update() override {
+    const bool knockedOut = panel_.activeSelf();
+    if (knockedOut == aside_) return;
+    aside_ = knockedOut;
+    menu_.SetActive(!knockedOut);
+  }
+
+ private:
+  engine::Node& menu_;
+  engine::Node& panel_;
+  bool aside_ = false;
+};
 
 // The missions, the offline earnings, the daily board and the roulette. The last three keep
 // time: a build without a clock leaves them out.
@@ -427,21 +451,24 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   (*popUps)->IN_APP = &overlay;
   (*wallet)->IN_APP = &overlay;
   start.wallet = *wallet;
+  // The home screen's own layer, which the modes' views hide: its menus, windows and
+  // buttons. The header, the pop-ups and the story stay on the canvas over every view.
+  engine::Node& mainCanvas = canvas.AddChild("MainCanvas");
   LayOutWalletHeader(canvas);
-  LayOutFreeDiamond(canvas);
-  shell::RedDotManager& dots = AddRedDots(canvas);
+  LayOutFreeDiamond(canvas, mainCanvas);
+  shell::RedDotManager& dots = AddRedDots(mainCanvas);
   AddFriendPanel(canvas, prefs);
 
   // The training loop: the body, the thrown items with their pools and launch points, the
   // tap area and the physics world, wired into GameStart's fields.
   base::Expected<training::TrainingLoop> loop = training::BuildTrainingLoop(
       scene, homeArea, services,
-      {&prefs, *wallet, *popUps, start.audioManager, &overlay, clock, &canvas});
+      {&prefs, *wallet, *popUps, start.audioManager, &overlay, clock, &mainCanvas});
   if (!loop) return loop.error();
   start.tapToSpawnLimit = loop->tap;
   start.groggyManager = loop->body.groggy;
   base::Expected<training::UpgradeWindow> upgrades =
-      training::BuildUpgradeWindow(canvas, homeArea, *loop, services);
+      training::BuildUpgradeWindow(mainCanvas, homeArea, *loop, services);
   if (!upgrades) return upgrades.error();
   start.flagManager = upgrades->flags;
   start.punchManager = upgrades->punches;
@@ -450,13 +477,33 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
       BuildTutorialScene(canvas, {prefs, *popUps, *wallet, start.audioManager});
   if (!story) return story.error();
   start.tutorialManager = *story;
-  if (start.audioManager) shell::AddSoundButton(canvas, *start.audioManager);
+  if (start.audioManager) shell::AddSoundButton(mainCanvas, *start.audioManager);
   scene.AddNode("ButtonSounds").AddBehaviour<shell::ButtonSounds>(start.audioManager);
   AddPageSwitching(scene, prefs, loop->body.groggy);
-  AddRanking(canvas);
-  return AddRewardWindows({&canvas, &prefs, *wallet, *popUps, &overlay, &dots, start.audioManager,
-                           services.ads, clock, loop->boosters.spin, &services},
-                          scene, start);
+  AddRanking(mainCanvas);
+  base::Expected<shell::VIPManager*> vip =
+      AddShop(canvas, mainCanvas,
+              {prefs, services.ads, *popUps, *wallet, &overlay, homeArea.Find("HomeBackground"),
+               loop->body.boxOpen});
+  if (!vip) return vip.error();
+  start.vipManager = *vip;
+  if (base::Status rewards = AddRewardWindows(
+          {&mainCanvas, &prefs, *wallet, *popUps, &overlay, &dots, start.audioManager, services.ads,
+           clock, loop->boosters.spin, &services},
+          scene, start);
+      !rewards) {
+    return rewards;
+  }
+
+  if (engine::Node* menu = mainCanvas.Find(shell::kHomeMenuName); menu && loop->body.panel) {
+    scene.AddNode("HomeMenuAside").AddBehaviour<MenuAsideWhileKnockedOut>(*menu, *loop->body.panel);
+  }
+
+  // The challenge modes' areas and the view switch, after every home-screen part it hides.
+  base::Expected<modes::ModeViews> views =
+      modes::BuildModeViews({&scene, &cameraNode, &canvas, &mainCanvas, &*loop});
+  if (!views) return views.error();
+  return base::Ok();
 }
 
 base::Status BuildMainScene(engine::Scene& scene, platform::Services& services) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -28,7 +29,9 @@ class AdsKit {
   using Ticket = std::uint64_t;
 
   struct PurchaseHandlers {
-    std::function<void(std::string_view productName)> completed;
+    // The store took the payment. The transaction id names that payment: a store that
+    // reports the same payment again reports the same id.
+    std::function<void(std::string_view productName, std::string_view transactionId)> completed;
     std::function<void(std::string_view productName, std::string_view reason)> failed;
   };
 
@@ -49,6 +52,8 @@ class AdsKit {
   // Exactly one of the handlers is called, unless the purchase is cancelled.
   virtual Ticket Purchase(std::string_view productName, PurchaseHandlers handlers) = 0;
   virtual void CancelPurchase(Ticket ticket) = 0;
+  // The names of the products the store sells.
+  virtual std::vector<std::string> ProductNames() const = 0;
 
   // Store review ------------------------------------------------------------------------------
   // Asks the platform to show its review prompt; it may decide not to.

@@ -1,5 +1,6 @@
 #include "platform/ScriptedAdsKit.h"
 
+#include <string>
 #include <utility>
 
 namespace platform {
@@ -51,11 +52,13 @@ void ScriptedAdsKit::CancelPurchase(Ticket ticket) {
   std::erase_if(purchases_, [ticket](const OpenPurchase& p) { return p.ticket == ticket; });
 }
 
-bool ScriptedAdsKit::CompletePurchase() {
+bool ScriptedAdsKit::CompletePurchase(std::string transactionId) {
   if (purchases_.empty()) return false;
   OpenPurchase purchase = std::move(purchases_.front());
   purchases_.pop_front();
-  if (purchase.handlers.completed) purchase.handlers.completed(purchase.productName);
+  if (transactionId.empty()) transactionId = "scripted-" + std::to_string(++transactions_);
+  lastTransactionId_ = transactionId;
+  if (purchase.handlers.completed) purchase.handlers.completed(purchase.productName, transactionId);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/AdsKit.h"
@@ -32,10 +33,17 @@ class ScriptedAdsKit final : public AdsKit {
   // Every ShowRewardedAd call, in order.
   const std::vector<Shown>& shown() const { return shown_; }
 
-  // Ends the oldest purchase still open; false when none is.
-  bool CompletePurchase();
+  // Ends the oldest purchase still open; false when none is. A completion without a
+  // transaction id gets a new one ("scripted-1", "scripted-2", ...); passing an id again is
+  // the store reporting that payment once more.
+  bool CompletePurchase(std::string transactionId = {});
   bool FailPurchase(std::string_view reason);
+  std::size_t openPurchaseCount() const { return purchases_.size(); }
   const std::vector<std::string>& purchasesStarted() const { return purchasesStarted_; }
+  // The transaction id of the last completion.
+  const std::string& lastTransactionId() const { return lastTransactionId_; }
+  // What ProductNames answers; empty at first.
+  void SetProductNames(std::vector<std::string> names) { productNames_ = std::move(names); }
 
   int reviewRequests() const { return reviewRequests_; }
 
@@ -45,6 +53,7 @@ class ScriptedAdsKit final : public AdsKit {
   void CancelRewardedAd(Ticket ticket) override;
   Ticket Purchase(std::string_view productName, PurchaseHandlers handlers) override;
   void CancelPurchase(Ticket ticket) override;
+  std::vector<std::string> ProductNames() const override { return productNames_; }
   void RequestStoreReview() override { ++reviewRequests_; }
 
  private:
@@ -63,6 +72,9 @@ class ScriptedAdsKit final : public AdsKit {
   std::vector<Shown> shown_;
   std::deque<OpenPurchase> purchases_;
   std::vector<std::string> purchasesStarted_;
+  std::vector<std::string> productNames_;
+  std::string lastTransactionId_;
+  int transactions_ = 0;
   Ticket nextTicket_ = 1;
   int reviewRequests_ = 0;
 };

@@ -69,7 +69,14 @@ base::Status CameraShaker::set_decreaseFactor(float value) {
 
 void CameraShaker::Shake() {
   _shakeDurationValue = _shakeDuration;
-  StartRoutine(_shakeOption == SHAKE_OPTION::WITH ? ShakeWith() : ShakeAlone());
+  if (_isShaking) return;  // the running shake just lasts longer
+  shaking_ = StartRoutine(_shakeOption == SHAKE_OPTION::WITH ? ShakeWith() : ShakeAlone());
+}
+
+void CameraShaker::Settle() {
+  if (!_isShaking) return;
+  shaking_.Stop();
+  PutBack();
 }
 
 engine::Vec3 CameraShaker::RandomOffset() {

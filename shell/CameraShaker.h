@@ -27,6 +27,11 @@ class CameraShaker : public engine::Behaviour {
   void OnDisable() override;
 
   void Shake();
+  // For moving a target on purpose (the camera going to another mode's area): Settle ends a
+  // running shake with the targets back at rest; TakeRest then makes where they stand now
+  // their rest.
+  void Settle();
+  void TakeRest() { TakeOrigins(); }
 
   SPACE_TYPE spaceType() const { return _spaceType; }
   void set_spaceType(SPACE_TYPE value) { _spaceType = value; }
@@ -62,6 +67,7 @@ class CameraShaker : public engine::Behaviour {
   std::vector<engine::Vec3> _originPosition;  // local rest positions
   float _shakeDurationValue = 0.0f;
   bool _isShaking = false;
+  engine::RoutineHandle shaking_;
   // The world rest positions: a target inside a moved parent rests at its own world place,
   // not at its local coordinates read as world ones.
   std::vector<engine::Vec3> originWorld_;

@@ -11,13 +11,22 @@ namespace shell {
 
 // The row of round buttons along the foot of the home screen that opens the game's windows
 // (ranking, upgrades, weapons, flags, boosters, shop ...). The bar is made under the interface
-// layer the first time a button is added; every button added re-spaces the row evenly, so the
-// builders of the windows each add their own, in the order the row shows them.
+// layer the first time a button is added; every button added re-spaces the bar evenly (one
+// row of up to six, else two rows, the first added below), so the builders of the windows
+// each add their own, in the order the bar shows them.
 inline constexpr const char* kHomeMenuName = "HomeMenu";
+// The column of round buttons on the left of the home area that opens the challenge modes,
+// top down in the order they are added.
+inline constexpr const char* kHomeSideMenuName = "HomeSideMenu";
 
 // Adds the button `name` with its icon sprite and a short caption under it; a tap calls onTap.
 // Returns the button's node.
 engine::Node& AddHomeMenuButton(engine::Node& canvas, std::string name, std::string icon,
+                                std::string caption, std::function<void()> onTap);
+// The side column, made empty the first time.
+engine::Node& HomeSideColumn(engine::Node& canvas);
+// A button at the foot of the side column.
+engine::Node& AddHomeSideButton(engine::Node& canvas, std::string name, std::string icon,
                                 std::string caption, std::function<void()> onTap);
 
 }  // namespace shell

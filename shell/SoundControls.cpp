@@ -28,7 +28,7 @@ void Attach(engine::Node& node, AudioManager* audio) {
 
 // At the foot of the screen on the left, across from the gupbap button; round buttons are
 // 120x124 at scale 1.
-constexpr engine::Vec3 kSoundButtonAt{-280.0f, -420.0f, 3.0f};
+constexpr engine::Vec3 kSoundButtonAt{-280.0f, -330.0f, 3.0f};
 constexpr float kSoundButtonScale = 0.7f;
 constexpr float kIconScale = 0.6f;
 

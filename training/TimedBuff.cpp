@@ -23,7 +23,8 @@ TimedBuff::TimedBuff(HomeField& field, core::GameClock& clock, platform::AdsKit*
 TimedBuff::~TimedBuff() = default;
 
 void TimedBuff::Awake() {
-  unbiasedTimerEndTimestamp = LoadEnd(clock_, kind_.end.key, ((*field_.prefs).*kind_.end.load)());
+  const core::SavedPrefs& saved = *field_.prefs;
+  unbiasedTimerEndTimestamp = LoadEnd(clock_, kind_.end.key, (saved.*kind_.end.load)());
 }
 
 bool TimedBuff::DataReady() const {
@@ -40,7 +41,9 @@ void TimedBuff::Grant(double running, double expired) {
   unbiasedTimerEndTimestamp = SecondsBetween(now, unbiasedTimerEndTimestamp) > 0.0
                                   ? After(unbiasedTimerEndTimestamp, running)
                                   : After(now, expired);
-  ((*field_.prefs).*kind_.end.save)(core::MomentText(unbiasedTimerEndTimestamp));
+  const std::string end = core::MomentText(unbiasedTimerEndTimestamp);
+  core::SavedPrefs& saved = *field_.prefs;
+  (saved.*kind_.end.save)(end);
   engine::SetShown(OffImage(), false);
 }
 

@@ -140,24 +140,24 @@ TEST_F(AppServicesTest, TheLinkSettingsOfTheDataFolderApplyAndABadFileKeepsTheDe
   }
 }
 
-TEST_F(AppServicesTest, AdsAndDialogsMoveOnlyBetweenFrames) {
+TEST_F(AppServicesTest, AHeadlessRunHasNoAdsNorStoreAndItsAnswersMoveOnlyBetweenFrames) {
   auto opened = AppServices::Open(Headless());
   ASSERT_TRUE(opened) << opened.error().message;
   AppServices& services = **opened;
   platform::AdsKit& ads = *services.services().ads;
 
-  int completed = 0;
-  int skipped = 0;
-  ads.ShowRewardedAd(platform::AdsKit::AdNetwork::AdMob, platform::AdsKit::kDefaultPlacement,
-                     {[&] { ++completed; }, [&] { ++skipped; }});
-  services.AfterFrame(1'000'000);
-  EXPECT_EQ(completed, 0) << "the sandbox ad takes 2 s to watch";
-  services.AfterFrame(0);
-  services.AfterFrame(-5);  // a clock that went back counts as no time
-  EXPECT_EQ(completed, 0);
-  services.AfterFrame(1'000'000);
-  EXPECT_EQ(completed, 1);
-  EXPECT_EQ(skipped, 0);
+  // No one is there to watch an ad or to pay, and the sandbox's panels are the window's.
+  EXPECT_EQ(services.sandboxAds(), nullptr);
+  EXPECT_FALSE(ads.IsRewardedAdReady(platform::AdsKit::AdNetwork::AdMob,
+                                     platform::AdsKit::kDefaultPlacement));
+  EXPECT_EQ(ads.ProductNames().size(), 24u);
+  std::vector<std::string> failed;
+  ads.Purchase("dia100",
+               {[](std::string_view, std::string_view) { ADD_FAILURE() << "paid"; },
+                [&](std::string_view, std::string_view why) { failed.emplace_back(why); }});
+  EXPECT_TRUE(failed.empty()) << "no answer inside the call that asked";
+  services.AfterFrame(16'667);
+  EXPECT_EQ(failed, std::vector<std::string>{std::string(kNoStoreHeadless)});
 
   std::vector<int> choices;
   services.services().alert->Show({"종료", "투 그라를 종료할까요?", {"취소", "종료"}},

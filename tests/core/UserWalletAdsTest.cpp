@@ -193,7 +193,7 @@ TEST(FreeDiamondWithoutAds, ABuildWithoutAnAdsKitSaysNoAdIsReady) {
 }
 
 TEST(FreeDiamondSandbox, DesktopAdPaysOnceItWasWatched) {
-  platform::SandboxAdsKit sandbox(seconds(2));  // outlives the scene, as the app's does
+  platform::SandboxAdsKit sandbox({}, seconds(2));  // outlives the scene, as the app's does
   testing::WalletScene scene;
   scene.ads = &sandbox;
   ASSERT_TRUE(scene.Load());
@@ -212,7 +212,7 @@ TEST(FreeDiamondSandbox, DesktopAdPaysOnceItWasWatched) {
 }
 
 TEST(FreeDiamondSandbox, ClosedEarlyPaysNothing) {
-  platform::SandboxAdsKit sandbox(seconds(2));  // outlives the scene, as the app's does
+  platform::SandboxAdsKit sandbox({}, seconds(2));  // outlives the scene, as the app's does
   testing::WalletScene scene;
   scene.ads = &sandbox;
   ASSERT_TRUE(scene.Load());

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,10 @@
 #include "engine/ui/Screen.h"
 #include "flow/LoadingScene.h"
 #include "platform/Clock.h"
+#include "platform/SandboxAdsKit.h"
 #include "shell/PopUpObjectManager.h"
 #include "shell/PowerUPManager.h"
+#include "shell/SandboxKitPanels.h"
 #include "tests/flow/LoadingServices.h"
 #include "tests/flow/MainSceneTestRun.h"
 #include "training/CoinManager.h"
@@ -97,16 +100,28 @@ Reach CheckEveryButton(GameHarness& h, const engine::Node* window) {
   return reach;
 }
 
+// The kit outlives the scene that uses it.
+struct SandboxHolder {
+  std::unique_ptr<platform::SandboxAdsKit> sandbox;
+};
+
 // The main scene of a player who finished the story, after its start-up, with a clock for
-// its boosters.
-class MainRun : public testing::MainSceneRun {
+// its boosters; sandboxed, with the desktop's ads and purchase sandbox and its panels, as the
+// window has them.
+class MainRun : private SandboxHolder, public testing::MainSceneRun {
  public:
   platform::ManualClock clock{1'740'790'800'000'000, 9 * 3600};
 
-  MainRun() {
+  explicit MainRun(bool sandboxed = false) {
     store.SetInt("isFristGameStart", 1);
     store.SetString("Stat_Recov", "1");
     services.clock = &clock;
+    if (sandboxed) {
+      sandbox = std::make_unique<platform::SandboxAdsKit>(
+          std::vector<platform::SandboxAdsKit::Product>{{"dia100", "다이아 100개", "₩1,200"}});
+      services.ads = sandbox.get();
+      shell::InstallSandboxKitPanels(harness.game(), *sandbox, nullptr);
+    }
   }
   bool Start() { return RunStartUp(30); }
   Manager& popUps() { return *Manager::GetInstance(); }
@@ -146,6 +161,7 @@ struct MainCase {
   std::function<engine::Node*(MainRun&)> open;
   Over over = Over::Nothing;
   std::vector<const char*> covered = {};  // buttons the window must lie over
+  bool sandboxed = false;
 };
 
 engine::Node* Shown(MainRun& run, const char* name) {
@@ -167,6 +183,15 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
       show(run.popUps());
       run.harness.Step();
       return nullptr;
+    };
+  };
+  // The shop's window on one of its pages, opened by taps from the home menu.
+  const auto shop = [](int page) {
+    return [page](MainRun& run) -> engine::Node* {
+      EXPECT_TRUE(run.harness.Tap("ShopBtn"));
+      run.harness.Step();
+      EXPECT_TRUE(run.harness.Tap("ShopTab" + std::to_string(page)));
+      return Shown(run, "ShopWindow");
     };
   };
   const auto story = [](const char* name) {
@@ -308,12 +333,46 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
          return Shown(run, "StoryScreen");
        },
        Over::DimmedScreen},
+      {"the shop's goods", shop(0), Over::DimmedScreen, {"ShopBtn", "RankingBtn"}},
+      {"the shop's backgrounds", shop(1), Over::DimmedScreen},
+      {"the shop's packages", shop(2), Over::DimmedScreen},
+      {"the shop's diamonds", shop(3), Over::DimmedScreen},
+      {"the shop's pets", shop(4), Over::DimmedScreen},
+      {"the shop's uniforms", shop(5), Over::DimmedScreen},
+      {"a gold box's contents",
+       [shop](MainRun& run) -> engine::Node* {
+         (void)shop(0)(run);
+         EXPECT_TRUE(run.harness.Tap("GoldBoxHintBtn2"));
+         return Shown(run, "GoldBoxHint");
+       },
+       Over::DimmedScreen,
+       {"ShopCloseBtn"}},
+      {"the sandbox's rewarded ad",
+       [](MainRun& run) -> engine::Node* {
+         EXPECT_TRUE(run.harness.Tap("FreeDiamondAdBtn"));
+         run.harness.Step();
+         return run.harness.IsActive("SandboxAd") ? run.harness.Find("SandboxAd") : nullptr;
+       },
+       Over::DimmedScreen,
+       {"ShopBtn"},
+       true},
+      {"the sandbox's payment",
+       [shop](MainRun& run) -> engine::Node* {
+         (void)shop(3)(run);
+         EXPECT_TRUE(run.harness.Tap("StoreBtn_dia100"));
+         run.harness.Step();
+         return run.harness.IsActive("SandboxPurchase") ? run.harness.Find("SandboxPurchase")
+                                                        : nullptr;
+       },
+       Over::DimmedScreen,
+       {"StoreBtn_dia600", "ShopCloseBtn"},
+       true},
       {"story cleared", story("TutorialComp"), Over::DimmedScreen},
       {"story skipped", story("TutorialSkip"), Over::DimmedScreen},
   };
   for (const MainCase& c : cases) {
     SCOPED_TRACE(c.name);
-    MainRun run;
+    MainRun run(c.sandboxed);
     ASSERT_TRUE(run.Start());
     engine::Node* window = c.open(run);
     if (c.over != Over::Nothing) {

@@ -19,7 +19,7 @@ namespace training::testing {
 // taps at the centre of what the screen draws.
 class UpgradeRun : public HomeLoopRun {
  public:
-  static constexpr std::string_view kWindow = "MainCamera/Canvas/POWERUP_POP";
+  static constexpr std::string_view kWindow = "MainCamera/Canvas/MainCanvas/POWERUP_POP";
 
   FlagManager& flags() { return *harness.Behaviour<FlagManager>("FlagManager"); }
   PunchManager& punches() { return *harness.Behaviour<PunchManager>("PunchManager"); }

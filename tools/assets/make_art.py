@@ -20,6 +20,7 @@ from svgkit import C, INK, Pen, doc, g, lin_grad, rad_grad  # noqa: E402
 import art_boosters  # noqa: E402
 import art_items  # noqa: E402
 import art_progression_a  # noqa: E402
+import art_shop  # noqa: E402
 import art_story  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -1017,6 +1018,7 @@ def manifest():
         ]),
     ]
     m.append(("Boosters (128x128)", art_boosters.manifest()))
+    m.append(("Shop (128x128)", art_shop.manifest()))
     m.append(("Missions, the attendance board and the roulette", art_progression_a.manifest()))
     m.append(("Story (panels 640x200, four to a page)",
               art_story.manifest(hero_head, helmet_parts)))
