@@ -28,15 +28,6 @@ Balances Read(ProgressionRun& run) {
           purse.Balance(Currency::Diamond).value(), purse.Balance(Currency::Key).value()};
 }
 
-// A new day for the player: the game quits, a day goes by, it starts again and the offline
-// earnings of the day away are taken.
-void NextDay(ProgressionRun& run) {
-  run.Quit();
-  run.Away(kDaySeconds);
-  run.Start();
-  if (run.IsActive("OfflinePopUp")) ASSERT_TRUE(run.Tap("OfflineGoldBtn"));
-}
-
 TEST(DailyBoard, EachDayPaysItsPrizeOnceAndTheBoardBeginsAgainAfterTheTwentyFifth) {
   ProgressionRun run;
   run.Start();
@@ -51,7 +42,8 @@ TEST(DailyBoard, EachDayPaysItsPrizeOnceAndTheBoardBeginsAgainAfterTheTwentyFift
     const Balances after = Read(run);
     const DailyRewardController::Prize& prize = prizes[static_cast<std::size_t>(day)];
     EXPECT_EQ(after.gupbap - before.gupbap, prize.currency == Currency::Gupbap ? prize.amount : 0);
-    EXPECT_EQ(after.ssalbap - before.ssalbap, prize.currency == Currency::Ssalbap ? prize.amount : 0);
+    EXPECT_EQ(after.ssalbap - before.ssalbap,
+              prize.currency == Currency::Ssalbap ? prize.amount : 0);
     EXPECT_EQ(after.diamonds - before.diamonds,
               prize.currency == Currency::Diamond ? prize.amount : 0);
     EXPECT_EQ(after.keys - before.keys, prize.currency == Currency::Key ? prize.amount : 0);
@@ -66,7 +58,7 @@ TEST(DailyBoard, EachDayPaysItsPrizeOnceAndTheBoardBeginsAgainAfterTheTwentyFift
     EXPECT_EQ(Read(run).diamonds, after.diamonds);
     EXPECT_EQ(Read(run).gupbap, after.gupbap);
     EXPECT_EQ(run.store.GetInt("DailyCount_Cheak"), day + 1);
-    NextDay(run);
+    run.ComeBackAfter(kDaySeconds);
   }
   // As the game's own table says: the first day's bowls, the second's keys, the last's
   // diamonds, and fifty diamonds every fifth day from the third.
@@ -114,7 +106,9 @@ TEST(DailyBoard, ADayOutsideTheRoundReadsAsTheFirstAndACompleteRoundWaitsForTheN
     const double gupbap = Read(run).gupbap;
     ASSERT_TRUE(run.Tap("GrabDailyRewardBtn"));
     EXPECT_EQ(Read(run).gupbap - gupbap, c.claimPaysFirstDay ? 500.0 : 0.0);
-    if (c.claimPaysFirstDay) EXPECT_EQ(run.store.GetInt("DailyCount_Cheak"), 1);
+    if (c.claimPaysFirstDay) {
+      EXPECT_EQ(run.store.GetInt("DailyCount_Cheak"), 1);
+    }
   }
 }
 
@@ -134,7 +128,7 @@ TEST(DailyBoard, TheNextDayStartsAtTheGamesMidnightNotTheDevicesClock) {
   EXPECT_TRUE(run.IsActive("DailyClaimedCover"));
 
   // The next start reads the phone again: a new day, and the round begins again.
-  NextDay(run);
+  run.ComeBackAfter(kDaySeconds);
   EXPECT_EQ(run.store.GetInt("DailyCount_Cheak"), 0);
   EXPECT_EQ(run.store.GetInt("NewDailyCount"), 0);
   ASSERT_TRUE(run.Tap("DailyCheckBtn"));

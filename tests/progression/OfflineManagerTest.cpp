@@ -36,7 +36,8 @@ struct Reward {
 Reward RewardFor(ProgressionRun& run, int minutes, float x) {
   core::DoubleToStringNum dts;
   const std::string attack = run.prefs().PlayerDPS().value();
-  const std::string gold = dts.multipleStringDouble(attack, x * static_cast<float>(minutes * 20)).value();
+  const std::string gold =
+      dts.multipleStringDouble(attack, x * static_cast<float>(minutes * 20)).value();
   return {dts.PanByulGi(gold).value(), x * static_cast<float>(minutes * 2),
           x * static_cast<float>(minutes)};
 }
@@ -118,8 +119,12 @@ TEST(OfflineEarnings, EachButtonPaysTheWaitingRewardOnceAndClosesThePopUp) {
     run.Start();
     const Reward plain = RewardFor(run, 120, 1.0f);
     ASSERT_TRUE(run.Tap(c.button));
-    if (c.ad == Ad::Watched) ASSERT_TRUE(run.ads.CompleteRewardedAd());
-    if (c.ad == Ad::Skipped) ASSERT_TRUE(run.ads.SkipRewardedAd());
+    if (c.ad == Ad::Watched) {
+      ASSERT_TRUE(run.ads.CompleteRewardedAd());
+    }
+    if (c.ad == Ad::Skipped) {
+      ASSERT_TRUE(run.ads.SkipRewardedAd());
+    }
     run.Play(0.6);  // the ad's payout comes half a second after it
 
     EXPECT_DOUBLE_EQ(Balance(run, "gold"), plain.gold * c.times);

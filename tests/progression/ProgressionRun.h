@@ -42,6 +42,17 @@ class ProgressionRun : public training::testing::BoosterRun {
     Frame();
   }
 
+  // The game quits, `seconds` go by and it starts again; the offline earnings of the time away
+  // are taken.
+  void ComeBackAfter(double seconds) {
+    Quit();
+    Away(seconds);
+    Start();
+    if (IsActive("OfflinePopUp")) {
+      ASSERT_TRUE(Tap("OfflineGoldBtn"));
+    }
+  }
+
   bool IsActive(std::string_view name) { return harness().IsActive(name); }
   float Diamonds() { return store.GetFloat("dDiamond", 0.0f); }
   // The phone's local time `seconds` from now, as "DateTime" keeps a moment.

@@ -19,13 +19,20 @@ constexpr const char* kPaid10 = "보상으로 10 다이아를 받았습니다.";
 // game's combo in list 3.
 std::int64_t ReadDaily(const core::QuestEntry& day, const core::QuestEntry3& three, int mission) {
   switch (mission) {
-    case 0: return day.daily_Abs;
-    case 1: return day.daily_Atk;
-    case 2: return day.daily_HP;
-    case 3: return day.daily_Punch;
-    case 4: return day.daily_MiniCombo;
-    case 5: return day.daily_ArtiGatcha;
-    default: return three.daily_MiniGameCombo;
+    case 0:
+      return day.daily_Abs;
+    case 1:
+      return day.daily_Atk;
+    case 2:
+      return day.daily_HP;
+    case 3:
+      return day.daily_Punch;
+    case 4:
+      return day.daily_MiniCombo;
+    case 5:
+      return day.daily_ArtiGatcha;
+    default:
+      return three.daily_MiniGameCombo;
   }
 }
 
@@ -33,21 +40,34 @@ void SetDaily(core::PlayerPrefsManager& prefs, int mission, std::int64_t value) 
   core::QuestEntry& day = prefs.questInfo.at(0);
   const auto small = static_cast<std::int32_t>(value);
   switch (mission) {
-    case 0: day.daily_Abs = small; break;
-    case 1: day.daily_Atk = small; break;
-    case 2: day.daily_HP = small; break;
-    case 3: day.daily_Punch = small; break;
-    case 4: day.daily_MiniCombo = small; break;
-    case 5: day.daily_ArtiGatcha = small; break;
-    default: prefs.questInfo3.at(0).daily_MiniGameCombo = value; break;
+    case 0:
+      day.daily_Abs = small;
+      break;
+    case 1:
+      day.daily_Atk = small;
+      break;
+    case 2:
+      day.daily_HP = small;
+      break;
+    case 3:
+      day.daily_Punch = small;
+      break;
+    case 4:
+      day.daily_MiniCombo = small;
+      break;
+    case 5:
+      day.daily_ArtiGatcha = small;
+      break;
+    default:
+      prefs.questInfo3.at(0).daily_MiniGameCombo = value;
+      break;
   }
 }
 
 // The first record of a mission list as the save holds it on disk.
 template <class Entry>
 Entry CommittedRecord(ProgressionRun& run, const char* key) {
-  base::Expected<core::StoredList<Entry>> list =
-      core::DecodeRecordList<Entry>(run.Committed(key));
+  base::Expected<core::StoredList<Entry>> list = core::DecodeRecordList<Entry>(run.Committed(key));
   if (!list || list.value().items.empty()) {
     ADD_FAILURE() << key << " is not on disk";
     return {};
@@ -230,8 +250,7 @@ TEST(Missions, ACumulativeMissionPaysATierPerStepUntilItsLastTier) {
   const std::vector<Case> cases = {
       {"toughness, a level short", 0, 49, 0, false, "맷집 50회 강화", "횟수 : ( 49 / 50 )", false},
       {"the ads' first tier", 6, 10, 0, true, "광고 10 회 보기", "횟수 : ( 10 / 20 )", false},
-      {"the ads' last tier", 6, 1000, 98, true, "광고 990 회 보기", "횟수 : ( 1000 / 1000 )",
-       true},
+      {"the ads' last tier", 6, 1000, 98, true, "광고 990 회 보기", "횟수 : ( 1000 / 1000 )", true},
       {"the ads, complete", 6, 1000, 99, false, "광고 1000 회 보기", "횟수 : ( 1000 / 1000 )",
        true},
       {"PVP", 13, 50, 0, true, "PVP 50회 하기", "횟수 : ( 50 / 100 )", false},
@@ -267,7 +286,9 @@ TEST(Missions, ACumulativeMissionPaysATierPerStepUntilItsLastTier) {
     EXPECT_EQ(*counters(run.prefs(), c.mission).tier, c.tier + (c.claimable ? 1 : 0));
     EXPECT_EQ(run.Text(entry + "Progress"), c.progressAfter);
     EXPECT_EQ(run.IsActive(entry + "Done"), c.completeAfter);
-    if (c.claimable) EXPECT_EQ(run.Text("WarnningText"), "보상으로 20 다이아를 받았습니다.");
+    if (c.claimable) {
+      EXPECT_EQ(run.Text("WarnningText"), "보상으로 20 다이아를 받았습니다.");
+    }
   }
 }
 
