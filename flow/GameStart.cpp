@@ -17,14 +17,15 @@
 #include "flow/TutorialManager.h"
 #include "online/GPGS_Linker.h"
 #include "platform/KeyValueStore.h"
+#include "progression/CharacterManager.h"
 #include "progression/OfflineManager.h"
 #include "progression/QuestManager.h"
 #include "shell/AudioManager.h"
 #include "shell/ConfigManager.h"
 #include "shell/MobileKitInitializer.h"
 #include "shell/NamePickGui.h"
-#include "training/FlagManager.h"
 #include "shell/VIPManager.h"
+#include "training/FlagManager.h"
 #include "training/GroggyManager.h"
 #include "training/PunchManager.h"
 #include "training/TapToSpawnLimit.h"
@@ -198,6 +199,7 @@ engine::Routine GameStart::SetPart_01() {
 
   // The flags first: every stat the panel writes counts their bonuses.
   if (flagManager) flagManager->InitFlags();
+  if (charactherMang) charactherMang->Characther_UP_Update();
   if (groggyManager) groggyManager->PowerUP_Init();
   if (groggyManager) groggyManager->HP_AutoReco(true);
   if (offlineManager) offlineManager->OfflineInit();
@@ -208,6 +210,7 @@ engine::Routine GameStart::SetPart_01() {
   if (vipManager) vipManager->VIPINIT();
   if (wallet) (void)wallet->ShowAllMoney();  // it logs its own problems
   if (groggyManager) LogProblem("HP bar", groggyManager->HP_barInit());
+  if (charactherMang) charactherMang->UniformInit();
   if (!isDebugMode) {
     engine::Node* scripts = game().Find(kScriptsObject);
     if (auto* chat = scripts ? scripts->GetBehaviour<shell::NamePickGui>() : nullptr) {

@@ -27,6 +27,7 @@ class ConfigManager;
 class VIPManager;
 }  // namespace shell
 namespace progression {
+class CharacterManager;
 class OfflineManager;
 class QuestManager;
 }  // namespace progression
@@ -59,6 +60,7 @@ class GameStart : public engine::Behaviour {
   // Shown and hidden again at start-up, so their own set-up runs while they stay hidden.
   std::vector<engine::Node*> AllObject;
   // The managers the start-up hands over to, wired by the scene builder.
+  progression::CharacterManager* charactherMang = nullptr;
   TutorialManager* tutorialManager = nullptr;
   training::GroggyManager* groggyManager = nullptr;
   training::PunchManager* punchManager = nullptr;

@@ -8,8 +8,10 @@
 #include "core/GameClock.h"
 #include "core/PlayerPrefsManager.h"
 #include "core/UserWallet.h"
+#include "engine/Behaviour.h"
 #include "engine/Game.h"
 #include "engine/GameContext.h"
+#include "engine/NodeEdits.h"
 #include "engine/Scene.h"
 #include "flow/GameStart.h"
 #include "flow/ShopSetup.h"
@@ -20,7 +22,10 @@
 #include "online/RankingPage.h"
 #include "platform/Links.h"
 #include "platform/Services.h"
+#include "progression/CharacterWindow.h"
 #include "progression/DailyWindows.h"
+#include "progression/GatChaManager.h"
+#include "progression/GatChaWindow.h"
 #include "progression/OfflineWindow.h"
 #include "progression/QuestWindow.h"
 #include "progression/RewardWindowKit.h"
@@ -38,6 +43,7 @@
 #include "shell/RedDotManager.h"
 #include "shell/SoundControls.h"
 #include "training/GroggyManager.h"
+#include "training/RandomBoxOpen.h"
 #include "training/TrainingScene.h"
 #include "training/UpgradeWindow.h"
 
@@ -58,6 +64,18 @@ constexpr float kWorldBackgroundZ = -10.0f;
 constexpr float kCanvasZ = 10.0f;
 // Backgrounds are 720x1280 and opaque: tinted black they make plain bands and covers.
 constexpr const char* kPlainSprite = "bg_home";
+
+// The knock-out's settlement panel sits low on the home screen, where the home menu's second
+// row stands: the menu steps aside while the panel is shown.
+class MenuAsideDuringSettlement : public engine::Behaviour {
+ public:
+  MenuAsideDuringSettlement(engine::Node& menu, engine::Node& panel) : menu_(menu), panel_(panel) {}
+  void Update() override { engine::SetShown(&menu_, !panel_.activeSelf()); }
+
+ private:
+  engine::Node& menu_;
+  engine::Node& panel_;
+};
 constexpr float kBackgroundHeight = 1280.0f;
 
 void LeftOut(engine::Scene& scene, std::string_view what, std::string_view missing) {
@@ -308,25 +326,6 @@ void AddRanking(engine::Node& canvas) {
                            [target] { target->OpenPopUP(); });
 }
 
-// The knock-out's settlement panel stands low over the floor, where the home menu's second
-// row reaches: the menu steps aside while the panel is up, and comes back when it goes.
-class MenuAsideWhileKnockedOut : public engine::Behaviour {
- public:
-  MenuAsideWhileKnockedOut(engine::Node& menu, engine::Node& panel) : menu_(menu), panel_(panel) {}
-
-  void Update() override {
-    const bool knockedOut = panel_.activeSelf();
-    if (knockedOut == aside_) return;
-    aside_ = knockedOut;
-    menu_.SetActive(!knockedOut);
-  }
-
- private:
-  engine::Node& menu_;
-  engine::Node& panel_;
-  bool aside_ = false;
-};
-
 // The missions, the offline earnings, the daily board and the roulette. The last three keep
 // time: a build without a clock leaves them out.
 base::Status AddRewardWindows(const progression::RewardWindowParts& parts, engine::Scene& scene,
@@ -472,6 +471,14 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   if (!upgrades) return upgrades.error();
   start.flagManager = upgrades->flags;
   start.punchManager = upgrades->punches;
+  base::Expected<progression::GatChaWindow> artifacts =
+      progression::BuildGatChaWindow(mainCanvas, *loop->field);
+  if (!artifacts) return artifacts.error();
+  loop->body.boxOpen->gatChaManager = artifacts->manager;
+  base::Expected<progression::CharacterWindow> character = progression::BuildCharacterWindow(
+      mainCanvas, *loop->body.body, loop->body.groggy->GroggyObjects[0], *loop->field);
+  if (!character) return character.error();
+  start.charactherMang = character->manager;
 
   base::Expected<TutorialManager*> story =
       BuildTutorialScene(canvas, {prefs, *popUps, *wallet, start.audioManager});
@@ -496,7 +503,8 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   }
 
   if (engine::Node* menu = mainCanvas.Find(shell::kHomeMenuName); menu && loop->body.panel) {
-    scene.AddNode("HomeMenuAside").AddBehaviour<MenuAsideWhileKnockedOut>(*menu, *loop->body.panel);
+    scene.AddNode("HomeMenuAside")
+        .AddBehaviour<MenuAsideDuringSettlement>(*menu, *loop->body.panel);
   }
 
   // The challenge modes' areas and the view switch, after every home-screen part it hides.

@@ -14,6 +14,7 @@
 #include "engine/Random.h"
 #include "engine/Report.h"
 #include "shell/PopUpObjectManager.h"
+#include "training/FreeArtifactDraw.h"
 #include "training/HomeField.h"
 
 namespace training {
@@ -122,6 +123,12 @@ base::Status RandomBoxOpen::CreditPrize(const Prize& prize) {
   return base::Ok();
 }
 
+bool RandomBoxOpen::ArtifactsComplete() {
+  if (gatChaManager) return gatChaManager->GatCha_Shop();
+  engine::LogError("RandomBoxOpen: no GatChaManager to draw an artifact; the consolation prize");
+  return true;
+}
+
 engine::Routine RandomBoxOpen::Open() {
   while (!pending_.empty()) {
     index = pending_.front().first;
@@ -142,8 +149,9 @@ engine::Routine RandomBoxOpen::Open() {
     pending_.pop_front();
     if (index >= kKeys && index <= kSsalbap) {
       ShowReward(index, amout);  // the shop has paid it already
-    } else {
-      // An artifact box: its consolation prize, so a bought box never comes out empty.
+    } else if (ArtifactsComplete()) {
+      // An artifact box draws an artifact and shows it; once every artifact is complete it
+      // pays a consolation prize instead, so a bought box never comes out empty.
       base::Expected<Prize> prize = DrawConsolation(index, game().random());
       if (!prize) {
         engine::LogError(prize.error().message);

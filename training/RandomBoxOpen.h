@@ -17,11 +17,13 @@ class Random;
 
 namespace training {
 
+class FreeArtifactDraw;
 class HomeField;
 
 // The opening of a box bought in the shop: the box's clip plays, then the reward pop-up
 // shows. Keys, diamonds, gupbap and ssalbap boxes are paid by the shop before; an artifact
-// box pays a consolation prize. Boxes bought while one is opening open one after another.
+// box makes a free artifact draw, or pays a consolation prize once every artifact is
+// complete. Boxes bought while one is opening open one after another.
 class RandomBoxOpen : public engine::Behaviour {
  public:
   static constexpr std::string_view kOpenClip = "Box_open 1";
@@ -47,6 +49,8 @@ class RandomBoxOpen : public engine::Behaviour {
   engine::RoutineHandle AmimStart;
   std::int32_t index = 0;
   std::int32_t amout = 0;
+  // The artifact gacha that artifact boxes draw from, wired when the scene is built.
+  FreeArtifactDraw* gatChaManager = nullptr;
 
   // Shows the opening of a box of the kind; an unknown kind or a negative amount is refused
   // and nothing opens.
@@ -67,6 +71,8 @@ class RandomBoxOpen : public engine::Behaviour {
  private:
   engine::Routine Open();
   static bool IsKnownKind(std::int32_t kind);
+  // The artifact box's free draw; true when every artifact is complete and nothing was drawn.
+  bool ArtifactsComplete();
   void ShowReward(std::int32_t kind, std::int32_t amount);
 
   HomeField& field_;

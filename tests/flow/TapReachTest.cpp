@@ -11,6 +11,7 @@
 
 #include "core/MomentText.h"
 #include "core/PlayerPrefsManager.h"
+#include "engine/Components.h"
 #include "engine/Scene.h"
 #include "engine/testing/GameHarness.h"
 #include "engine/ui/Layout.h"
@@ -224,6 +225,25 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
       return Shown(run, "POWERUP_POP");
     };
   };
+  // A progression window opened by its home menu button, on a tab and scrolled to the end
+  // of a list if asked.
+  const auto window = [](const char* menuButton, const char* tab, const char* list,
+                         const char* name) {
+    return [=](MainRun& run) -> engine::Node* {
+      EXPECT_TRUE(run.harness.Tap(menuButton));
+      run.harness.Step();
+      if (tab) {
+        EXPECT_TRUE(run.harness.Tap(tab));
+      }
+      run.harness.Step();
+      if (list) {
+        auto* scroll = run.harness.Component<engine::ScrollArea>(list);
+        EXPECT_NE(scroll, nullptr) << list;
+        if (scroll) scroll->SetOffset(scroll->MaxOffset());
+      }
+      return Shown(run, name);
+    };
+  };
   const std::vector<MainCase> cases = {
       {"home", [](MainRun&) -> engine::Node* { return nullptr; }},
       {"a lucky box on the floor",
@@ -351,6 +371,39 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
       {"the shop's diamonds", shop(3), Over::DimmedScreen},
       {"the shop's pets", shop(4), Over::DimmedScreen},
       {"the shop's uniforms", shop(5), Over::DimmedScreen},
+      {"the artifact window",
+       window("GatChaBtn", nullptr, nullptr, "GatChaPopUp"),
+       Over::DimmedScreen,
+       {"GatChaBtn", "ShopBtn"}},
+      {"the artifact window at the end of its list",
+       window("GatChaBtn", nullptr, "GatChaView", "GatChaPopUp"), Over::DimmedScreen},
+      {"an artifact drawn",
+       [](MainRun& run) -> engine::Node* {
+         run.prefs().set_dDiamond(100.0f);
+         EXPECT_TRUE(run.harness.Tap("GatChaBtn"));
+         run.harness.Step();
+         EXPECT_TRUE(run.harness.Tap("GatCha1Btn"));
+         return Shown(run, "ArtifactPop");
+       },
+       Over::DimmedScreen},
+      {"the character's uniforms",
+       window("CharacterBtn", "CharaTabUniform", nullptr, "CharacterPopUp"),
+       Over::DimmedScreen,
+       {"CharacterBtn"}},
+      {"the character's uniforms at the end of the list",
+       window("CharacterBtn", "CharaTabUniform", "UniformView", "CharacterPopUp"),
+       Over::DimmedScreen},
+      {"the character's skills at the end of the list",
+       window("CharacterBtn", "CharaTabSkill", "SkillView", "CharacterPopUp"), Over::DimmedScreen},
+      {"the character's pets, all owned",
+       [&window](MainRun& run) {
+         run.store.SetInt("Pet_BuyData", 111);
+         run.store.SetInt("Pet_BuyData_Cape", 1);
+         run.store.SetInt("Pet_BuyData_Something", 1);
+         run.store.SetInt("Pet_Curent", 2);
+         return window("CharacterBtn", "CharaTabPet", "PetView", "CharacterPopUp")(run);
+       },
+       Over::DimmedScreen},
       {"a gold box's contents",
        [shop](MainRun& run) -> engine::Node* {
          (void)shop(0)(run);
@@ -453,7 +506,7 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
 
 // The loading scene with the bars full (and, asked for, a newer version in the store).
 // The settlement panel stands where the home menu's second row reaches: the menu steps aside
-// while the body is knocked out and comes back when the knock-out ends.
+// while the panel shows and comes back when the knock-out ends.
 TEST(TapReach, TheHomeMenuStepsAsideWhileTheSettlementPanelIsUp) {
   MainRun run;
   ASSERT_TRUE(run.Start());

@@ -20,6 +20,7 @@ from svgkit import C, INK, Pen, doc, g, lin_grad, rad_grad  # noqa: E402
 import art_boosters  # noqa: E402
 import art_items  # noqa: E402
 import art_progression_a  # noqa: E402
+import art_progression_b  # noqa: E402
 import art_shop  # noqa: E402
 import art_story  # noqa: E402
 
@@ -1020,6 +1021,11 @@ def manifest():
     m.append(("Boosters (128x128)", art_boosters.manifest()))
     m.append(("Shop (128x128)", art_shop.manifest()))
     m.append(("Missions, the attendance board and the roulette", art_progression_a.manifest()))
+    character_parts, progression_icons = art_progression_b.manifest()
+    m.append(("Character parts (in the hero's 400x560 coordinates, each cut to its own box)",
+              character_parts))
+    m.append(("Skills and artifacts (128x128), the artifact draw, the character and artifact "
+              "buttons", progression_icons))
     m.append(("Story (panels 640x200, four to a page)",
               art_story.manifest(hero_head, helmet_parts)))
     items = []
