@@ -76,8 +76,8 @@ constexpr std::array<DailyLook, QuestManager::kDailyCount> kDailyLooks{{
     {kMiniGame, "미니 게임 콤보 30"},
 }};
 constexpr std::array<Picture, QuestManager::kAllCount> kAllPictures{
-    kMattzip, kAtk, kHp,  kWeapons, kEndurance, kGacha,   kAd,
-    kTower,   kMiniGame, kAtk, kHp, kDiamond,   kDiamond, kPvp,
+    kMattzip, kAtk,      kHp,  kWeapons, kEndurance, kGacha,   kAd,
+    kTower,   kMiniGame, kAtk, kHp,      kDiamond,   kDiamond, kPvp,
 };
 
 engine::Node& Unsqueezed(engine::Node& node) {
@@ -183,8 +183,8 @@ void AddSpecialList(engine::Node& window, QuestWindow& page, QuestManager& quest
     const std::size_t at = static_cast<std::size_t>(i);
     const Picture picture{at < art.size() ? art[at].file.c_str() : "", kWeaponScale};
     const Entry entry = AddEntry(
-        list, name, i, picture, "", QuestManager::kSpecialPrize, [target, i] { (void)target->GetRewordSpecialMission(i); },
-        Holds(quests), audio);
+        list, name, i, picture, "", QuestManager::kSpecialPrize,
+        [target, i] { (void)target->GetRewordSpecialMission(i); }, Holds(quests), audio);
     AddLock(*entry.row, name);
     quests.specialBtn.push_back(entry.button);
     quests.SpecMission.push_back(entry.button->GetChild(3));
