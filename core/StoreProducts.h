@@ -71,6 +71,19 @@ inline constexpr std::array<StoreProduct, 24> kStoreProducts{{
      6},
 }};
 
+// What a package of the store holds, said to the player beside it.
+constexpr std::string_view PackageContents(std::string_view product) {
+  if (product == "auto") return "자동 공격, 행운 상자 자동 획득";
+  if (product == "nad") return "광고 없이 모든 광고 보상";
+  if (product == "mattzipbuff") return "맷집 3배 버프 영구 적용";
+  if (product == "goldbuff") return "골드 3배 버프 영구 적용";
+  if (product == "allin") return "네 가지 패키지를 모두";
+  if (product == "autonoad") return "자동 공격과 광고 제거";
+  if (product == "autobuff") return "자동 공격과 두 무한 버프";
+  if (product == "noadbuff") return "광고 제거와 두 무한 버프";
+  return {};
+}
+
 // The product of that name, or null.
 constexpr const StoreProduct* FindStoreProduct(std::string_view name) {
   for (const StoreProduct& product : kStoreProducts) {

@@ -16,6 +16,7 @@
 #include "flow/GameStart.h"
 #include "flow/ShopSetup.h"
 #include "flow/TutorialScene.h"
+#include "modes/MiniGameScene.h"
 #include "modes/ModeViews.h"
 #include "online/GPGSManager.h"
 #include "online/GPGS_Linker.h"
@@ -64,19 +65,33 @@ constexpr float kWorldBackgroundZ = -10.0f;
 constexpr float kCanvasZ = 10.0f;
 // Backgrounds are 720x1280 and opaque: tinted black they make plain bands and covers.
 constexpr const char* kPlainSprite = "bg_home";
+constexpr float kBackgroundHeight = 1280.0f;
 
 // The knock-out's settlement panel sits low on the home screen, where the home menu's second
-// row stands: the menu steps aside while the panel is shown.
+// row stands: the menu steps aside while the panel is shown. Only the panel's changes move it,
+// so a mode's view, which hides the menu too, keeps it hidden.
 class MenuAsideDuringSettlement : public engine::Behaviour {
  public:
   MenuAsideDuringSettlement(engine::Node& menu, engine::Node& panel) : menu_(menu), panel_(panel) {}
-  void Update() override { engine::SetShown(&menu_, !panel_.activeSelf()); }
+  void Update() override {
+    const bool shown = panel_.activeSelf();
+    if (shown == panelShown_) return;
+    panelShown_ = shown;
+    if (shown) {
+      steppedAside_ = menu_.activeSelf();
+      engine::SetShown(&menu_, false);
+    } else if (steppedAside_) {
+      steppedAside_ = false;
+      engine::SetShown(&menu_, true);
+    }
+  }
 
  private:
   engine::Node& menu_;
   engine::Node& panel_;
+  bool panelShown_ = false;
+  bool steppedAside_ = false;
 };
-constexpr float kBackgroundHeight = 1280.0f;
 
 void LeftOut(engine::Scene& scene, std::string_view what, std::string_view missing) {
   scene.game().log().Warning("main scene: " + std::string(what) +
@@ -491,7 +506,7 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   base::Expected<shell::VIPManager*> vip =
       AddShop(canvas, mainCanvas,
               {prefs, services.ads, *popUps, *wallet, &overlay, homeArea.Find("HomeBackground"),
-               loop->body.boxOpen});
+               loop->body.boxOpen, loop->boosters.power, loop->boosters.body});
   if (!vip) return vip.error();
   start.vipManager = *vip;
   if (base::Status rewards = AddRewardWindows(
@@ -511,6 +526,9 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   base::Expected<modes::ModeViews> views =
       modes::BuildModeViews({&scene, &cameraNode, &canvas, &mainCanvas, &*loop});
   if (!views) return views.error();
+  base::Expected<modes::MINIgameManager*> miniGame =
+      modes::BuildMiniGame({&scene, &mainCanvas, &*views, &*loop});
+  if (!miniGame) return miniGame.error();
   return base::Ok();
 }
 

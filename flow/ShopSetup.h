@@ -17,8 +17,10 @@ class PopUpObjectManager;
 class VIPManager;
 }  // namespace shell
 namespace training {
+class Booster_Body;
+class Booster_Power;
 class RandomBoxOpen;
-}
+}  // namespace training
 
 namespace flow {
 
@@ -30,6 +32,10 @@ struct ShopNeighbours {
   engine::Node* overlay = nullptr;         // the wait overlay "IN_APP"
   engine::Node* homeBackground = nullptr;  // the home screen's background picture
   training::RandomBoxOpen* boxOpen = nullptr;
+  // The training loop's gold x3 and toughness x3, which the shop sells; null (a game without
+  // a clock has no boosters): not sold.
+  training::Booster_Power* goldBooster = nullptr;
+  training::Booster_Body* toughnessBooster = nullptr;
 };
 
 // The shop with its window and home-menu button (shell/ShopScene.h) on the home screen's

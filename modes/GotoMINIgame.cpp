@@ -11,6 +11,7 @@
 #include "engine/NodeEdits.h"
 #include "engine/Report.h"
 #include "engine/Scene.h"
+#include "modes/MINIgameManager.h"
 #include "shell/AudioManager.h"
 #include "shell/CameraShaker.h"
 #include "shell/PopUpObjectManager.h"
@@ -250,6 +251,10 @@ bool GotoMINIgame::EnterTheMiniGameView() {
   MoveCamera(kMiniGameView);
   Play(Music::MiniGame);
   GroggyReset();
+  if (miniGameMag && !miniGameMag->InitMiniGame()) {
+    BackFromMiniGameView();
+    return false;
+  }
   return true;
 }
 
@@ -275,7 +280,7 @@ bool GotoMINIgame::MiniGameSpeedClear() {
     Warn(kNoKeyToClear);
     return false;
   }
-  return true;
+  return miniGameMag ? miniGameMag->ExGameClear() : true;
 }
 
 }  // namespace modes

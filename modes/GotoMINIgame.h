@@ -17,6 +17,8 @@ class HomeField;
 
 namespace modes {
 
+class MINIgameManager;
+
 // Where the camera stands for each mode's area of the world (pixels, 100 to a unit). The
 // areas lie 2000 pixels apart, further than the screen reaches, so no area shows in another.
 inline constexpr engine::Vec2 kHomeView{0.0f, 0.0f};
@@ -73,6 +75,7 @@ class GotoMINIgame : public engine::Behaviour {
   engine::Node* DefendBody = nullptr;
   engine::Node* LeftBuffDisp = nullptr;
   engine::Node* coverImg = nullptr;  // over the Defence button while Defence is locked
+  MINIgameManager* miniGameMag = nullptr;
   // The bars of round buttons that open the home screen's windows and modes: they go with
   // the home buttons.
   std::vector<engine::Node*> homeMenus;
@@ -87,11 +90,12 @@ class GotoMINIgame : public engine::Behaviour {
   // Into the tower and back.
   bool ChangeCamMUGANTOP();
   void ChangeCamToHomeMuGan();
-  // Into the mini game (at least one key) and back; leaving also closes the duel's layer.
+  // Into the mini game (at least one key), which then starts a game; a game that does not
+  // start sends the view home again. Back, which also closes the duel's layer.
   bool EnterTheMiniGameView();
   void BackFromMiniGameView();
   // The mini game's quick clear: with at least one key, unless its entry pop-up shows its
-  // first-game marker.
+  // first-game marker; true when it cleared.
   bool MiniGameSpeedClear();
 
   // Full HP for the home body, on the bar too; the daily-reward button shows again.

@@ -117,6 +117,7 @@ void IAPManager::PurchaseCompletedHandler(std::string_view productName,
   } else if (*granted) {
     Say(product->message);
     engine::SetShown(shoppopup, false);
+    if (closeShopPopUp) closeShopPopUp();
   }
   if (afterGrant) afterGrant();
 }

@@ -61,6 +61,8 @@ class IAPManager : public engine::Behaviour {
   engine::Node* IN_APP = nullptr;     // the wait overlay
   // After every completed purchase: the VIP view is rebuilt.
   std::function<void()> afterGrant;
+  // After a granted purchase, with shoppopup: closes the single-product pop-up of the shop.
+  std::function<void()> closeShopPopUp;
   core::DoubleToStringNum dts;
 
 #define TUGRA_DECLARE_PURCHASE(name) void Purchase_Product_##name();

@@ -136,7 +136,9 @@ void PopUpObjectManager::HidePVP() { (void)CloseGuarded(PVP_EnterPop); }
 
 void PopUpObjectManager::EnterTheMiniGame() {
   if (!OpenGuarded(MINIMINIGAME)) return;
-  SetShown(MINIMINIGAME->Find("MiniGameNewMark"), prefs_.MaxGet_MiniGame() == 0);
+  const std::int32_t best = prefs_.MaxGet_MiniGame();
+  SetShown(MINIMINIGAME->Find("MiniGameNewMark"), best == 0);
+  engine::SetText(MINIMINIGAME->Find("MiniGameBestText"), "최고 콤보 " + std::to_string(best));
   PlayOpenClips(MINIMINIGAME, false);
 }
 void PopUpObjectManager::HideMiniGame() { (void)CloseGuarded(MINIMINIGAME); }

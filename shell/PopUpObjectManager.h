@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,9 @@ class PopUpObjectManager : public engine::SceneSingleton<PopUpObjectManager>,
   // Fields, wired by the scene builder; the scene owns every node.
   core::UserWallet* wallet = nullptr;  // the lucky box's prize and the header's refresh
   engine::Node* IN_APP = nullptr;      // the wait overlay while an ad runs
+  // Starts a purchase in the platform store, for the shop pop-up's buy buttons; wired by the
+  // shop. Unset: those buttons buy nothing.
+  std::function<void(std::string_view product)> buyInStore;
   core::DoubleToStringNum dts;
   std::vector<engine::TextLabel*> TestText;  // diagnostic labels; nothing writes them
   engine::Node* PVP_EnterPop = nullptr;
@@ -72,8 +76,10 @@ class PopUpObjectManager : public engine::SceneSingleton<PopUpObjectManager>,
   engine::Node* GOSOPopUP = nullptr;
   // The one-second message box; the first text label below it shows the message.
   engine::Node* WarnningPopUP = nullptr;
-  engine::Node* ShopIcon = nullptr;  // product picture per shop index
-  engine::Node* BuyBtn = nullptr;    // buy button per shop index
+  // The shop pop-up's product pictures and buy buttons, one per store package in the VIP
+  // manager's slot order.
+  engine::Node* ShopIcon = nullptr;
+  engine::Node* BuyBtn = nullptr;
   engine::Node* NewPunchPopUp = nullptr;
   engine::Node* IconDad = nullptr;  // one icon per training tool
   engine::Node* TutorialComp = nullptr;
@@ -115,6 +121,8 @@ class PopUpObjectManager : public engine::SceneSingleton<PopUpObjectManager>,
   void ShowGoSoProcess();
   // Also clears "isGoingGOSO".
   void HIdeGoSoProcess();
+  // Shows store package `index` with its buy button; package 6 (auto attack with both buffs)
+  // is not offered to the owner of the auto-attack package alone (VIP code 646).
   void ShowShopProcess(int index);
   void HIdeShopProcess();
   // 0 auto attack, 1 gold x3, 2 toughness x3; refused when the VIP code owns the package.

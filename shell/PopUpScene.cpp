@@ -4,9 +4,11 @@
 #include <string>
 #include <utility>
 
+#include "core/StoreProducts.h"
 #include "core/UserWallet.h"
 #include "engine/Components.h"
 #include "engine/Node.h"
+#include "engine/Report.h"
 #include "shell/PopUpObjectManager.h"
 
 namespace shell {
@@ -15,7 +17,6 @@ namespace {
 using Manager = PopUpObjectManager;
 
 constexpr int kTrainingTools = 100;  // one icon per training tool
-constexpr int kShopProducts = 10;
 constexpr int kInfinityStages = 10;
 
 // The canvas rides on the camera, so its origin is the centre of the 720x1280 screen.
@@ -23,6 +24,8 @@ constexpr float kScreenTop = 640.0f;
 // Pop-ups cover the home screen and its header (z 1) and the companions' panel (z 40); the
 // messages go over everything, the wait cover (z 100) too, so a refusal is always read.
 constexpr float kPopUpZ = 50.0f;
+// The shop pop-up opens from the shop's window (z 50), over it.
+constexpr float kShopPopUpZ = 65.0f;
 constexpr float kMessageZ = 120.0f;
 // Inside a pop-up: the backdrop at 0, the window frame, then its contents.
 constexpr float kFrameZ = 1.5f;
@@ -324,10 +327,33 @@ base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent,
             [](Manager& x) { x.HidePVP(); });
   Window{*pvp}.Frame();
 
+  // The mini game's entry: how it is played, the best combo, a game or a speed clear for a key
+  // each (the mini game wires both). The speed clear is locked ("MiniGameNewMark", drawn over
+  // it) until a first game has set a best combo.
   auto mini = popUp("MINIMINIGAME", true);
   if (!mini) return mini.error();
   m.MINIMINIGAME = *mini;
-  Put(AddIcon(**mini, "MiniGameNewMark", "ui_reddot"), 270.0f, 290.0f);
+  AddLabel(**mini, "MiniGameTitle", "미니게임", 40.0f, BandY(plain.height))
+      .transform.localPosition.z = kContentZ;
+  Put(AddIcon(**mini, "MiniGameIcon", "icon_minigame"), 0.0f, 165.0f).SetActive(true);
+  Put(AddLabel(
+          **mini, "MiniGameHowTo",
+          "도시락이 있는 쪽을 눌러 먹어요!\n틀리거나 시간이 다 되면 끝.\n51개를 먹으면 피버 타임!",
+          28.0f),
+      0.0f, 45.0f);
+  Put(AddLabel(**mini, "MiniGameBestText", {}, 30.0f, 0.0f, kAmountInk), 0.0f, -45.0f);
+  AddButton(m, **mini, "MiniGameStartBtn", "시작 (열쇠 1)", {kClaimButton, -140.0f, -125.0f, 0.8f},
+            [](Manager&) {});
+  AddButton(m, **mini, "MiniGameSpeedClearBtn", "소탕 (열쇠 1)",
+            {kMainButton, 140.0f, -125.0f, 0.8f}, [](Manager&) {});
+  {
+    // The lock is part of the button: a tap on it reaches the speed clear, which refuses.
+    engine::Node& lock =
+        AddIcon(*(*mini)->Find("MiniGameSpeedClearBtn"), "MiniGameNewMark", "btn_disabled");
+    lock.transform.localPosition.z = 0.5f;
+    AddLabel(lock, "MiniGameNewMarkText", "첫 게임 후 열림", 30.0f, 0.0f, kInk)
+        .transform.localPosition.z = 0.1f;
+  }
   AddButton(m, **mini, "HideMiniGameBtn", "닫기", BottomButton(plain.height),
             [](Manager& x) { x.HideMiniGame(); });
   Window{*mini}.Frame();
@@ -346,17 +372,33 @@ base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent,
             [](Manager& x) { x.HIdeGoSoProcess(); });
   Window{*goSo}.Frame();
 
-  // Single-product shop: the product above its buy button.
+  // Single-product shop: one store package, its picture, name and contents above its buy
+  // button, which starts its purchase in the store.
   auto shop = popUp("ShopPopUP", true);
   if (!shop) return shop.error();
   m.ShopPopUP = *shop;
-  m.ShopIcon = &Put((*shop)->AddChild("ShopIcon"), 0.0f, 90.0f);
-  m.BuyBtn = &Put((*shop)->AddChild("BuyBtn"), 0.0f, -90.0f);
-  for (int i = 0; i < kShopProducts; ++i) {
-    AddIcon(*m.ShopIcon, "ShopIcon" + std::to_string(i), "shop_product_" + std::to_string(i));
-    AddButton(m, *m.BuyBtn, "BuyBtn" + std::to_string(i), "구매", {kClaimButton, 0.0f, 0.0f, 0.9f},
-              [](Manager&) {});
-    m.BuyBtn->GetChild(static_cast<std::size_t>(i))->SetActive(false);
+  (*shop)->transform.localPosition.z = kShopPopUpZ;
+  Put(AddLabel(**shop, "ShopPopUPTitle", "패키지", 40.0f), 0.0f, BandY(plain.height));
+  m.ShopIcon = &Put((*shop)->AddChild("ShopIcon"), 0.0f, 95.0f);
+  m.BuyBtn = &Put((*shop)->AddChild("BuyBtn"), 0.0f, -110.0f);
+  int slot = 0;
+  for (const core::StoreProduct& product : core::kStoreProducts) {
+    if (product.kind != core::ProductKind::Package) continue;
+    const std::string n = std::to_string(slot++);
+    engine::Node& icon = AddIcon(*m.ShopIcon, "ShopIcon" + n, std::string(product.icon));
+    AddLabel(icon, "ShopIconTitle" + n, std::string(product.title), 34.0f, -95.0f);
+    AddLabel(icon, "ShopIconNote" + n, std::string(core::PackageContents(product.name)), 24.0f,
+             -140.0f, kAmountInk);
+    const std::string name(product.name);
+    AddButton(m, *m.BuyBtn, "BuyBtn" + n, std::string(product.price),
+              {kMainButton, 0.0f, 0.0f, 0.8f}, [name](Manager& x) {
+                if (x.buyInStore) {
+                  x.buyInStore(name);
+                } else {
+                  engine::Refused("ShopPopUP", "no store to buy \"" + name + "\" in");
+                }
+              });
+    m.BuyBtn->GetChild(m.BuyBtn->childCount() - 1)->SetActive(false);
   }
   AddButton(m, **shop, "HIdeShopBtn", "닫기", BottomButton(plain.height),
             [](Manager& x) { x.HIdeShopProcess(); });

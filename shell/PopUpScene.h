@@ -34,7 +34,10 @@ inline constexpr double kRollPopSeconds = 0.5;
 // - the story's end: "TutorialComp" (the gift: label "TutorialCompText", close
 //   "TutorialCompCloseBtn") and "TutorialSkip" (cancel "TutorialSkipCloseBtn", confirm
 //   "RealSkipBtn", which only closes it: the story adds the skip);
-// - "PVP_EnterPop", "MINIMINIGAME" (marker "MiniGameNewMark"), "MuganCountinue",
+// - "MINIMINIGAME": the best combo "MiniGameBestText", "MiniGameStartBtn" and
+//   "MiniGameSpeedClearBtn" (without actions: the mini game's builder wires them), the speed
+//   clear's lock "MiniGameNewMark" drawn over it, "HideMiniGameBtn";
+// - "PVP_EnterPop", "MuganCountinue",
 //   "GOSOPopUP", "ShopPopUP" ("ShopIcon", "BuyBtn"), "Buff_PopUP" ("MotherIconPos",
 //   "MotherBtn", "BuffDesc"), "Infiniti_PopUP" ("btnSpace", ten stage buttons, child 1 of
 //   each its lock "Lock"), "NewPunchPopUp" ("IconDad"), "OldPunchPopUp" ("MotherIcon"),

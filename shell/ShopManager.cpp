@@ -94,8 +94,16 @@ core::Currency CurrencyOf(std::int32_t kind) {
 ShopManager::ShopManager(Neighbours neighbours)
     : prefs_(neighbours.prefs), wallet_(neighbours.wallet), messages_(neighbours.messages) {}
 
-bool ShopManager::IsSold(int index) {
+const ShopManager::BoosterGrant* ShopManager::BoosterOf(int index) const {
+  const BoosterGrant* grant = index == 2 ? &booster_Power : (index == 3 ? &booster_Body : nullptr);
+  return grant && *grant ? grant : nullptr;
+}
+
+bool ShopManager::IsSold(int index) const {
   switch (index) {
+    case 2:
+    case 3:
+      return BoosterOf(index) != nullptr;
     case 0:
     case 1:
     case 4:
@@ -158,6 +166,10 @@ base::Expected<ShopManager::Goods> ShopManager::GoodsOf(int index) {
     }
     case 1:
       return Goods{core::Currency::Key, 10.0};
+    case 2:
+    case 3:
+      if (const BoosterGrant* grant = BoosterOf(index)) return Goods{.booster = grant};
+      break;
     case 4:
       return Goods{core::Currency::Gupbap, 1000.0};
     case 8:
@@ -165,11 +177,16 @@ base::Expected<ShopManager::Goods> ShopManager::GoodsOf(int index) {
     case 9:
       return Goods{core::Currency::Ticket, 5.0};
     default:
-      return base::Error{"item " + std::to_string(index) + " is not sold for diamonds"};
+      break;
   }
+  return base::Error{"item " + std::to_string(index) + " is not sold for diamonds"};
 }
 
 bool ShopManager::Pay(const Goods& goods, std::string_view where) {
+  if (goods.booster) {
+    (*goods.booster)();
+    return true;
+  }
   if (auto paid = prefs_.purse().Pay(goods.currency, goods.amount); !paid) {
     engine::Reported(where, paid.error());
     return false;
@@ -202,9 +219,11 @@ void ShopManager::BuyForDiamonds(int index) {
     engine::Reported(kWhere, goods.error());
     return;
   }
-  if (auto balance = prefs_.purse().Balance(goods->currency); !balance) {
-    engine::Reported(kWhere, balance.error());
-    return;
+  if (!goods->booster) {
+    if (auto balance = prefs_.purse().Balance(goods->currency); !balance) {
+      engine::Reported(kWhere, balance.error());
+      return;
+    }
   }
   base::Expected<bool> spent = prefs_.purse().Spend(core::Currency::Diamond, kItemPrice);
   if (!spent) {

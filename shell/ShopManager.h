@@ -28,9 +28,10 @@ namespace shell {
 // boxes for gold, each box rolling a prize. Every purchase writes its price and its goods in
 // one tick; a grant that cannot be paid gives the price back and says no success.
 //
-// Items: 0 gold (attack x 200), 1 keys +10, 4 gupbap +1000, 5 6 7 the gold boxes, 8 ssalbap
-// +500, 9 tickets +5. The boosters of 2 and 3 are not sold here (yet): those indexes, like any
-// other outside the list, cost nothing and say nothing.
+// Items: 0 gold (attack x 200), 1 keys +10, 2 the gold x3 booster, 3 the toughness x3 booster
+// (20 minutes each), 4 gupbap +1000, 5 6 7 the gold boxes, 8 ssalbap +500, 9 tickets +5. The
+// boosters run on the game's clock: a game without one sells neither. An index the shop does not
+// sell costs nothing and says nothing.
 class ShopManager : public engine::Behaviour {
  public:
   static constexpr double kItemPrice = 100.0;  // diamonds
@@ -51,6 +52,8 @@ class ShopManager : public engine::Behaviour {
   };
   // Plays the opening of a box bought here (training's RandomBoxOpen).
   using BoxOpening = std::function<base::Status(std::int32_t kind, std::int32_t count)>;
+  // Gives a booster its shop time (the training loop's gold x3 and toughness x3).
+  using BoosterGrant = std::function<void()>;
 
   struct Neighbours {
     core::PlayerPrefsManager& prefs;
@@ -62,6 +65,9 @@ class ShopManager : public engine::Behaviour {
   core::DoubleToStringNum dts;
   engine::TextLabel* Gold100Text = nullptr;  // what item 0 pays
   BoxOpening rdopen;
+  // Items 2 and 3; empty: the item is not sold.
+  BoosterGrant booster_Power;
+  BoosterGrant booster_Body;
 
   // A shop button: buys item `index`.
   void BuySomeThing(int index);
@@ -82,16 +88,19 @@ class ShopManager : public engine::Behaviour {
   // 0 ... 100; the amount is drawn from the generator. nullopt for another index.
   static std::optional<Prize> GoldBoxPrize(int index, float r1, float r2, engine::Random& random);
   // Whether index is an item this shop sells.
-  static bool IsSold(int index);
+  bool IsSold(int index) const;
 
  private:
+  // Money paid through the purse, or a booster's time.
   struct Goods {
-    core::Currency currency;
-    double amount;
+    core::Currency currency = core::Currency::Gold;
+    double amount = 0.0;
+    const BoosterGrant* booster = nullptr;
   };
   base::Expected<Goods> GoodsOf(int index);
   void BuyForDiamonds(int index);
   bool Pay(const Goods& goods, std::string_view where);
+  const BoosterGrant* BoosterOf(int index) const;
   void Say(std::string_view text) const;
 
   core::PlayerPrefsManager& prefs_;

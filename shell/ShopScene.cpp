@@ -52,6 +52,7 @@ constexpr float kTextWidth = 230.0f;
 constexpr float kButtonX = 185.0f;
 constexpr float kButtonScale = 0.62f;
 constexpr float kHintButtonX = 40.0f;
+constexpr float kAskedTextWidth = 170.0f;  // the texts of a line with a "?" button
 
 constexpr engine::Colour kInk{0.227f, 0.149f, 0.204f, 1.0f};
 constexpr engine::Colour kNoteInk{0.48f, 0.34f, 0.24f, 1.0f};
@@ -132,6 +133,18 @@ Line AddLine(engine::Node& page, const std::string& name, int slot, std::string 
 
 engine::Vec3 ButtonAt() { return {kButtonX, 0.0f, 0.3f}; }
 
+// The round "?" button between a line's texts and its buy button, which tells more of the
+// line's goods.
+void AddAskButton(engine::Node& line, std::string name, std::function<void()> onClick) {
+  engine::Node& ask = AddPicture(line, std::move(name), "btn_round_normal",
+                                 {kHintButtonX, 0.0f, 0.3f}, {0.42f, 0.42f});
+  auto& mark = ask.AddComponent<engine::TextLabel>();
+  mark.text = "?";
+  mark.fontSize = 60.0f;
+  mark.colour = kInk;
+  ask.AddComponent<engine::Button>().onClick.AddListener(std::move(onClick));
+}
+
 std::string Price(const ShopSceneNeighbours& outside, const ShopManager& shop, double amount) {
   return outside.wallet ? outside.wallet->SeetheNatural(amount)
                         : shop.dts.fDoubleToStringNumber(amount);
@@ -148,7 +161,28 @@ std::string Grouped(int value) {
   return grouped;
 }
 
-// The goods for 100 diamonds and the three gold boxes.
+// The goods page's list scrolls: ten lines do not fit above the close button. Its view runs
+// from the first line's top to above the close button, so the last line in view is cut and
+// shows there is more below.
+constexpr float kGoodsViewTop = kFirstRowY + kRowStep / 2.0f;
+constexpr float kGoodsViewBottom = kCloseY + 45.0f;
+
+// The scroll area of the goods page and the list under it, laid out in the page's units.
+engine::Node& AddGoodsList(engine::Node& page, int lines) {
+  engine::Node& view = page.AddChild("ShopGoodsView");
+  const float centre = (kGoodsViewTop + kGoodsViewBottom) / 2.0f;
+  view.transform.localPosition = {0.0f, centre, 0.0f};
+  auto& scroll = view.AddComponent<engine::ScrollArea>();
+  scroll.viewportSize = {kWindowWidth, kGoodsViewTop - kGoodsViewBottom};
+  scroll.contentSize = {kWindowWidth, kRowStep * static_cast<float>(lines)};
+  engine::Node& list = view.AddChild("ShopGoodsList");
+  // The list's origin is the page's: the lines keep the places of the other pages' lines.
+  list.transform.localPosition = {0.0f, -centre, 0.0f};
+  return list;
+}
+
+// The goods for 100 diamonds (the two boosters when the game has them) and the three gold
+// boxes.
 base::Status AddGoodsPage(engine::Node& page, ShopWindow& window, ShopManager& shop,
                           GoldBoxHintManager& hints, const ShopSceneNeighbours& outside) {
   struct Goods {
@@ -157,18 +191,24 @@ base::Status AddGoodsPage(engine::Node& page, ShopWindow& window, ShopManager& s
     const char* title;
     const char* note;
   };
-  constexpr std::array<Goods, 5> kGoods{{
+  constexpr std::array<Goods, 7> kGoods{{
       {0, "icon_gold", "골드", ""},
       {1, "icon_key", "열쇠 10개", "미니게임에 들어가는 열쇠"},
+      {2, "buff_gold", "골드 3배 20분", "코인이 주는 골드가 3배"},
+      {3, "buff_toughness", "맷집 3배 20분", "맷집이 3배"},
       {4, "icon_gupbap", "국밥 1,000그릇", "훈련도구 강화 재료"},
       {8, "icon_ssalbap", "쌀밥 500그릇", "유니폼 강화 재료"},
       {9, "icon_ticket", "티켓 5장", "PVP 입장권"},
   }};
+  int lines = ShopManager::kGoldBoxCount;
+  for (const Goods& goods : kGoods) lines += shop.IsSold(goods.index) ? 1 : 0;
+  engine::Node& list = AddGoodsList(page, lines);
   const std::string caption = "다이아 " + Grouped(static_cast<int>(ShopManager::kItemPrice));
   int slot = 0;
   for (const Goods& goods : kGoods) {
+    if (!shop.IsSold(goods.index)) continue;
     const std::string name = "ShopItem" + std::to_string(goods.index);
-    const Line line = AddLine(page, name, slot++, goods.icon, 0.42f, goods.title, goods.note);
+    const Line line = AddLine(list, name, slot++, goods.icon, 0.42f, goods.title, goods.note);
     if (goods.index == 0) shop.Gold100Text = line.note;
     ShopManager* target = &shop;
     const int index = goods.index;
@@ -184,8 +224,9 @@ base::Status AddGoodsPage(engine::Node& page, ShopWindow& window, ShopManager& s
     if (!price) return price.error();
     const std::string letter = kBoxNames[static_cast<std::size_t>(box)];
     const std::string name = "ShopItem" + std::to_string(index);
-    const Line line = AddLine(page, name, slot++, "shop_goldbox_" + std::string(1, 'a' + box),
-                              0.42f, letter + " 골드박스", "다이아 · 열쇠 · 국밥 · 쌀밥", 170.0f);
+    const Line line =
+        AddLine(list, name, slot++, "shop_goldbox_" + std::string(1, 'a' + box), 0.42f,
+                letter + " 골드박스", "다이아 · 열쇠 · 국밥 · 쌀밥", kAskedTextWidth);
     ShopManager* target = &shop;
     engine::Node& button =
         AddButton(*line.node, "ShopItemBtn" + std::to_string(index), kBuySprite,
@@ -193,14 +234,8 @@ base::Status AddGoodsPage(engine::Node& page, ShopWindow& window, ShopManager& s
                   [target, index] { target->BuySomeThing(index); });
     window.priced.push_back({&button, core::Currency::Gold, *price, true});
     GoldBoxHintManager* hint = &hints;
-    engine::Node& ask = AddPicture(*line.node, "GoldBoxHintBtn" + std::to_string(box),
-                                   "btn_round_normal", {kHintButtonX, 0.0f, 0.3f}, {0.42f, 0.42f});
-    auto& mark = ask.AddComponent<engine::TextLabel>();
-    mark.text = "?";
-    mark.fontSize = 60.0f;
-    mark.colour = kInk;
-    ask.AddComponent<engine::Button>().onClick.AddListener(
-        [hint, box] { hint->EnterTheMiniGame(box); });
+    AddAskButton(*line.node, "GoldBoxHintBtn" + std::to_string(box),
+                 [hint, box] { hint->EnterTheMiniGame(box); });
   }
   return base::Ok();
 }
@@ -242,18 +277,6 @@ void AddBackgroundsPage(engine::Node& page, ShopWindow& window, BGChanger& backg
   for (const Background& background : kBackgrounds) {
     backgrounds.allImege.emplace_back(background.sprite);
   }
-}
-
-// What the store's packages hold, in the order of the VIP manager's slots.
-std::string PackageNote(std::string_view product) {
-  if (product == "auto") return "자동 공격, 행운 상자 자동 획득";
-  if (product == "nad") return "광고 없이 모든 광고 보상";
-  if (product == "mattzipbuff") return "맷집 3배 버프 영구 적용";
-  if (product == "goldbuff") return "골드 3배 버프 영구 적용";
-  if (product == "allin") return "네 가지 패키지를 모두";
-  if (product == "autonoad") return "자동 공격과 광고 제거";
-  if (product == "autobuff") return "자동 공격과 두 무한 버프";
-  return "광고 제거와 두 무한 버프";
 }
 
 bool PetOwned(const core::PlayerPrefsManager& prefs, int pet) {
@@ -300,11 +323,20 @@ void AddStorePage(engine::Node& page, core::ProductKind kind, ShopWindow& window
   for (const core::StoreProduct& product : core::kStoreProducts) {
     if (product.kind != kind) continue;
     const std::string name = "Store_" + std::string(product.name);
-    const std::string note = kind == core::ProductKind::Package    ? PackageNote(product.name)
+    const bool package = kind == core::ProductKind::Package;
+    const std::string note = package ? std::string(core::PackageContents(product.name))
                              : kind == core::ProductKind::Diamonds ? "바로 지급되는 다이아"
                                                                    : std::string();
-    const Line line = AddLine(page, name, slot, std::string(product.icon), 0.42f,
-                              std::string(product.title), note);
+    // A package's line leaves room for the button that shows it in the shop pop-up.
+    const bool shownAlone = package && outside.popUps;
+    const Line line =
+        AddLine(page, name, slot, std::string(product.icon), 0.42f, std::string(product.title),
+                note, shownAlone ? kAskedTextWidth : kTextWidth);
+    if (shownAlone) {
+      PopUpObjectManager* popUps = outside.popUps;
+      AddAskButton(*line.node, "PackageInfoBtn" + std::to_string(slot),
+                   [popUps, slot] { popUps->ShowShopProcess(slot); });
+    }
     const auto buy = outside.buyInStore;
     const std::string productName(product.name);
     engine::Node& button =
@@ -443,6 +475,9 @@ base::Expected<ShopScene> BuildShopScene(engine::Node& canvas, const ShopSceneNe
                     .AddBehaviour<ShopManager>(
                         ShopManager::Neighbours{outside.prefs, outside.wallet, outside.messages});
   built.shop->rdopen = outside.openBox;
+  if (outside.popUps) outside.popUps->buyInStore = outside.buyInStore;
+  built.shop->booster_Power = outside.boosterPower;
+  built.shop->booster_Body = outside.boosterBody;
   built.vip = &canvas.AddChild("VIPManager").AddBehaviour<VIPManager>(outside.prefs);
   auto hints = AddGoldBoxHint(canvas);
   if (!hints) return hints.error();

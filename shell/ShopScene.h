@@ -19,6 +19,7 @@ namespace shell {
 
 class BGChanger;
 class GoldBoxHintManager;
+class PopUpObjectManager;
 class ShopWindow;
 class VIPManager;
 
@@ -30,6 +31,11 @@ struct ShopSceneNeighbours {
   // carries the background's decorations.
   engine::Node* homeBackground = nullptr;
   ShopManager::BoxOpening openBox;
+  // The pop-ups, whose shop pop-up shows one package: null, the packages are not shown alone.
+  PopUpObjectManager* popUps = nullptr;
+  // The shop's time of the gold x3 and toughness x3 boosters; empty: they are not sold.
+  ShopManager::BoosterGrant boosterPower = {};
+  ShopManager::BoosterGrant boosterBody = {};
   // Starts the purchase of a product of the platform store.
   std::function<void(std::string_view product)> buyInStore;
 };
@@ -47,12 +53,15 @@ struct ShopScene {
 // "GoldBoxHint", adds the window's opener "ShopBtn" to the home menu and the ad-free badges
 // ("AdsIcon") to the ad buttons the canvas has. The window's pages ("ShopPage0" ... 5, tabs
 // "ShopTab0" ... 5):
-// - goods: "ShopItemBtn0", 1, 4, 8, 9 (100 diamonds each), the gold boxes "ShopItemBtn5" ...
-//   7 and their contents "GoldBoxHintBtn0" ... 2;
+// - goods, in the scroll area "ShopGoodsView": "ShopItemBtn0" ... 4, 8, 9 (100 diamonds each;
+//   2 and 3, the boosters, only with their grants), the gold boxes "ShopItemBtn5" ... 7 and
+//   their contents "GoldBoxHintBtn0" ... 2;
 // - backgrounds: "BGBuyBtn0" ... 4, "BGEquipBtn0" ... 5 (5 the default), over each equip
 //   button its "in use" marker "BGInUse0" ... 5;
 // - the store's products: "StoreBtn_<product>" (packages with their sold markers
-//   "SoldMark0" ... 7), diamonds, pets and uniforms;
+//   "SoldMark0" ... 7 and, with the pop-ups, "PackageInfoBtn0" ... 7, which open the package
+//   in the shop pop-up "ShopPopUP", whose buy buttons then buy in the same store), diamonds,
+//   pets and uniforms;
 // and the close button "ShopCloseBtn". Needs the home background and a store to buy in.
 base::Expected<ShopScene> BuildShopScene(engine::Node& canvas, const ShopSceneNeighbours& outside);
 

@@ -64,9 +64,10 @@ void Clickable(const engine::Game& game, engine::Node& node, std::vector<engine:
 
 // Taps, by the layout of the frame on screen, the centre of every button that takes taps.
 // A button outside `window` may lie under it; anything else that covers a button, a
-// button whose centre is off the screen, or one that draws nothing to tap, is a problem
-// named with its cover.
-Reach CheckEveryButton(GameHarness& h, const engine::Node* window) {
+// button whose centre is off the screen (but for those of `away`, the world's area the camera
+// has left), or one that draws nothing to tap, is a problem named with its cover.
+Reach CheckEveryButton(GameHarness& h, const engine::Node* window,
+                       const engine::Node* away = nullptr) {
   Reach reach;
   const engine::ui::Layout& layout = h.layout();
   std::vector<engine::Node*> buttons;
@@ -84,6 +85,7 @@ Reach CheckEveryButton(GameHarness& h, const engine::Node* window) {
     const std::string name = "\"" + area.node->Path() + "\" at " + At(centre);
     if (centre.x < 0 || centre.y < 0 || centre.x >= engine::ui::kDesignWidth ||
         centre.y >= engine::ui::kDesignHeight) {
+      if (away && Within(area.node, away)) continue;
       reach.problems.push_back(name + " is off the screen");
       continue;
     }
@@ -165,6 +167,7 @@ struct MainCase {
   Over over = Over::Nothing;
   std::vector<const char*> covered = {};  // buttons the window must lie over
   bool sandboxed = false;
+  const char* away = nullptr;    // the world's area the camera left, off the screen
   bool backAfterAnHour = false;  // the game starts an hour after it last ran
 };
 
@@ -189,12 +192,17 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
       return nullptr;
     };
   };
-  // The shop's window on one of its pages, opened by taps from the home menu.
-  const auto shop = [](int page) {
-    return [page](MainRun& run) -> engine::Node* {
+  // The shop's window on one of its pages, opened by taps from the home menu; the goods'
+  // list scrolled to its end if asked.
+  const auto shop = [](int page, bool toTheEnd = false) {
+    return [page, toTheEnd](MainRun& run) -> engine::Node* {
       EXPECT_TRUE(run.harness.Tap("ShopBtn"));
       run.harness.Step();
       EXPECT_TRUE(run.harness.Tap("ShopTab" + std::to_string(page)));
+      if (toTheEnd) {
+        auto* scroll = run.harness.Component<engine::ScrollArea>("ShopGoodsView");
+        scroll->SetOffset(scroll->MaxOffset());
+      }
       return Shown(run, "ShopWindow");
     };
   };
@@ -243,6 +251,12 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
       }
       return Shown(run, name);
     };
+  };
+  // A mini game started from its door and its entry, as a player starts one.
+  const auto miniGame = [](MainRun& run) {
+    EXPECT_TRUE(run.harness.Tap("MiniGameBtn"));
+    run.harness.Advance(1.0);
+    EXPECT_TRUE(run.harness.Tap("MiniGameStartBtn"));
   };
   const std::vector<MainCase> cases = {
       {"home", [](MainRun&) -> engine::Node* { return nullptr; }},
@@ -312,11 +326,30 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
        Over::DimmedScreen},
       {"mini-game entry", popUp("MINIMINIGAME", [](Manager& m) { m.EnterTheMiniGame(); }),
        Over::DimmedScreen},
+      {"the mini game's countdown",
+       [miniGame](MainRun& run) {
+         miniGame(run);
+         return Shown(run, "PreparedPanel");
+       },
+       Over::Window,
+       {"MiniLeftBtn", "MiniRightBtn"},
+       false,
+       "HomeArea"},
+      {"the mini game played",
+       [miniGame](MainRun& run) -> engine::Node* {
+         miniGame(run);
+         run.harness.Advance(4.0);
+         EXPECT_FALSE(run.harness.IsActive("PreparedPanel")) << "the countdown goes on";
+         return nullptr;
+       },
+       Over::Nothing,
+       {},
+       false,
+       "HomeArea"},
       {"tower continue", popUp("MuganCountinue", [](Manager& m) { m.ShowMuganCountinue(); }),
        Over::DimmedScreen},
       {"settlement", popUp("GOSOPopUP", [](Manager& m) { m.ShowGoSoProcess(); }),
        Over::DimmedScreen},
-      {"shop", popUp("ShopPopUP", [](Manager& m) { m.ShowShopProcess(2); }), Over::DimmedScreen},
       {"booster", popUp("Buff_PopUP", [](Manager& m) { m.ShowBuffProcess(1); }),
        Over::DimmedScreen},
       {"endurance entry", popUp("Infiniti_PopUP", [](Manager& m) { (void)m.ShowInfiProcess(); }),
@@ -366,6 +399,7 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
        },
        Over::DimmedScreen},
       {"the shop's goods", shop(0), Over::DimmedScreen, {"ShopBtn", "RankingBtn"}},
+      {"the shop's goods at the end of the list", shop(0, true), Over::DimmedScreen},
       {"the shop's backgrounds", shop(1), Over::DimmedScreen},
       {"the shop's packages", shop(2), Over::DimmedScreen},
       {"the shop's diamonds", shop(3), Over::DimmedScreen},
@@ -404,9 +438,17 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
          return window("CharacterBtn", "CharaTabPet", "PetView", "CharacterPopUp")(run);
        },
        Over::DimmedScreen},
+      {"a package shown alone",
+       [shop](MainRun& run) -> engine::Node* {
+         (void)shop(2)(run);
+         EXPECT_TRUE(run.harness.Tap("PackageInfoBtn2"));
+         return Shown(run, "ShopPopUP");
+       },
+       Over::DimmedScreen,
+       {"StoreBtn_mattzipbuff", "ShopCloseBtn"}},
       {"a gold box's contents",
        [shop](MainRun& run) -> engine::Node* {
-         (void)shop(0)(run);
+         (void)shop(0, true)(run);
          EXPECT_TRUE(run.harness.Tap("GoldBoxHintBtn2"));
          return Shown(run, "GoldBoxHint");
        },
@@ -489,7 +531,8 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
     if (c.over != Over::Nothing) {
       ASSERT_NE(window, nullptr) << "the window did not open";
     }
-    const Reach reach = CheckEveryButton(run.harness, window);
+    const Reach reach =
+        CheckEveryButton(run.harness, window, c.away ? run.harness.Find(c.away) : nullptr);
     EXPECT_EQ(reach.problems, std::vector<std::string>{});
     EXPECT_GT(reach.reached, 0) << "no button took a tap";
     std::vector<const char*> covered = c.covered;

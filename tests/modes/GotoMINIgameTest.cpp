@@ -92,6 +92,7 @@ TEST(ViewSwitch, EachModeIsEnteredAndLeftWithTheHomeScreenPutBackAtFullHp) {
     EXPECT_FALSE(run.Shown("HomeSideMenu"));
     EXPECT_TRUE(run.AutoPaused()) << "the auto attack rests in a mode";
     run.harness.Step(5);
+    EXPECT_FALSE(run.Shown("HomeMenu")) << "the home menu stays hidden while the mode runs";
 
     run.prefs().set_Mat_currentHP("3");
     trip.leave(run.views());

@@ -210,7 +210,7 @@ TEST(PopUpWindows, ShopShowsOneProduct) {
     g.Load();
     g.m().ShowShopProcess(c.index);
     EXPECT_EQ(g.Shown("ShopPopUP"), c.opens);
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 8; ++i) {  // the store's packages
       const bool wanted = c.opens && i == c.index;
       EXPECT_EQ(g.Shown("ShopIcon" + std::to_string(i)), wanted) << i;
       EXPECT_EQ(g.Shown("BuyBtn" + std::to_string(i)), wanted) << i;

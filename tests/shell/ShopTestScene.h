@@ -69,12 +69,16 @@ struct ShopTestScene {
       canvas.transform.localPosition.z = 10.0f;
       if (beforeShop) beforeShop(canvas);
       auto built = shell::BuildShopScene(
-          canvas, {*prefs, nullptr, &messages, &background,
-                   [this](std::int32_t kind, std::int32_t count) {
-                     opened.push_back({kind, count});
-                     return base::Ok();
-                   },
-                   [this](std::string_view product) { bought.emplace_back(product); }});
+          canvas,
+          {.prefs = *prefs,
+           .messages = &messages,
+           .homeBackground = &background,
+           .openBox =
+               [this](std::int32_t kind, std::int32_t count) {
+                 opened.push_back({kind, count});
+                 return base::Ok();
+               },
+           .buyInStore = [this](std::string_view product) { bought.emplace_back(product); }});
       if (!built) return built.error();
       shop = *built;
       return base::Ok();

@@ -21,6 +21,7 @@ import art_boosters  # noqa: E402
 import art_items  # noqa: E402
 import art_progression_a  # noqa: E402
 import art_progression_b  # noqa: E402
+import art_minigame  # noqa: E402
 import art_shop  # noqa: E402
 import art_story  # noqa: E402
 
@@ -1028,6 +1029,7 @@ def manifest():
               "buttons", progression_icons))
     m.append(("Story (panels 640x200, four to a page)",
               art_story.manifest(hero_head, helmet_parts)))
+    m.append(("Mini game", art_minigame.manifest(hero_head)))
     items = []
     for idx, fam, stem, what, fn in art_items.ITEMS:
         items.append((f"{stem}.svg", f"weapon {idx}: {what}",
