@@ -514,6 +514,7 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
        Over::DimmedScreen,
        {"QuestBtn"},
        false,
+       nullptr,
        true},
       {"story cleared", story("TutorialComp"), Over::DimmedScreen},
       {"story skipped", story("TutorialSkip"), Over::DimmedScreen},
