@@ -342,9 +342,10 @@ void AddRanking(engine::Node& canvas) {
 }
 
 // The missions, the offline earnings, the daily board and the roulette. The last three keep
-// time: a build without a clock leaves them out.
-base::Status AddRewardWindows(const progression::RewardWindowParts& parts, engine::Scene& scene,
-                              GameStart& start) {
+// time: a build without a clock leaves them out. The offline earnings' pop-up opens on a return
+// to any view, so it stands on the layer over every view.
+base::Status AddRewardWindows(const progression::RewardWindowParts& parts, engine::Node& overAll,
+                              engine::Scene& scene, GameStart& start) {
   base::Expected<progression::QuestManager*> quests = progression::BuildQuestWindow(parts);
   if (!quests) return quests.error();
   start.questManager = *quests;
@@ -352,7 +353,10 @@ base::Status AddRewardWindows(const progression::RewardWindowParts& parts, engin
     LeftOut(scene, "the offline earnings, the daily board and the roulette", "clock");
     return base::Ok();
   }
-  base::Expected<progression::OfflineManager*> offline = progression::BuildOfflinePopUp(parts);
+  progression::RewardWindowParts overEveryView = parts;
+  overEveryView.canvas = &overAll;
+  base::Expected<progression::OfflineManager*> offline =
+      progression::BuildOfflinePopUp(overEveryView);
   if (!offline) return offline.error();
   start.offlineManager = *offline;
   if (base::Expected<progression::DailyRewardController*> board =
@@ -512,7 +516,7 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   if (base::Status rewards = AddRewardWindows(
           {&mainCanvas, &prefs, *wallet, *popUps, &overlay, &dots, start.audioManager, services.ads,
            clock, loop->boosters.spin, &services},
-          scene, start);
+          canvas, scene, start);
       !rewards) {
     return rewards;
   }
