@@ -172,6 +172,17 @@ TEST(OfflineEarnings, AnAbsenceIsPaidOnceAcrossQuitsAndKills) {
   EXPECT_EQ(Offline(run).timeBae, 10) << "away from the last minute's write, not the start";
 }
 
+TEST(OfflineEarnings, TheRewardIsTheOneThePopUpShowedWhateverTheAttackDoesMeanwhile) {
+  ProgressionRun run;
+  run.store.SetString("DateTime", run.LocalText(-kHourSeconds));
+  run.Start();
+  const Reward shown = RewardFor(run, 60, 1.0f);
+  run.store.SetString("RawAttackDamage", "5000");  // stronger before the take
+  ASSERT_NE(RewardFor(run, 60, 1.0f).gold, shown.gold);
+  ASSERT_TRUE(run.Tap("OfflineGoldBtn"));
+  EXPECT_DOUBLE_EQ(Balance(run, "gold"), shown.gold);
+}
+
 TEST(OfflineEarnings, AReturnFromTheBackgroundAddsItsMinutesToTheWaitingReward) {
   ProgressionRun run;
   run.store.SetString("DateTime", run.LocalText(-kHourSeconds));
