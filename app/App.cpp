@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/StoreDump.h"
+#include "engine/GameContext.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/PointerInput.h"
 #include "flow/Scenes.h"
@@ -34,6 +36,9 @@ namespace {
 // Set by SIGINT and SIGTERM in headless runs (windowed runs get SDL_QUIT instead); the
 // loop then quits as a player would.
 volatile std::sig_atomic_t quitSignal = 0;
+
+// How long a quitting game waits for its online calls to answer.
+constexpr std::chrono::seconds kOnlineDrain{5};
 
 extern "C" void OnQuitSignal(int) { quitSignal = 1; }
 
@@ -86,6 +91,18 @@ int Finish(Session& session, const Options& options, const ProgramLog& log, int 
   if (base::Status quit = QuitAsPlayer(*session.game, session.services->store()); !quit) {
     log.Fail(quit.error().message);
     code = kExitFailure;
+  }
+  {
+    // The quit's cloud upload answers after the game has quit; what it writes (the version
+    // this device saved) is kept with a second durable commit.
+    engine::GameScope current(*session.game);
+    if (const std::size_t left = session.services->DrainOnline(kOnlineDrain); left > 0) {
+      log.logger().Warning(std::to_string(left) + " online call(s) still open at exit: given up");
+    }
+    if (base::Status kept = session.services->store().FlushDurable(); !kept) {
+      log.Fail("the save could not be written at exit: " + kept.error().message);
+      code = kExitFailure;
+    }
   }
   if (options.dumpStore) {
     std::cout << StoreToJson(session.services->store().Entries()) << std::flush;
@@ -297,6 +314,15 @@ class WindowInput {
             (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
           game_.QueueBackKey();
         }
+        // Typing goes to the text input the last tap reached (a coupon code, say).
+        if (event.key.keysym.sym == SDLK_BACKSPACE) game_.QueueErase();
+        if (!event.key.repeat &&
+            (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)) {
+          game_.QueueSubmit();
+        }
+        break;
+      case SDL_TEXTINPUT:
+        game_.QueueText(event.text.text);
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (event.button.button != SDL_BUTTON_LEFT) break;

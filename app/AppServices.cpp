@@ -6,12 +6,14 @@
 #include <chrono>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "app/DeferredAlert.h"
 #include "app/audio/SdlAudioOut.h"
 #include "core/StoreProducts.h"
+#include "platform/AccountClient.h"
 #include "platform/Application.h"
 #include "platform/ChatClient.h"
 #include "platform/Clock.h"
@@ -19,11 +21,13 @@
 #include "platform/DataFolder.h"
 #include "platform/DesktopBrowser.h"
 #include "platform/FolderTextResources.h"
+#include "platform/GameServiceClient.h"
 #include "platform/Links.h"
 #include "platform/LocalAnalytics.h"
 #include "platform/LocalGameServices.h"
 #include "platform/LocalMessaging.h"
 #include "platform/LocalMobileKit.h"
+#include "platform/LocalServer.h"
 #include "platform/OfflineHttpClient.h"
 #include "platform/RecordingAudioOut.h"
 #include "platform/SandboxAdsKit.h"
@@ -46,7 +50,11 @@ struct AppServices::Owned {
   std::unique_ptr<platform::AdsKit> ads;
   platform::SandboxAdsKit* sandboxAds = nullptr;    // the window's: the player answers it
   platform::ScriptedAdsKit* scriptedAds = nullptr;  // a headless run's: nothing to answer
+  // Before the HTTP client, so it stops only after the client has let go of its calls.
+  std::unique_ptr<platform::LocalServer> localServer;
   std::unique_ptr<platform::HttpClient> http;
+  std::unique_ptr<platform::AccountClient> account;
+  std::unique_ptr<platform::GameServiceClient> gameService;
   std::unique_ptr<platform::LocalGameServices> gameServices;
   std::unique_ptr<platform::BasicApplication> application;
   platform::LinkSettings links;
@@ -83,6 +91,49 @@ int AskWithMessageBox(const platform::AlertRequest& request, const AppServices::
     return -1;
   }
   return chosen;
+}
+
+std::string WithoutTrailingSlash(std::string address) {
+  while (!address.empty() && address.back() == '/') address.pop_back();
+  return address;
+}
+
+// Where the two services are: the configured addresses, and for any left empty the game's own
+// server, started here. A headless run stays off the network (its client fails every call),
+// so it starts none.
+void OpenOnlineServices(const AppServices::Config& c, const platform::LinkSettings& links,
+                        platform::HttpClient& http, std::unique_ptr<platform::LocalServer>& local,
+                        std::unique_ptr<platform::AccountClient>& account,
+                        std::unique_ptr<platform::GameServiceClient>& game,
+                        const AppServices::Log& log) {
+  std::string accountBase = WithoutTrailingSlash(links.ACCOUNT_SERVER);
+  std::string gameBase = WithoutTrailingSlash(links.GAME_SERVER);
+  if ((accountBase.empty() || gameBase.empty()) && !c.headless) {
+    std::string ownBase = "http://127.0.0.1:1";  // nothing listens: every call fails plainly
+    auto program = platform::FindServerProgram(platform::FolderTextResources::CurrentExecutable());
+    if (program) {
+      auto started = platform::LocalServer::Start(
+          {*program,
+           c.dataFolder,
+           AppServices::kLocalBots,
+           links.TITLE_ID,
+           {links.RANKING_MATTZIP, links.RANKING_MUGANTOP, links.RANKING_MINIGAME}});
+      if (started) {
+        local = std::move(started).value();
+        ownBase = local->baseUrl();
+      } else {
+        log("local server: " + started.error().message + "; the game plays offline");
+      }
+    } else {
+      log("local server: " + program.error().message + "; the game plays offline");
+    }
+    if (accountBase.empty()) accountBase = ownBase;
+    if (gameBase.empty()) gameBase = ownBase;
+  }
+  if (accountBase.empty()) accountBase = "http://127.0.0.1:1";
+  if (gameBase.empty()) gameBase = "http://127.0.0.1:1";
+  account = std::make_unique<platform::AccountClient>(http, accountBase, links.TITLE_ID);
+  game = std::make_unique<platform::GameServiceClient>(http, gameBase);
 }
 
 // The store's products as the sandbox's payment dialog lists them.
@@ -125,9 +176,9 @@ void AppServices::OpenClock(const Config& c, Owned& o, const Log& log) {
   }
   o.deviceClock = std::make_unique<platform::SystemClock>();
   platform::TimeServer server;
-  if (!o.links.GAME_SERVER.empty()) {
+  if (std::string base = WithoutTrailingSlash(o.links.GAME_SERVER); !base.empty()) {
     o.timeHttp = std::make_unique<platform::CurlHttpClient>();
-    server = {o.timeHttp.get(), o.links.GAME_SERVER + "/v1/time"};
+    server = {o.timeHttp.get(), base + "/v1/time"};
   }
   o.clock = std::make_unique<platform::TrustedClock>(*o.deviceClock, platform::MonotonicMicros,
                                                      server, log);
@@ -231,6 +282,10 @@ base::Expected<std::unique_ptr<AppServices>> AppServices::Open(Config config) {
   }
   s.storePage = &o.storePage;
 
+  OpenOnlineServices(c, o.links, *o.http, o.localServer, o.account, o.gameService, log);
+  s.account = o.account.get();
+  s.gameService = o.gameService.get();
+
   OpenClock(c, o, log);
   s.clock = o.clock.get();
 
@@ -282,5 +337,17 @@ void AppServices::AfterFrame(engine::Micros elapsed) {
 }
 
 bool AppServices::quitRequested() const { return owned_->application->quitRequested(); }
+
+std::size_t AppServices::DrainOnline(std::chrono::milliseconds limit) {
+  platform::HttpClient& http = *owned_->http;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (http.PendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+    http.Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return http.PendingCount();
+}
+
+const platform::LocalServer* AppServices::localServer() const { return owned_->localServer.get(); }
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -17,6 +19,7 @@ class ManualClock;
 class SandboxAdsKit;
 class LocalMobileKit;
 class BasicApplication;
+class LocalServer;
 }  // namespace platform
 
 namespace app {
@@ -43,11 +46,15 @@ inline constexpr int kKoreaUtcOffsetSeconds = 9 * 3600;
 // request fails at once), no sound, dialogs closed without a choice, no ad ever ready and no
 // store (every purchase fails at the next frame); the windowed game gets the trusted clock (our
 // server's time when GAME_SERVER is set, else the machine's as it read at the start, carried on
-// by the monotonic clock), libcurl, SDL_mixer, SDL's message box and the ads and purchase
-// sandbox, which the player answers on its panels in the window.
+// by the monotonic clock), libcurl, SDL_mixer, SDL's message box, the ads and purchase
+// sandbox, which the player answers on its panels in the window, and, unless links.conf names
+// the online services' addresses, the game's own server as a child process on loopback over
+// server.db in the data folder (stopped with these services).
 class AppServices {
  public:
   using Log = std::function<void(std::string_view)>;
+  // Bot opponents the game's own server makes sure of, so a new install has someone to fight.
+  static constexpr int kLocalBots = 30;
 
   struct Config {
     bool headless = false;
@@ -88,6 +95,13 @@ class AppServices {
   void AfterFrame(engine::Micros elapsed);
   // The game asked to end (the quit dialog's "종료").
   bool quitRequested() const;
+  // After the game quit: delivers the answers of the online calls still under way (the quit's
+  // cloud upload) until none is left or `limit` has passed; returns how many were given up.
+  // Run it with the game current, as its callbacks expect.
+  std::size_t DrainOnline(std::chrono::milliseconds limit);
+  // The game's own server on this machine; null when the services are configured elsewhere,
+  // in a headless run, or when it could not start.
+  const platform::LocalServer* localServer() const;
 
   const Config& config() const { return config_; }
 

@@ -14,12 +14,12 @@ struct Error {
 };
 
 // The value of an operation that can fail, or the reason it failed. Small stand-in for
-// C++23's std::expected.
-template <class T>
+// C++23's std::expected; E is the reason's type where a caller needs more than words.
+template <class T, class E = Error>
 class Expected {
  public:
-  Expected(T value) : state_(std::move(value)) {}      // NOLINT(google-explicit-constructor)
-  Expected(Error error) : state_(std::move(error)) {}  // NOLINT(google-explicit-constructor)
+  Expected(T value) : state_(std::move(value)) {}  // NOLINT(google-explicit-constructor)
+  Expected(E error) : state_(std::move(error)) {}  // NOLINT(google-explicit-constructor)
 
   bool has_value() const { return state_.index() == 0; }
   explicit operator bool() const { return has_value(); }
@@ -39,7 +39,7 @@ class Expected {
   const T& operator*() const& { return value(); }
   const T* operator->() const { return &value(); }
 
-  const Error& error() const {
+  const E& error() const {
     assert(!has_value());
     return std::get<1>(state_);
   }
@@ -50,7 +50,7 @@ class Expected {
   }
 
  private:
-  std::variant<T, Error> state_;
+  std::variant<T, E> state_;
 };
 
 // For operations that produce nothing but can fail.

@@ -204,6 +204,9 @@ static_assert(detail::SnapshotFieldsAreConsistent(),
 inline constexpr std::string_view kSnapshotClassName = "PlayerPrefsManager+GPGSsavedPrefList";
 // Where the game leaves a copy of its last snapshot text (it never reads it back).
 inline constexpr std::string_view kSnapshotStoreKey = "GAME_DATA_MATT";
+// Where the game keeps the snapshot of its save before a cloud load replaces it (tugra-save
+// export --kept writes it out to import it again).
+inline constexpr std::string_view kKeptSnapshotKey = "GAME_DATA_MATT_Backup";
 
 // The members by name, type and order, for the stream. Readers accept any library names.
 template <>

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Utf8.h"
+
 namespace core {
 
-// Length of the well-formed UTF-8 sequence at `at` (1 for ASCII), 0 when the bytes there
-// are not one (a stray continuation byte, an overlong form, a surrogate, past U+10FFFF).
-std::size_t Utf8SequenceAt(std::string_view text, std::size_t at);
+using platform::Utf8SequenceAt;
 
 // The escape of an ASCII character inside a JSON string (a backslash form such as \n or
 // \u0001), or empty when it stands as it is.

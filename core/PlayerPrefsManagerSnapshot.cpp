@@ -67,6 +67,7 @@ consteval bool FieldsMatchTheSavedKeys() {
 static_assert(FieldsMatchTheSavedKeys(), "a snapshot field names a key the store does not save");
 static_assert(kSavedKeys[SavedKeyIndex(kDataLoadedKey)].type == SavedType::Bool);
 static_assert(kSavedKeys[SavedKeyIndex(kSnapshotStoreKey)].type == SavedType::Text);
+static_assert(kSavedKeys[SavedKeyIndex(kKeptSnapshotKey)].type == SavedType::Text);
 
 template <class T>
 base::Status CheckListText(std::string_view text) {

@@ -162,7 +162,10 @@ enum class SavedType { Int, Bool, Float, Text };
   X(Z_Dia, "Z_Dia", Text, "", false, None, None) \
   X(Z_Gup, "Z_Gup", Text, "", false, None, None) \
   X(Z_SSal, "Z_SSal", Text, "", false, None, None) \
-  X(Z_Key, "Z_Key", Text, "", false, None, None)
+  X(Z_Key, "Z_Key", Text, "", false, None, None) \
+  X(CloudSaveVersion, "CloudSaveVersion", Int, 0, true, Gen, Gen) \
+  X(CloudSyncMs, "CloudSyncMs", Text, "0", true, Gen, Gen) \
+  X(GAME_DATA_MATT_Backup, "GAME_DATA_MATT_Backup", Text, "", false, None, None)
 // clang-format on
 
 struct SavedKey {

@@ -62,14 +62,23 @@ void ScrollArea::SetOffset(Vec2 offset) {
 }
 
 void TextInput::SetText(std::string_view value) {
-  if (characterLimit == 0 || value.size() <= characterLimit) {
-    text = std::string(value);
-    return;
+  std::string next(value);  // the value may be a view of the text itself
+  if (characterLimit != 0 && next.size() > characterLimit) {
+    std::size_t cut = characterLimit;
+    // Never split a UTF-8 sequence (Korean names are three bytes a syllable).
+    while (cut > 0 && (static_cast<unsigned char>(next[cut]) & 0xC0) == 0x80) --cut;
+    next.resize(cut);
   }
-  std::size_t cut = characterLimit;
-  // Never split a UTF-8 sequence (Korean names are three bytes a syllable).
-  while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
-  text = std::string(value.substr(0, cut));
+  if (next == text) return;
+  text = std::move(next);
+  onValueChanged.Invoke(text);
+}
+
+void TextInput::EraseLast() {
+  std::size_t cut = text.size();
+  while (cut > 0 && (static_cast<unsigned char>(text[cut - 1]) & 0xC0) == 0x80) --cut;
+  if (cut > 0) --cut;
+  SetText(std::string_view(text).substr(0, cut));
 }
 
 }  // namespace engine

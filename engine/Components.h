@@ -168,9 +168,12 @@ struct TextInput {
   std::string text;
   std::size_t characterLimit = 0;  // in bytes of UTF-8; 0 means no limit
   Event<const std::string&> onEndEdit;
+  Event<const std::string&> onValueChanged;  // after every change of text
 
   // Typing replaces the text, cut at the limit on a character boundary.
   void SetText(std::string_view value);
+  // Takes the last character away (a backspace).
+  void EraseLast();
   void EndEdit() const { onEndEdit.Invoke(text); }
 };
 

@@ -619,6 +619,17 @@ void Game::QueuePointerDown(Vec2 point) {
 }
 void Game::QueuePointerUp(Vec2 point) { QueueInput({InputEvent::Kind::PointerUp, 0, {}, point}); }
 void Game::QueueBackKey() { QueueInput({InputEvent::Kind::BackKey, 0, {}, {}}); }
+void Game::QueueText(std::string utf8) {
+  QueueInput({InputEvent::Kind::Type, 0, std::move(utf8), {}});
+}
+void Game::QueueErase() { QueueInput({InputEvent::Kind::Erase, 0, {}, {}}); }
+void Game::QueueSubmit() { QueueInput({InputEvent::Kind::Submit, 0, {}, {}}); }
+
+void Game::Clicked(Node& node) {
+  // A tap on a text input starts typing into it; a tap on anything else ends that.
+  typingInto_ = node.GetComponent<TextInput>() ? node.id() : 0;
+  node.GetComponent<Button>()->onClick.Invoke();
+}
 
 std::vector<base::Error> Game::DispatchInput() {
   std::vector<base::Error> problems;
@@ -686,7 +697,25 @@ std::optional<base::Error> Game::Apply(const InputEvent& event) {
       if (Button* button = pressed->GetComponent<Button>()) button->onRelease.Invoke();
       Node* hit = activeScene_ ? hitTest_(*activeScene_, event.point) : nullptr;
       if (hit == pressed && FindNode(pressed->id()) && CheckClickable(*pressed)) {
-        pressed->GetComponent<Button>()->onClick.Invoke();
+        Clicked(*pressed);
+      }
+      return std::nullopt;
+    }
+    case Kind::Type:
+    case Kind::Erase:
+    case Kind::Submit: {
+      Node* node = FindNode(typingInto_);
+      TextInput* input =
+          node && node->activeInHierarchy() ? node->GetComponent<TextInput>() : nullptr;
+      if (!input) {
+        typingInto_ = 0;
+        return std::nullopt;  // typing with nothing to type into goes nowhere
+      }
+      if (event.kind == Kind::Type) input->SetText(input->text + event.name);
+      if (event.kind == Kind::Erase) input->EraseLast();
+      if (event.kind == Kind::Submit) {
+        typingInto_ = 0;
+        input->EndEdit();
       }
       return std::nullopt;
     }
@@ -704,8 +733,11 @@ std::optional<base::Error> Game::Apply(const InputEvent& event) {
         return std::nullopt;
       }
       if (base::Status clickable = CheckClickable(node); !clickable) return clickable.error();
-      Button& button = *node.GetComponent<Button>();
-      (event.kind == Kind::Press ? button.onPress : button.onClick).Invoke();
+      if (event.kind == Kind::Click) {
+        Clicked(node);
+      } else {
+        node.GetComponent<Button>()->onPress.Invoke();
+      }
       return std::nullopt;
     }
   }

@@ -160,6 +160,12 @@ class Game {
   void QueuePointerDown(Vec2 point);
   void QueuePointerUp(Vec2 point);
   void QueueBackKey();
+  // Keyboard text for the text input the last tap reached (see InputEvent).
+  void QueueText(std::string utf8);
+  void QueueErase();
+  void QueueSubmit();
+  // The node whose text input takes typing now, 0 for none.
+  NodeId typingInto() const { return typingInto_; }
   // Applies the queued input now; Tick does this first. Returns the problems met (target
   // missing, hidden, not a button, not interactable), each also logged as a warning.
   std::vector<base::Error> DispatchInput();
@@ -221,6 +227,8 @@ class Game {
 
   base::Expected<Node*> ResolveTarget(const InputEvent& event) const;
   std::optional<base::Error> Apply(const InputEvent& event);
+  // A click that reached its button: it also decides where typing goes.
+  void Clicked(Node& node);
 
   void RunFixedStep();
   void RunTickEndHooks();
@@ -253,6 +261,7 @@ class Game {
   Micros virtualTarget_ = 0;
 
   std::deque<InputEvent> input_;
+  NodeId typingInto_ = 0;
   HitTest hitTest_;
   NodeId pointerPressed_ = 0;
   bool backKeyDown_ = false;

@@ -15,12 +15,14 @@
 #include "engine/Scene.h"
 #include "flow/GameStart.h"
 #include "flow/ShopSetup.h"
+#include "flow/TutorialManager.h"
 #include "flow/TutorialScene.h"
 #include "modes/MiniGameScene.h"
 #include "modes/ModeViews.h"
 #include "online/GPGSManager.h"
 #include "online/GPGS_Linker.h"
-#include "online/RankingPage.h"
+#include "online/OnlineScene.h"
+#include "online/PlayNANOOExample.h"
 #include "platform/Links.h"
 #include "platform/Services.h"
 #include "progression/CharacterWindow.h"
@@ -332,15 +334,6 @@ void AddFriendPanel(engine::Node& canvas, core::PlayerPrefsManager& prefs) {
   panel.SetActive(false);
 }
 
-// The ranking window, opened from the home menu. The lists stay empty until a ranking service
-// is wired in.
-void AddRanking(engine::Node& canvas) {
-  online::RankingPage& page = online::BuildRankingPage(canvas, nullptr);
-  online::RankingPage* target = &page;
-  shell::AddHomeMenuButton(canvas, "RankingBtn", "icon_ranking", "랭킹",
-                           [target] { target->OpenPopUP(); });
-}
-
 // The missions, the offline earnings, the daily board and the roulette. The last three keep
 // time: a build without a clock leaves them out. The offline earnings' pop-up opens on a return
 // to any view, so it stands on the layer over every view.
@@ -506,7 +499,14 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   if (start.audioManager) shell::AddSoundButton(mainCanvas, *start.audioManager);
   scene.AddNode("ButtonSounds").AddBehaviour<shell::ButtonSounds>(start.audioManager);
   AddPageSwitching(scene, prefs, loop->body.groggy);
-  AddRanking(mainCanvas);
+  // The online game: the account and game services, their windows, the ranking window.
+  base::Expected<online::OnlineParts> online =
+      online::BuildOnline(scene, mainCanvas, services, prefs, **popUps, overlay, kDebugBuild);
+  if (!online) return online.error();
+  if (online::PlayNANOOExample* nanoo = online->playNanoo) {
+    if (start.groggyManager) start.groggyManager->postboxCheck = [nanoo] { nanoo->PostboxCheck(); };
+    if (start.tutorialManager) start.tutorialManager->playNanoo = nanoo;
+  }
   base::Expected<shell::VIPManager*> vip =
       AddShop(canvas, mainCanvas,
               {prefs, services.ads, *popUps, *wallet, &overlay, homeArea.Find("HomeBackground"),
@@ -538,8 +538,8 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
 
 base::Status BuildMainScene(engine::Scene& scene, platform::Services& services) {
   // Keeps no state, so one serves every game of the process.
-  static core::NoBestResultReporter noRanking;
-  return BuildMainScene(scene, services, noRanking);
+  static online::NanooBestResults toTheService;
+  return BuildMainScene(scene, services, toTheService);
 }
 
 }  // namespace flow

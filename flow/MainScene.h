@@ -22,7 +22,7 @@ namespace flow {
 // New best results go to `ranking`, which must outlive the scene.
 base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
                             core::BestResultReporter& ranking);
-// The same while the game has no ranking service: best results are only stored.
+// The same with best results sent to the running game's ranking service.
 base::Status BuildMainScene(engine::Scene& scene, platform::Services& services);
 
 }  // namespace flow

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Report.h"
+#include "online/PlayNANOOExample.h"
 #include "shell/AudioManager.h"
 #include "shell/PopUpObjectManager.h"
 
@@ -226,6 +227,7 @@ void TutorialManager::LeaveStory() {
   Show(storyScreen(), false);
   Tutorial.Stop();
   Show(FakeLoading, false);
+  if (playNanoo) playNanoo->OpenBanner();
 }
 
 }  // namespace flow

@@ -17,6 +17,9 @@ class UserWallet;
 namespace engine {
 class Node;
 }
+namespace online {
+class PlayNANOOExample;
+}
 namespace shell {
 class AudioManager;
 class PopUpObjectManager;
@@ -60,8 +63,9 @@ class TutorialManager : public engine::Behaviour {
   std::int32_t NextNarration = 0;
   core::DoubleToStringNum dts;
   shell::AudioManager* audioManager = nullptr;
-  shell::PopUpObjectManager* popUps = nullptr;  // the skip question and the gift's window
-  core::UserWallet* wallet = nullptr;           // shows the gift
+  shell::PopUpObjectManager* popUps = nullptr;    // the skip question and the gift's window
+  core::UserWallet* wallet = nullptr;             // shows the gift
+  online::PlayNANOOExample* playNanoo = nullptr;  // its notice banner follows the story
 
   // Covers the screen while the start-up gets the save ready.
   void FakeloadingOn();

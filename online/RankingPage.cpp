@@ -134,6 +134,16 @@ void RankingPage::CardInit(std::string_view name, std::string_view score, int in
   }
   engine::Node& card = **taken;
   card.transform.localPosition = {0.0f, -kCardHeight * static_cast<float>(rank), 0.0f};
+  FillRankingCard(card, rank, name, score);
+  *counter = rank + 1;
+  if (thisSCRect && container == shownContent_) {
+    thisSCRect->contentSize = {thisSCRect->viewportSize.x,
+                               kCardHeight * static_cast<float>(*counter)};
+  }
+}
+
+void FillRankingCard(engine::Node& card, std::int32_t rank, std::string_view name,
+                     std::string_view score) {
   card.transform.localScale = {1.0f, 1.0f};
   if (engine::Node* marks = card.GetChild(0)) {
     for (std::size_t i = 0; i < marks->childCount(); ++i) marks->GetChild(i)->SetActive(false);
@@ -149,11 +159,6 @@ void RankingPage::CardInit(std::string_view name, std::string_view score, int in
   }
   if (engine::TextLabel* label = LabelOfChild(card, 1)) label->text = std::string(name);
   if (engine::TextLabel* label = LabelOfChild(card, 2)) label->text = std::string(score);
-  *counter = rank + 1;
-  if (thisSCRect && container == shownContent_) {
-    thisSCRect->contentSize = {thisSCRect->viewportSize.x,
-                               kCardHeight * static_cast<float>(*counter)};
-  }
 }
 
 void RankingPage::ReturnAllCards() {

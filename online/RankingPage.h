@@ -71,6 +71,11 @@ class RankingPage : public engine::Behaviour {
   engine::Node* shownContent_ = nullptr;
 };
 
+// Fills a copy of the card template for the 0-based rank: the first three show their medal,
+// the others the badge with the rank as text; then the name and the score.
+void FillRankingCard(engine::Node& card, std::int32_t rank, std::string_view name,
+                     std::string_view score);
+
 // Builds the ranking window (hidden) under parent with its tabs, views, caption and close
 // button, and registers the card template with the game. Returns its behaviour.
 RankingPage& BuildRankingPage(engine::Node& parent, RankingService* service);

@@ -11,7 +11,7 @@
 namespace platform {
 namespace {
 
-enum class Kind { Text, Id, Link, Mail };
+enum class Kind { Text, Id, Link, OptionalLink, Mail };
 
 struct Field {
   std::string_view key;
@@ -36,7 +36,15 @@ constexpr std::array kFields{
     Field{"DOCUMENT_A", &LinkSettings::DOCUMENT_A, Kind::Link},
     Field{"DOCUMENT_B", &LinkSettings::DOCUMENT_B, Kind::Link},
     Field{"DebugNickname", &LinkSettings::DebugNickname, Kind::Text},
-    Field{"GAME_SERVER", &LinkSettings::GAME_SERVER, Kind::Link},
+    Field{"ACCOUNT_SERVER", &LinkSettings::ACCOUNT_SERVER, Kind::OptionalLink},
+    Field{"GAME_SERVER", &LinkSettings::GAME_SERVER, Kind::OptionalLink},
+    Field{"TITLE_ID", &LinkSettings::TITLE_ID, Kind::Id},
+    Field{"RANKING_MATTZIP", &LinkSettings::RANKING_MATTZIP, Kind::Id},
+    Field{"RANKING_MUGANTOP", &LinkSettings::RANKING_MUGANTOP, Kind::Id},
+    Field{"RANKING_MINIGAME", &LinkSettings::RANKING_MINIGAME, Kind::Id},
+    Field{"FORUM_LINK", &LinkSettings::FORUM_LINK, Kind::Link},
+    Field{"HELPDESK_LINK", &LinkSettings::HELPDESK_LINK, Kind::Link},
+    Field{"SHARE_LINK", &LinkSettings::SHARE_LINK, Kind::Link},
 };
 
 std::string_view Trim(std::string_view text) {
@@ -68,6 +76,9 @@ base::Status CheckValue(std::string_view key, std::string_view value, Kind kind)
         return fail("an id may only use letters, digits and . _ -");
       }
       return base::Ok();
+    case Kind::OptionalLink:
+      if (value.empty()) return base::Ok();
+      [[fallthrough]];
     case Kind::Link: {
       const bool web = value.starts_with("http://") || value.starts_with("https://");
       base::Status openable = CheckOpenableAddress(value);

@@ -30,9 +30,21 @@ struct LinkSettings {
   std::string DOCUMENT_B = "https://example.com/tugra/privacy";
   // The chat name used by debug builds instead of the signed-in player's.
   std::string DebugNickname = "tugra-debug";
-  // Our server's address ("http://host:port"); empty: the game runs without it, and its
-  // clock on the device's.
+  // The online services: the account service's and the game service's base addresses
+  // ("http://host:port"; empty: the game runs its own server on this machine, and the timers'
+  // clock stays on the device's), the account service's title id and the three ranking tables
+  // (toughness, tower, mini game).
+  std::string ACCOUNT_SERVER;
   std::string GAME_SERVER;
+  std::string TITLE_ID = "A1B2C";
+  std::string RANKING_MATTZIP = "mattzip";
+  std::string RANKING_MUGANTOP = "mugantop";
+  std::string RANKING_MINIGAME = "minigame";
+  // The service's forum and help desk, and the share page an invite opens (the invite's
+  // text is appended, escaped).
+  std::string FORUM_LINK = "https://example.com/tugra/forum";
+  std::string HELPDESK_LINK = "https://example.com/tugra/helpdesk";
+  std::string SHARE_LINK = "https://example.com/tugra/share?text=";
 };
 
 // The file in the data folder that overrides the defaults: "KEY = value" lines, "#" starts a

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/AccountFile.h"
+#include "platform/Utf8.h"
 
 namespace platform {
 
@@ -22,30 +23,6 @@ base::Expected<std::string> NewDisplayName() {
   const unsigned value = (static_cast<unsigned>(bytes[0]) << 8 | bytes[1]) % 10000u;
   std::string digits = std::to_string(value);
   return "투그라" + std::string(4 - digits.size(), '0') + digits;
-}
-
-bool IsValidUtf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    if (lead < 0x80)
-      length = 1;
-    else if (lead >= 0xc2 && lead <= 0xdf)
-      length = 2;
-    else if (lead >= 0xe0 && lead <= 0xef)
-      length = 3;
-    else if (lead >= 0xf0 && lead <= 0xf4)
-      length = 4;
-    else
-      return false;
-    if (i + length > text.size()) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) return false;
-    }
-    i += length;
-  }
-  return true;
 }
 
 }  // namespace

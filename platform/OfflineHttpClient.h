@@ -15,13 +15,15 @@ class OfflineHttpClient final : public HttpClient {
   static constexpr const char* kNoNetwork = "no network in this run";
 
   void Get(std::string url, Callback callback) override;
+  void Send(Post request, PostCallback callback) override;
   void Poll() override;
   std::size_t PendingCount() const override { return pending_.size(); }
 
  private:
   struct Pending {
     bool fetchable;
-    Callback callback;
+    Callback callback;      // a GET's
+    PostCallback answered;  // a POST's
   };
   std::vector<Pending> pending_;
 };

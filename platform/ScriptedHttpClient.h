@@ -16,8 +16,11 @@ class ScriptedHttpClient final : public HttpClient {
  public:
   // Every request for the address, earlier ones still waiting included, gets this reply.
   void Script(const std::string& url, Reply reply);
+  // The same for the POSTs to the address.
+  void ScriptPost(const std::string& url, PostReply reply);
 
   void Get(std::string url, Callback callback) override;
+  void Send(Post request, PostCallback callback) override;
   void Poll() override;
   std::size_t PendingCount() const override { return pending_.size(); }
 
@@ -28,8 +31,10 @@ class ScriptedHttpClient final : public HttpClient {
   struct Pending {
     std::string url;
     Callback callback;
+    PostCallback answered;  // set for a POST
   };
   std::map<std::string, Reply> script_;
+  std::map<std::string, PostReply> postScript_;
   std::vector<Pending> pending_;
   std::vector<std::string> requests_;
 };

@@ -18,6 +18,8 @@ class MobileKit;
 class Analytics;
 class Messaging;
 class ChatClient;
+class AccountClient;
+class GameServiceClient;
 struct StorePageSettings;
 struct LinkSettings;
 
@@ -41,6 +43,10 @@ struct Services {
   Analytics* analytics = nullptr;
   Messaging* messaging = nullptr;  // push messages
   ChatClient* chat = nullptr;
+  // The online services over http: the account service and the game service (the game
+  // polls `http` for their answers).
+  AccountClient* account = nullptr;
+  GameServiceClient* gameService = nullptr;
   // The game's pictures and the lists that name them (items.csv); empty: the art folder of
   // the data folder the game finds for itself.
   std::filesystem::path artFolder;

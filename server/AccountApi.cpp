@@ -1,8 +1,10 @@
 // The account service, in the dialect of the published PlayFab client API: the same paths,
 // request fields, answer envelope and error names with their numbers.
 
+#include <algorithm>
 #include <cctype>
 
+#include "server/Admin.h"
 #include "server/Crypto.h"
 #include "server/Http.h"
 #include "server/JsonFields.h"
@@ -269,6 +271,16 @@ HttpResponse getUserData(Call& call) {
   return answer({{"Data", out}, {"DataVersion", data->dataVersion}});
 }
 
+HttpResponse ratingRefused(std::int64_t asked, std::optional<std::int64_t> stored) {
+  const std::string rule =
+      stored ? "the stored " + std::to_string(*stored) + " plus " + std::to_string(kWinStep) +
+                   " (a won duel) or minus " + std::to_string(kLossStep) +
+                   " (a lost one, never below " + std::to_string(kLowestRating) + ")"
+             : std::to_string(kStartingRating) + " for a player without a rating";
+  return failure(kInvalidParams, "PVP_TIER cannot become " + std::to_string(asked) +
+                                     ": it may only be " + rule + ".");
+}
+
 HttpResponse updatePlayerStatistics(Call& call) {
   Fields f(call.body);
   const json* stats = f.array("Statistics", true, 10);
@@ -286,6 +298,22 @@ HttpResponse updatePlayerStatistics(Call& call) {
     values.emplace_back(*name, *value);
   }
   if (values.empty()) return failure(kInvalidParams, "Statistics must name at least one value.");
+  // The PVP rating only moves by the rules of a duel; it goes first, so a refused rating
+  // writes nothing at all.
+  const auto rating = std::find_if(values.begin(), values.end(),
+                                   [](const auto& v) { return v.first == kPvpBoard; });
+  if (rating != values.end()) {
+    if (std::count_if(values.begin(), values.end(),
+                      [](const auto& v) { return v.first == kPvpBoard; }) > 1) {
+      return failure(kInvalidParams, "PVP_TIER may be named once.");
+    }
+    auto rated =
+        call.s.storage.submitRating(call.playerId, kPvpBoard, rating->second, call.s.now());
+    if (!rated) return storageFailure(call.s, rated.error(), "UpdatePlayerStatistics");
+    if (rated->outcome != Outcome::Ok) return ratingRefused(rating->second, rated->value.before);
+    values.erase(rating);
+    if (values.empty()) return answer(json::object());
+  }
   auto set = call.s.storage.setStatistics(call.playerId, values, call.s.now());
   if (!set) return storageFailure(call.s, set.error(), "UpdatePlayerStatistics");
   return answer(json::object());

@@ -123,6 +123,7 @@ HttpResponse storageSave(Call& call) {
   Fields f(call.body);
   auto key = f.text("key", true, 1, 128);
   auto isPrivate = f.boolean("private", false);
+  auto ifVersion = f.integer("if_version", false, 0, INT64_MAX);
   if (!f.ok()) return invalid(f.error());
   if (!isPrivate.value_or(false))
     return invalid("only private storage exists: private must be true");
@@ -134,19 +135,32 @@ HttpResponse storageSave(Call& call) {
         413, "ValueTooLarge",
         "value may be at most " + std::to_string(call.s.settings.maxStorageValueBytes) + " bytes");
   }
-  auto saved = call.s.storage.saveValue(call.playerId, *key, value, call.s.now());
+  auto saved = call.s.storage.saveValue(call.playerId, *key, value, ifVersion, call.s.now());
   if (!saved) return storageFailure(call.s, saved.error(), "storage/save");
-  return success();
+  if (saved->outcome != Outcome::Ok) {
+    return refusal(409, "VersionMismatch",
+                   *ifVersion == 0 ? "Something is already stored under this key."
+                                   : "The stored value is no longer version " +
+                                         std::to_string(*ifVersion) + ".");
+  }
+  return success({{"version", saved->value.version}, {"updated_ms", saved->value.updatedAt}});
 }
 
 HttpResponse storageLoad(Call& call) {
   Fields f(call.body);
   auto key = f.text("key", true, 1, 128);
+  auto previous = f.boolean("previous", false).value_or(false);
   if (!f.ok()) return invalid(f.error());
-  auto loaded = call.s.storage.loadValue(call.playerId, *key);
+  auto loaded = call.s.storage.loadValue(call.playerId, *key, previous);
   if (!loaded) return storageFailure(call.s, loaded.error(), "storage/load");
-  if (!*loaded) return refusal(404, "KeyNotFound", "Nothing is stored under this key.");
-  return success({{"value", **loaded}});
+  if (!*loaded) {
+    return refusal(404, "KeyNotFound",
+                   previous ? "No earlier value is kept under this key."
+                            : "Nothing is stored under this key.");
+  }
+  return success({{"value", (*loaded)->value},
+                  {"version", (*loaded)->version},
+                  {"updated_ms", (*loaded)->updatedAt}});
 }
 
 HttpResponse rankingRecord(Call& call) {

@@ -160,6 +160,20 @@ CREATE TABLE reward_runs (
   PRIMARY KEY (run, player_id)
 );
 )sql",
+    // Where each grant comes from (a coupon's can be answered again while unmailed), the
+    // versions of cloud values with the value each save replaced, and the accounts already
+    // owed their first-duel diamonds.
+    R"sql(
+ALTER TABLE grants ADD COLUMN source TEXT NOT NULL DEFAULT '';
+ALTER TABLE cloud_values ADD COLUMN version BIGINT NOT NULL DEFAULT 1;
+ALTER TABLE cloud_values ADD COLUMN previous_value TEXT;
+ALTER TABLE cloud_values ADD COLUMN previous_version BIGINT;
+ALTER TABLE cloud_values ADD COLUMN previous_updated_ms BIGINT;
+CREATE TABLE first_duel_grants (
+  player_id TEXT PRIMARY KEY REFERENCES players(id),
+  granted_ms BIGINT NOT NULL
+);
+)sql",
 };
 
 std::int64_t toInt(const std::optional<std::string>& text) {
@@ -634,6 +648,60 @@ class SqlStorage final : public Storage {
     return set;
   }
 
+  base::Expected<Reply<RatingChange>> submitRating(const std::string& playerId,
+                                                   const std::string& board, std::int64_t value,
+                                                   Millis now) override {
+    auto done = transact(true, [&](SqlConnection& c) -> base::Expected<Reply<RatingChange>> {
+      auto stored = c.run("SELECT value FROM statistics WHERE board = ? AND player_id = ?",
+                          {board, playerId});
+      if (!stored) return stored.error();
+      Reply<RatingChange> reply;
+      if (!stored->rows.empty()) reply.value.before = toInt(stored->rows[0][0]);
+      if (value < kLowestRating) {
+        reply.outcome = Outcome::NotAllowed;
+        return reply;
+      }
+      if (value == kStartingRating) {
+        auto started = c.run(
+            "INSERT INTO statistics (board, player_id, value, updated_ms) VALUES (?, ?, ?, ?) "
+            "ON CONFLICT (board, player_id) DO NOTHING",
+            {board, playerId, value, now});
+        if (!started) return started.error();
+        if (started->changes == 1) {
+          reply.value.before.reset();
+          return reply;
+        }
+      }
+      // Guarded by the stored value itself, so two submissions at once cannot both step
+      // from the same rating.
+      auto stepped = c.run(
+          "UPDATE statistics SET value = ?, updated_ms = ? WHERE board = ? AND player_id = ? "
+          "AND (value + ? = ? OR (CASE WHEN value - ? < ? THEN CAST(? AS BIGINT) ELSE value - ? "
+          "END) = ?) "
+          "RETURNING value",
+          {value, now, board, playerId, kWinStep, value, kLossStep, kLowestRating, kLowestRating,
+           kLossStep, value});
+      if (!stepped) return stepped.error();
+      if (stepped->rows.empty()) {
+        reply.outcome = Outcome::NotAllowed;
+        return reply;
+      }
+      auto first = c.run(
+          "INSERT INTO first_duel_grants (player_id, granted_ms) VALUES (?, ?) "
+          "ON CONFLICT (player_id) DO NOTHING",
+          {playerId, now});
+      if (!first) return first.error();
+      if (first->changes == 1) {
+        reply.value.firstResult = true;
+        auto owed = insertGrant(c, playerId, {"diamond", kFirstDuelDiamonds}, now, "first-duel");
+        if (!owed) return owed.error();
+      }
+      return reply;
+    });
+    if (done && done->outcome == Outcome::Ok) boards_.valueWritten(board, playerId, value);
+    return done;
+  }
+
   base::Expected<std::shared_ptr<const TopList>> boardTop(const std::string& board) override {
     return boards_.get(board);
   }
@@ -824,14 +892,23 @@ class SqlStorage final : public Storage {
           "ON CONFLICT (code, player_id) DO NOTHING",
           {code, playerId, now});
       if (!mine) return mine.error();
-      if (mine->changes == 0) return refuse<Grant>(Outcome::AlreadyUsed);
+      const std::string source = "coupon:" + code;
+      if (mine->changes == 0) {
+        // Used before: answered again while its grant waits to be mailed, since the first
+        // answer may never have reached the player.
+        auto owed = c.run("SELECT 1 FROM grants WHERE player_id = ? AND source = ? LIMIT 1",
+                          {playerId, source});
+        if (!owed) return owed.error();
+        if (owed->rows.empty()) return refuse<Grant>(Outcome::AlreadyUsed);
+        return Reply<Grant>{Outcome::Ok, grant};
+      }
       auto counted = c.run(
           "UPDATE coupons SET used_count = used_count + 1 WHERE code = ? "
           "AND used_count < usage_limit",
           {code});
       if (!counted) return counted.error();
       if (counted->changes == 0) return refuse<Grant>(Outcome::Exhausted);
-      auto granted = insertGrant(c, playerId, grant, now);
+      auto granted = insertGrant(c, playerId, grant, now, source);
       if (!granted) return granted.error();
       return Reply<Grant>{Outcome::Ok, grant};
     });
@@ -839,27 +916,52 @@ class SqlStorage final : public Storage {
 
   // --- cloud storage ---
 
-  base::Status saveValue(const std::string& playerId, const std::string& key,
-                         const std::string& value, Millis now) override {
-    return transact(true, [&](SqlConnection& c) -> base::Status {
-      auto saved = c.run(
-          "INSERT INTO cloud_values (player_id, key, value, updated_ms) VALUES (?, ?, ?, ?) "
-          "ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value, "
-          "updated_ms = excluded.updated_ms",
-          {playerId, key, value, now});
+  base::Expected<Reply<CloudVersion>> saveValue(const std::string& playerId, const std::string& key,
+                                                const std::string& value,
+                                                std::optional<std::int64_t> ifVersion,
+                                                Millis now) override {
+    return transact(true, [&](SqlConnection& c) -> base::Expected<Reply<CloudVersion>> {
+      base::Expected<SqlResult> saved = base::Error{};
+      if (ifVersion && *ifVersion == 0) {
+        saved = c.run(
+            "INSERT INTO cloud_values (player_id, key, value, updated_ms, version) "
+            "VALUES (?, ?, ?, ?, 1) ON CONFLICT (player_id, key) DO NOTHING RETURNING version",
+            {playerId, key, value, now});
+      } else if (ifVersion) {
+        saved = c.run(
+            "UPDATE cloud_values SET previous_value = value, previous_version = version, "
+            "previous_updated_ms = updated_ms, value = ?, version = version + 1, "
+            "updated_ms = ? WHERE player_id = ? AND key = ? AND version = ? RETURNING version",
+            {value, now, playerId, key, *ifVersion});
+      } else {
+        saved = c.run(
+            "INSERT INTO cloud_values (player_id, key, value, updated_ms, version) "
+            "VALUES (?, ?, ?, ?, 1) ON CONFLICT (player_id, key) DO UPDATE SET "
+            "previous_value = cloud_values.value, previous_version = cloud_values.version, "
+            "previous_updated_ms = cloud_values.updated_ms, value = excluded.value, "
+            "version = cloud_values.version + 1, updated_ms = excluded.updated_ms "
+            "RETURNING version",
+            {playerId, key, value, now});
+      }
       if (!saved) return saved.error();
-      return base::Ok();
+      if (saved->rows.empty()) return refuse<CloudVersion>(Outcome::VersionMismatch);
+      return Reply<CloudVersion>{Outcome::Ok, {toInt(saved->rows[0][0]), now}};
     });
   }
 
-  base::Expected<std::optional<std::string>> loadValue(const std::string& playerId,
-                                                       const std::string& key) override {
-    return transact(false, [&](SqlConnection& c) -> base::Expected<std::optional<std::string>> {
-      auto found =
-          c.run("SELECT value FROM cloud_values WHERE player_id = ? AND key = ?", {playerId, key});
+  base::Expected<std::optional<CloudValue>> loadValue(const std::string& playerId,
+                                                      const std::string& key,
+                                                      bool previous) override {
+    return transact(false, [&](SqlConnection& c) -> base::Expected<std::optional<CloudValue>> {
+      auto found = c.run(previous ? "SELECT previous_value, previous_version, previous_updated_ms "
+                                    "FROM cloud_values WHERE player_id = ? AND key = ?"
+                                  : "SELECT value, version, updated_ms FROM cloud_values "
+                                    "WHERE player_id = ? AND key = ?",
+                         {playerId, key});
       if (!found) return found.error();
-      if (found->rows.empty()) return std::optional<std::string>{};
-      return std::optional<std::string>{toText(found->rows[0][0])};
+      if (found->rows.empty() || !found->rows[0][0]) return std::optional<CloudValue>{};
+      const auto& row = found->rows[0];
+      return std::optional<CloudValue>{CloudValue{toText(row[0]), toInt(row[1]), toInt(row[2])}};
     });
   }
 
@@ -962,7 +1064,7 @@ class SqlStorage final : public Storage {
           "ON CONFLICT (player_id, code) DO UPDATE SET amount = excluded.amount",
           {playerId, currency, value});
       if (!set) return set.error();
-      auto owed = insertGrant(c, playerId, grant, now);
+      auto owed = insertGrant(c, playerId, grant, now, "reward:" + run);
       if (!owed) return owed.error();
       return true;
     });
@@ -1041,11 +1143,11 @@ class SqlStorage final : public Storage {
   }
 
   base::Expected<SqlResult> insertGrant(SqlConnection& c, const std::string& playerId,
-                                        const Grant& grant, Millis now) {
+                                        const Grant& grant, Millis now, const std::string& source) {
     return c.run(
-        "INSERT INTO grants (id, player_id, item_code, item_count, created_ms) "
-        "VALUES (?, ?, ?, ?, ?)",
-        {randomHex(8), playerId, grant.itemCode, grant.itemCount, now});
+        "INSERT INTO grants (id, player_id, item_code, item_count, created_ms, source) "
+        "VALUES (?, ?, ?, ?, ?, ?)",
+        {randomHex(8), playerId, grant.itemCode, grant.itemCount, now, source});
   }
 
   // Boards and rankings order by value, then by player id, both descending, so that one

@@ -13,6 +13,14 @@ namespace server {
 using Millis = std::int64_t;
 
 class TopList;
+
+// The PVP rating: where every player starts, what a won and a lost duel change, the least it
+// can be, and the diamonds owed once to an account for its first duel result.
+inline constexpr std::int64_t kStartingRating = 1000;
+inline constexpr std::int64_t kWinStep = 3;
+inline constexpr std::int64_t kLossStep = 2;
+inline constexpr std::int64_t kLowestRating = 1;
+inline constexpr std::int64_t kFirstDuelDiamonds = 100;
 // How many first rows of a board or ranking table are served from memory, and how long a
 // write of another process can stay unseen there.
 inline constexpr std::size_t kTopDepth = 100;
@@ -31,6 +39,8 @@ enum class Outcome {
   WrongCurrency,
   TooManyKeys,
   NoGrant,
+  VersionMismatch,
+  NotAllowed,
 };
 
 template <class T = base::Done>
@@ -109,6 +119,26 @@ struct Grant {
   std::int64_t itemCount = 0;
 };
 
+// A cloud storage value with its version (1 for the first save of a key, one more for each
+// save after) and the moment it was saved.
+struct CloudValue {
+  std::string value;
+  std::int64_t version = 0;
+  Millis updatedAt = 0;
+};
+
+struct CloudVersion {
+  std::int64_t version = 0;
+  Millis updatedAt = 0;
+};
+
+// The PVP rating a player stood at before a submission (nullopt: unrated), and whether the
+// submission made the player's first duel result, which owes the first-duel grant.
+struct RatingChange {
+  std::optional<std::int64_t> before;
+  bool firstResult = false;
+};
+
 struct Coupon {
   std::string code;
   std::string itemCode;
@@ -179,6 +209,13 @@ class StatisticsStore {
                                                                std::int64_t count) = 0;
   // The board's first kTopDepth rows from memory: they show every write this process has
   // answered, and writes of other processes within kTopMaxAge.
+  // The PVP rating rule: an unrated player may only be set to the starting rating, a rated
+  // one only to the stored value plus the win step or minus the loss step (never below 1).
+  // NotAllowed otherwise, with nothing written. The first accepted step of an account
+  // (its first duel result) also owes it the first-duel grant, once ever.
+  virtual base::Expected<Reply<RatingChange>> submitRating(const std::string& playerId,
+                                                           const std::string& board,
+                                                           std::int64_t value, Millis now) = 0;
   virtual base::Expected<std::shared_ptr<const TopList>> boardTop(const std::string& board) = 0;
   // The same when memory holds it current, else null (without asking the database).
   virtual std::shared_ptr<const TopList> boardTopInMemory(const std::string& board) = 0;
@@ -203,7 +240,9 @@ class CouponStore {
  public:
   virtual ~CouponStore() = default;
   virtual base::Status createCoupon(const Coupon& coupon) = 0;
-  // Records the use and issues a grant for the player's mailbox, all at once.
+  // Records the use and issues a grant for the player's mailbox, all at once. A repeat by
+  // a player whose grant of this coupon is still unmailed answers Ok with that grant again
+  // (the first answer may have been lost), without a second grant.
   virtual base::Expected<Reply<Grant>> useCoupon(const std::string& playerId,
                                                  const std::string& code, Millis now) = 0;
 };
@@ -211,10 +250,18 @@ class CouponStore {
 class CloudStore {
  public:
   virtual ~CloudStore() = default;
-  virtual base::Status saveValue(const std::string& playerId, const std::string& key,
-                                 const std::string& value, Millis now) = 0;
-  virtual base::Expected<std::optional<std::string>> loadValue(const std::string& playerId,
-                                                               const std::string& key) = 0;
+  // Saves over the value of the key, keeping the value it replaces as the previous one.
+  // With ifVersion the save happens only over that version (0: only when the key holds
+  // nothing yet), else VersionMismatch.
+  virtual base::Expected<Reply<CloudVersion>> saveValue(const std::string& playerId,
+                                                        const std::string& key,
+                                                        const std::string& value,
+                                                        std::optional<std::int64_t> ifVersion,
+                                                        Millis now) = 0;
+  // The value of the key, or the one its last save replaced.
+  virtual base::Expected<std::optional<CloudValue>> loadValue(const std::string& playerId,
+                                                              const std::string& key,
+                                                              bool previous) = 0;
 };
 
 class RankingStore {

@@ -195,7 +195,7 @@ engine::Routine GroggyManager::DefenceRecovery() {
 engine::Routine GroggyManager::PostCheck() {
   co_await engine::NextFrame{};
   for (;;) {
-    // Mailbox: PostboxCheck() of online::PlayNANOOExample on the scene object "PlayNanoo".
+    if (postboxCheck) postboxCheck();
     co_await engine::Seconds{static_cast<double>(PostCheckDelay)};
   }
 }

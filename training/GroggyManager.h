@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,6 +67,9 @@ class GroggyManager : public engine::SceneSingleton<GroggyManager>, public shell
   ~GroggyManager() override;
 
   float PostCheckDelay = 60.0f;
+  // The mailbox check the home regeneration runs every PostCheckDelay seconds (the game
+  // service's PostboxCheck, wired by the scene builder); empty in a game without it.
+  std::function<void()> postboxCheck;
   Booster_AUTO* Auto = nullptr;
   engine::Node* BreadGauge = nullptr;     // not used
   engine::Node* TutorialGauge = nullptr;  // not used

@@ -76,8 +76,11 @@ TEST_F(AppServicesTest, AHeadlessRunGetsEveryServiceWithRepeatableStandIns) {
       {"analytics", s.analytics},
       {"messaging", s.messaging},
       {"chat", s.chat},
+      {"account", s.account},
+      {"gameService", s.gameService},
   };
   for (const auto& [name, pointer] : members) EXPECT_NE(pointer, nullptr) << name;
+  EXPECT_EQ(services.localServer(), nullptr) << "a headless run starts no server";
 
   // Virtual wall-clock time from the configured start; silence; the game's version.
   ASSERT_NE(services.manualClock(), nullptr);

@@ -9,7 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "app/Renderer.h"
 #include "platform/SqliteKeyValueStore.h"
@@ -31,8 +37,9 @@ struct Result {
 class ProgramTest : public ::testing::Test {
  protected:
   Result Tugra(const std::string& arguments) {
-    const std::string command = std::string("SDL_AUDIODRIVER=dummy '") + TUGRA_APP_BINARY + "' " +
-                                arguments + " >'" + (dir_ / "out.txt").string() + "' 2>'" +
+    const std::string command = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen '") +
+                                TUGRA_APP_BINARY + "' " + arguments + " >'" +
+                                (dir_ / "out.txt").string() + "' 2>'" +
                                 (dir_ / "err.txt").string() + "'";
     const int status = std::system(command.c_str());
     Result result;
@@ -261,6 +268,38 @@ TEST_F(ProgramTest, WarningsGoToTheSaveFoldersLogAndRepeatExactly) {
         << logs.back();
   }
   EXPECT_EQ(logs[0], logs[1]);
+}
+
+// True when something listens on the loopback port.
+bool Listening(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool connected =
+      ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return connected;
+}
+
+TEST_F(ProgramTest, TheWindowRunsItsOwnServerInTheSaveFolderUnlessOneIsConfigured) {
+  // No address configured: the game's own server over the save folder, gone at exit.
+  const Result own = Tugra("--save '" + Path("own") + "' --until 3");
+  ASSERT_EQ(own.code, 0) << own.err;
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "own" / "server.db"));
+  std::ifstream portFile(dir_ / "own" / "server.port");
+  int port = 0;
+  ASSERT_TRUE(portFile >> port) << ReadBytes(dir_ / "own" / "server.log");
+  EXPECT_FALSE(Listening(port)) << "the server outlived the game";
+
+  // Both addresses configured: no server of its own.
+  std::filesystem::create_directories(dir_ / "configured");
+  WriteBytes(dir_ / "configured" / "links.conf",
+             "ACCOUNT_SERVER = http://127.0.0.1:1\nGAME_SERVER = http://127.0.0.1:1/\n");
+  const Result configured = Tugra("--save '" + Path("configured") + "' --until 3");
+  ASSERT_EQ(configured.code, 0) << configured.err;
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "configured" / "server.db"));
 }
 
 }  // namespace

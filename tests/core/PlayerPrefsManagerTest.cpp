@@ -126,7 +126,7 @@ TEST(SavedKeyTableTest, ListsEveryKeyOnceWithItsAccessor) {
       EXPECT_TRUE(key.property.empty()) << "an accessor needs a default: " << key.name;
     }
   }
-  EXPECT_EQ(kSavedKeys.size(), 143u);
+  EXPECT_EQ(kSavedKeys.size(), 146u);
 
   struct Row {
     std::string_view name;

@@ -169,3 +169,49 @@ TEST(Input, HarnessReadsWhatTheSceneShows) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keyboard text goes to the text input the last tap reached, and nowhere once another
+// control was tapped or the edit was ended.
+TEST(Typing, GoesToTheTappedTextInputOnly) {
+  GameHarness h;
+  std::vector<std::string> changes;
+  std::vector<std::string> ended;
+  h.AddScene("Main", [&](Scene& scene) {
+    Node& field = scene.AddNode("Code");
+    field.AddComponent<engine::Button>();
+    auto& input = field.AddComponent<engine::TextInput>();
+    input.characterLimit = 7;
+    input.onValueChanged.AddListener([&](const std::string& text) { changes.push_back(text); });
+    input.onEndEdit.AddListener([&](const std::string& text) { ended.push_back(text); });
+    scene.AddNode("Other").AddComponent<engine::Button>();
+    return base::Ok();
+  });
+  ASSERT_TRUE(h.Load("Main"));
+  auto& input = *h.Component<engine::TextInput>("Code");
+
+  h.game().QueueText("lost");  // nothing tapped yet
+  h.Step();
+  EXPECT_EQ(input.text, "");
+  ASSERT_TRUE(h.Click("Code"));
+  h.game().QueueText("AB");
+  h.game().QueueText("맷집");  // 6 bytes: only the first syllable fits the limit
+  h.game().QueueErase();
+  h.game().QueueText("C");
+  h.Step();
+  EXPECT_EQ(input.text, "ABC");
+  EXPECT_EQ(changes, (std::vector<std::string>{"AB", "AB맷", "AB", "ABC"}));
+  h.game().QueueSubmit();
+  h.game().QueueText("D");
+  h.Step();
+  EXPECT_EQ(ended, std::vector<std::string>{"ABC"});
+  EXPECT_EQ(input.text, "ABC") << "the edit has ended";
+  ASSERT_TRUE(h.Click("Code"));
+  ASSERT_TRUE(h.Click("Other"));
+  h.game().QueueText("E");
+  h.Step();
+  EXPECT_EQ(input.text, "ABC") << "another control took the tap";
+}
+
+}  // namespace

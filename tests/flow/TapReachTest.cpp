@@ -17,7 +17,10 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Screen.h"
 #include "flow/LoadingScene.h"
+#include "platform/AccountClient.h"
 #include "platform/Clock.h"
+#include "platform/GameServiceClient.h"
+#include "platform/OfflineHttpClient.h"
 #include "platform/SandboxAdsKit.h"
 #include "shell/HomeMenu.h"
 #include "shell/PopUpObjectManager.h"
@@ -105,15 +108,21 @@ Reach CheckEveryButton(GameHarness& h, const engine::Node* window,
   return reach;
 }
 
-// The kit outlives the scene that uses it.
+// The kit and the online clients outlive the scene that uses them.
 struct SandboxHolder {
   std::unique_ptr<platform::SandboxAdsKit> sandbox;
 };
+// The online services of a run without network: their windows are all there, their calls fail.
+struct OfflineOnline {
+  platform::OfflineHttpClient http;
+  platform::AccountClient account{http, "http://127.0.0.1:1", "A1B2C"};
+  platform::GameServiceClient gameService{http, "http://127.0.0.1:1"};
+};
 
 // The main scene of a player who finished the story, after its start-up, with a clock for
-// its boosters; sandboxed, with the desktop's ads and purchase sandbox and its panels, as the
-// window has them.
-class MainRun : private SandboxHolder, public testing::MainSceneRun {
+// its boosters and the online services offline; sandboxed, with the desktop's ads and purchase
+// sandbox and its panels, as the window has them.
+class MainRun : private SandboxHolder, private OfflineOnline, public testing::MainSceneRun {
  public:
   platform::ManualClock clock{1'740'790'800'000'000, 9 * 3600};
 
@@ -121,6 +130,9 @@ class MainRun : private SandboxHolder, public testing::MainSceneRun {
     store.SetInt("isFristGameStart", 1);
     store.SetString("Stat_Recov", "1");
     services.clock = &clock;
+    services.http = &http;
+    services.account = &account;
+    services.gameService = &gameService;
     if (sandboxed) {
       sandbox = std::make_unique<platform::SandboxAdsKit>(
           std::vector<platform::SandboxAdsKit::Product>{{"dia100", "다이아 100개", "₩1,200"}});
@@ -312,6 +324,70 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
        [](MainRun& run) -> engine::Node* {
          EXPECT_TRUE(run.harness.Tap("RankingBtn"));
          return Shown(run, "RankingPage");
+       },
+       Over::DimmedScreen},
+      {"the PVP window's Fight tab",
+       [](MainRun& run) {
+         EXPECT_TRUE(run.harness.Tap("PvpBtn"));
+         return Shown(run, "pvppoup");
+       },
+       Over::DimmedScreen},
+      {"the PVP window's Ranking tab",
+       [](MainRun& run) {
+         EXPECT_TRUE(run.harness.Tap("PvpBtn"));
+         run.harness.Advance(1.0);
+         EXPECT_TRUE(run.harness.Tap("PvpRankingTab"));
+         return Shown(run, "pvppoup");
+       },
+       Over::DimmedScreen},
+      {"the PVP window's Reward tab",
+       [](MainRun& run) {
+         EXPECT_TRUE(run.harness.Tap("PvpBtn"));
+         run.harness.Advance(1.0);
+         EXPECT_TRUE(run.harness.Tap("RewardTab"));
+         return Shown(run, "pvppoup");
+       },
+       Over::DimmedScreen},
+      {"the online menu",
+       [](MainRun& run) {
+         EXPECT_TRUE(run.harness.Tap("OnlineBtn"));
+         return Shown(run, "OnlineMenuPop");
+       },
+       Over::DimmedScreen},
+      {"the mailbox",
+       [](MainRun& run) {
+         EXPECT_TRUE(run.harness.Tap("PostBoxBtn"));
+         return Shown(run, "PostBox");
+       },
+       Over::DimmedScreen},
+      {"the coupon window",
+       [](MainRun& run) {
+         EXPECT_TRUE(run.harness.Tap("OnlineBtn"));
+         run.harness.Advance(0.2);
+         EXPECT_TRUE(run.harness.Tap("CouponBtn"));
+         return Shown(run, "CouponPop");
+       },
+       Over::DimmedScreen},
+      {"the cloud window",
+       [](MainRun& run) {
+         EXPECT_TRUE(run.harness.Tap("OnlineBtn"));
+         run.harness.Advance(0.2);
+         EXPECT_TRUE(run.harness.Tap("CloudBtn"));
+         return Shown(run, "CloudPop");
+       },
+       Over::DimmedScreen},
+      {"the question before a cloud load",
+       [](MainRun& run) {
+         run.harness.Find("CloudPop")->SetActive(true);
+         run.harness.Find("CloudConflictPop")->SetActive(true);
+         return Shown(run, "CloudConflictPop");
+       },
+       Over::DimmedScreen,
+       {"StorageSaveBtn"}},
+      {"the notice",
+       [](MainRun& run) {
+         run.harness.Find("NoticeBanner")->SetActive(true);
+         return Shown(run, "NoticeBanner");
        },
        Over::DimmedScreen},
       {"waiting for an ad or a purchase",

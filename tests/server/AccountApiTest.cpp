@@ -260,12 +260,12 @@ TEST_P(AccountApiTest, UserDataWritesAreBounded) {
 TEST_P(AccountApiTest, LeaderboardsOrderByRatingAndCentreOnThePlayer) {
   std::vector<Account> players;
   const int ratings[] = {1000, 1300, 1003, 998, 1150, 1200, 900};
+  auto direct = openDirect();
+  ASSERT_TRUE(direct);
   for (int i = 0; i < 7; ++i) {
     players.push_back(login("p" + std::to_string(i)));
-    auto r = call("/Client/UpdatePlayerStatistics",
-                  {{"Statistics", {{{"StatisticName", "PVP_TIER"}, {"Value", ratings[i]}}}}},
-                  players.back().ticket);
-    ASSERT_EQ(r.status, 200) << r.body.dump();
+    // Ratings reached by duels; a client may only step them (see the rating test).
+    ASSERT_TRUE(direct->setStatistics(players.back().playerId, {{"PVP_TIER", ratings[i]}}, 0));
   }
   auto top = call("/Client/GetLeaderboard",
                   {{"StatisticName", "PVP_TIER"}, {"StartPosition", 0}, {"MaxResultsCount", 100}},

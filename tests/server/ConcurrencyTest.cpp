@@ -73,9 +73,9 @@ TEST_P(ConcurrencyTest, ACouponUsedFiftyTimesAtOnceIsGrantedOnce) {
   auto byOne = together(50, [&](testkit::HttpClient& c, int) {
     return client(c, "/v1/coupon/use", {{"code", "PLENTY"}}, players[0].ticket).status;
   });
-  EXPECT_EQ(count(byOne, 200), 1);
-  EXPECT_EQ(count(byOne, 409), 49);
-  // One grant, so the player can mail it to themselves exactly once. (The first player may
+  EXPECT_EQ(count(byOne, 200), 50);
+  // Every use is answered with the items while they wait to be mailed, but there is one
+  // grant, so the player can mail it to themselves exactly once. (The first player may
   // also have won ONLYONE: its grant is 7 gold, not 9, so it does not count here.)
   EXPECT_EQ(
       call("/v1/mail/send", {{"item_code", "gold"}, {"item_count", 9}}, players[0].ticket).status,

@@ -163,6 +163,9 @@ TEST_P(GameApiTest, CouponsHonourTheirLimitAndOneUsePerPlayer) {
   ASSERT_EQ(first.status, 200);
   EXPECT_EQ(first.body["item_code"], "ticket");
   EXPECT_EQ(first.body["item_count"], 5);
+  // Once its items are mailed, a second use is refused (before that it is answered again).
+  ASSERT_EQ(call("/v1/mail/send", {{"item_code", "ticket"}, {"item_count", 5}}, a.ticket).status,
+            200);
   expectRefusal(call("/v1/coupon/use", {{"code", "TWICE"}}, a.ticket), 409, "CouponAlreadyUsed");
   EXPECT_EQ(call("/v1/coupon/use", {{"code", "TWICE"}}, b.ticket).status, 200);
   expectRefusal(call("/v1/coupon/use", {{"code", "TWICE"}}, c.ticket), 409, "CouponExhausted");
@@ -285,13 +288,12 @@ TEST_P(GameApiTest, AdminEndpointsNeedTheKey) {
 
 TEST_P(GameApiTest, WeeklyPvpGrantGivesBracketCodesAndMailableRewards) {
   std::vector<Account> players;
+  auto direct = openDirect();
+  ASSERT_TRUE(direct);
   for (int i = 0; i < 4; ++i) {
     players.push_back(login("pvp" + std::to_string(i)));
-    ASSERT_EQ(call("/Client/UpdatePlayerStatistics",
-                   {{"Statistics", {{{"StatisticName", "PVP_TIER"}, {"Value", 1100 - i * 10}}}}},
-                   players.back().ticket)
-                  .status,
-              200);
+    // Ratings reached by duels, written as the duels' steps would have left them.
+    ASSERT_TRUE(direct->setStatistics(players.back().playerId, {{"PVP_TIER", 1100 - i * 10}}, 0));
   }
   // The command line, as an operator runs it, on the same database.
   const std::string log = (dir_.path() / "admin.log").string();
@@ -436,13 +438,10 @@ TEST(PvpRewardRun, IsTheIsoWeekInKorea) {
 TEST_P(GameApiTest, AGrantRunAgainPaysNobodyTwice) {
   Account first = login("again0");
   Account second = login("again1");
+  auto direct = openDirect();
+  ASSERT_TRUE(direct);
   for (const Account* a : {&first, &second}) {
-    ASSERT_EQ(call("/Client/UpdatePlayerStatistics",
-                   {{"Statistics",
-                     {{{"StatisticName", "PVP_TIER"}, {"Value", a == &first ? 1200 : 1100}}}}},
-                   a->ticket)
-                  .status,
-              200);
+    ASSERT_TRUE(direct->setStatistics(a->playerId, {{"PVP_TIER", a == &first ? 1200 : 1100}}, 0));
   }
   const std::string log = (dir_.path() / "admin.log").string();
   const std::vector<std::string> grant = {TUGRA_SERVER_BINARY, "admin", "--storage",  storageUri_,

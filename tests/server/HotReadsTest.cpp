@@ -5,6 +5,9 @@
 namespace server::testing {
 namespace {
 
+// A board players write freely (the PVP rating moves only by the steps of a duel).
+constexpr const char* kBoard = "WEEKLY_BEST";
+
 // The top lists are served from memory: they must still show each answered write.
 class HotReadsTest : public ServerTest {
  protected:
@@ -17,14 +20,14 @@ class HotReadsTest : public ServerTest {
     for (int i = 0; i < 120; ++i) {
       auto player = direct->login(sha256Hex("crowd" + std::to_string(i)), true, "군중", 0);
       ASSERT_TRUE(player);
-      ASSERT_TRUE(direct->setStatistics(player->value.id, {{"PVP_TIER", 1000 + 2 * i}}, 0));
+      ASSERT_TRUE(direct->setStatistics(player->value.id, {{kBoard, 1000 + 2 * i}}, 0));
       ASSERT_TRUE(direct->recordScore("mattzip", player->value.id, 1000 + 2 * i, "", 0));
     }
   }
 
   json board(const Account& who) {
     auto r = call("/Client/GetLeaderboard",
-                  {{"StatisticName", "PVP_TIER"}, {"StartPosition", 0}, {"MaxResultsCount", 100}},
+                  {{"StatisticName", kBoard}, {"StartPosition", 0}, {"MaxResultsCount", 100}},
                   who.ticket);
     EXPECT_EQ(r.status, 200) << r.body.dump();
     return r.body["data"]["Leaderboard"];
@@ -47,7 +50,7 @@ TEST_P(HotReadsTest, TheLeaderboardShowsEveryWriteOfThisInstanceAtOnce) {
   auto me = login("climber");
   auto stat = [&](std::int64_t value) {
     ASSERT_EQ(call("/Client/UpdatePlayerStatistics",
-                   {{"Statistics", {{{"StatisticName", "PVP_TIER"}, {"Value", value}}}}}, me.ticket)
+                   {{"Statistics", {{{"StatisticName", kBoard}, {"Value", value}}}}}, me.ticket)
                   .status,
               200);
   };

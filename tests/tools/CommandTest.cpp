@@ -65,6 +65,7 @@ TEST(Command, RefusesWrongCommandLinesWithTheReason) {
       {{"encode", "WeaponEntry", "--version", "2147483648"}, "not '2147483648'"},
       {{"encode", "WeaponEntry", "--version=7x"}, "not '7x'"},
       {{"decode", "WeaponEntry", "--any-count"}, "belong to encode only"},
+      {{"import", "dir", "file", "--kept"}, "--kept belongs to export only"},
       {{"keys", "dir", "--force"}, "unknown option '--force'"},
       {{"backups"}, "usage: tugra-save backups DIR"},
       {{"restore", "dir"}, "usage: tugra-save restore DIR N"},

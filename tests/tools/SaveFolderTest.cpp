@@ -208,6 +208,31 @@ TEST(SaveFolder, ExportThenImportIntoAnotherFolderGivesTheSameStore) {
     EXPECT_TRUE(SameEntry(piped[i], got[i])) << got[i].key;
 }
 
+TEST(SaveFolder, TheSnapshotKeptBeforeACloudLoadExportsAndImportsBack) {
+  TempFolder folder;
+  const std::filesystem::path file = folder / "kept.txt";
+  MakeSave(folder.Path(), [](KeyValueStore& store) { store.SetString("gold", "1"); });
+  const testing::Outcome none =
+      RunTool({"export", folder.Path().string(), file.string(), "--kept"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_NE(none.err.find("kept no snapshot"), std::string::npos) << none.err;
+
+  // The game kept the save of 777 gold before the cloud's replaced it with 1.
+  MakeSave(folder.Path(), [](KeyValueStore& store) {
+    platform::MemoryKeyValueStore before;
+    before.SetString("gold", "777");
+    store.SetString(core::kKeptSnapshotKey,
+                    core::EncodeSnapshot({core::SnapshotOfStore(before)}).value());
+  });
+  const testing::Outcome kept =
+      RunTool({"export", folder.Path().string(), file.string(), "--kept"});
+  ASSERT_EQ(kept.status, 0) << kept.err;
+  ASSERT_EQ(RunTool({"import", folder.Path().string(), file.string()}).status, 0);
+  auto store = OpenStore(folder.Path());
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetString("gold"), "777");
+}
+
 TEST(SaveFolder, ImportKeepsABackupOfTheOldSaveAndTheKeysTheSnapshotDoesNotCarry) {
   TempFolder from;
   TempFolder to;

@@ -19,9 +19,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from svgkit import C, INK, Pen, doc, g, lin_grad, rad_grad  # noqa: E402
 import art_boosters  # noqa: E402
 import art_items  # noqa: E402
+import art_minigame  # noqa: E402
+import art_online  # noqa: E402
 import art_progression_a  # noqa: E402
 import art_progression_b  # noqa: E402
-import art_minigame  # noqa: E402
 import art_shop  # noqa: E402
 import art_story  # noqa: E402
 
@@ -1019,6 +1020,7 @@ def manifest():
             ("tower_shield.svg", "the tower shield that blocks the boss's attack", tower_shield),
         ]),
     ]
+    m.append(("Online windows", art_online.manifest()))
     m.append(("Boosters (128x128)", art_boosters.manifest()))
     m.append(("Shop (128x128)", art_shop.manifest()))
     m.append(("Missions, the attendance board and the roulette", art_progression_a.manifest()))

@@ -64,6 +64,8 @@ base::Expected<Command> ParseCommand(std::span<const std::string_view> args) {
       command.version = *version;
     } else if (arg == "--any-count") {
       command.anyCount = true;
+    } else if (arg == "--kept") {
+      command.kept = true;
     } else if (arg.size() > 1 && arg.starts_with("-")) {
       return UsageError("unknown option '" + std::string(arg) + "'");
     } else {
@@ -83,7 +85,7 @@ base::Expected<Command> ParseCommand(std::span<const std::string_view> args) {
       {"keys", Verb::Keys, 1, "keys DIR"},
       {"decode", Verb::Decode, 1, "decode KIND"},
       {"encode", Verb::Encode, 1, "encode KIND [--version N] [--any-count]"},
-      {"export", Verb::Export, 2, "export DIR FILE"},
+      {"export", Verb::Export, 2, "export DIR FILE [--kept]"},
       {"import", Verb::Import, 2, "import DIR FILE"},
       {"backups", Verb::Backups, 1, "backups DIR"},
       {"restore", Verb::Restore, 2, "restore DIR N"},
@@ -102,6 +104,8 @@ base::Expected<Command> ParseCommand(std::span<const std::string_view> args) {
   if (hasEncodeOptions && shape->verb != Verb::Encode) {
     return UsageError("--version and --any-count belong to encode only");
   }
+  if (command.kept && shape->verb != Verb::Export)
+    return UsageError("--kept belongs to export only");
   command.verb = shape->verb;
   switch (command.verb) {
     case Verb::Help:
@@ -145,6 +149,8 @@ std::string Usage() {
       "                               not the number of records)\n"
       "      --any-count              allow a list of another length than the game keeps\n"
       "  tugra-save export DIR FILE   the whole progress in DIR as a snapshot text\n"
+      "      --kept                   the progress the game kept before a cloud load\n"
+      "                               replaced it (import it to go back)\n"
       "  tugra-save import DIR FILE   apply a snapshot text to DIR/save.db, backing the\n"
       "                               save up first\n"
       "  tugra-save backups DIR       the backups of DIR/save.db, newest first, numbered,\n"

@@ -29,6 +29,9 @@ struct Command {
   bool anyCount = false;
   // restore: which backup, 1 the newest (as "backups" numbers them).
   std::size_t backup = 0;
+  // export: the snapshot the game kept of this save before a cloud load replaced it, instead
+  // of one of the save now.
+  bool kept = false;
 };
 
 // Exit statuses: what went wrong is always said on standard error as well.

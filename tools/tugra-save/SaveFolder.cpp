@@ -154,6 +154,14 @@ Expected<std::string> ExportSnapshot(const KeyValueStore& store) {
   return core::EncodeSnapshot({record});
 }
 
+Expected<std::string> KeptSnapshot(const KeyValueStore& store) {
+  const std::string text = store.GetString(core::kKeptSnapshotKey);
+  if (text.empty()) return Error{"this save kept no snapshot: no cloud load has replaced it"};
+  Expected<std::vector<core::GPGSsavedPrefList>> records = core::DecodeSnapshot(text);
+  if (!records) return Error{"the kept snapshot does not read: " + records.error().message};
+  return text;
+}
+
 Expected<ImportResult> ImportSnapshot(const std::filesystem::path& folder, std::string_view text) {
   // Everything about the text is checked before the save is touched.
   Expected<std::vector<core::GPGSsavedPrefList>> records = core::DecodeSnapshot(text);

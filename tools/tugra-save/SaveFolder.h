@@ -33,6 +33,8 @@ std::string KeysReport(const platform::KeyValueStore& store);
 // The snapshot text of the store, as the game uploads it. A save whose list texts do not
 // load is refused: its snapshot could never be imported.
 base::Expected<std::string> ExportSnapshot(const platform::KeyValueStore& store);
+// That snapshot text; an error when there is none or it does not read.
+base::Expected<std::string> KeptSnapshot(const platform::KeyValueStore& store);
 
 struct ImportResult {
   // The backup of the save made before it was changed; empty when the folder had no save

@@ -51,7 +51,7 @@ int Encode(const Command& command, std::istream& in, std::ostream& out, std::ost
 int Export(const Command& command, std::ostream& out, std::ostream& err) {
   auto store = OpenSave(command.folder, /*mayCreate=*/false);
   if (!store) return Fail(err, "export", store.error());
-  auto text = ExportSnapshot(**store);
+  auto text = command.kept ? KeptSnapshot(**store) : ExportSnapshot(**store);
   if (!text) return Fail(err, "export", text.error());
   if (command.file == kStandardStream) {
     out << *text << "\n";
