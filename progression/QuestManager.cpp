@@ -158,25 +158,29 @@ void QuestManager::DailyMissionUpdate() {
 
 void QuestManager::SpecMissionUpdate() {
   isSpecRed = false;
+  // The hundred rows are written only while their page is drawn (opening the page refreshes
+  // them); the red dot follows every refresh.
+  const bool drawn = SpecilMiss && SpecilMiss->activeInHierarchy();
   for (int i = 0; i < kSpecialCount; ++i) {
     const std::int64_t* uses = prefs_.WeaponUses(i);
     const std::int64_t* tier = prefs_.WeaponSpecialStep(i);
     if (!uses || !tier) continue;
-    engine::Node* entry = Child(SpecilMiss, static_cast<std::size_t>(i));
-    engine::Node* button = At(specialBtn, i);
     const bool unlocked = WeaponUnlocked(i);
-    if (unlocked) engine::SetShown(Child(entry, kLockCover), false);
     const std::int64_t threshold = (*tier + 1) * kSpecialStep;
-    engine::SetText(Child(entry, kTitle), std::to_string(threshold) + "대 훈련");
-    engine::SetText(Child(entry, kProgress), ProgressText(*uses, threshold));
     const bool reached = *uses >= threshold;
     const bool complete = reached && *tier + 1 > kSpecialLastTier;
+    isSpecRed = isSpecRed || (reached && !complete && unlocked);
+    if (!drawn) continue;
+    engine::Node* entry = Child(SpecilMiss, static_cast<std::size_t>(i));
+    engine::Node* button = At(specialBtn, i);
+    if (unlocked) engine::SetShown(Child(entry, kLockCover), false);
+    engine::SetText(Child(entry, kTitle), std::to_string(threshold) + "대 훈련");
+    engine::SetText(Child(entry, kProgress), ProgressText(*uses, threshold));
     ShowCover(button, !reached || complete || !unlocked);
     engine::SetShown(At(SpecMission, i), complete);
     if (auto* tap = button ? button->GetComponent<engine::Button>() : nullptr) {
       tap->interactable = unlocked;
     }
-    isSpecRed = isSpecRed || (reached && !complete && unlocked);
   }
   if (dots_) isSpecRed ? dots_->QuestDotOn2() : dots_->QuestDotOff2();
 }
@@ -193,23 +197,25 @@ void QuestManager::SpecialMissonImgInit() {
 
 void QuestManager::AllMissionUpdate() {
   isAllRed = false;
+  const bool drawn = AllMiss && AllMiss->activeInHierarchy();  // as the weapons' rows
   for (int i = 0; i < kAllCount; ++i) {
     const AllRule& rule = kAll[static_cast<std::size_t>(i)];
     const std::int64_t* counter = rule.counter(prefs_);
     const std::int64_t* tier = rule.tier(prefs_);
     if (!counter || !tier) continue;
-    engine::Node* entry = Child(AllMiss, static_cast<std::size_t>(i));
-    engine::Node* button = At(allBtn, i);
     const std::int64_t threshold = (*tier + 1) * rule.step;
-    engine::SetText(Child(entry, kTitle),
-                    rule.prefix + std::to_string(threshold) + std::string(rule.suffix));
     const bool reached = *counter >= threshold;
     const bool complete = reached && *tier + 1 > rule.lastTier;
+    isAllRed = isAllRed || (reached && !complete);
+    if (!drawn) continue;
+    engine::Node* entry = Child(AllMiss, static_cast<std::size_t>(i));
+    engine::Node* button = At(allBtn, i);
+    engine::SetText(Child(entry, kTitle),
+                    rule.prefix + std::to_string(threshold) + std::string(rule.suffix));
     engine::SetText(Child(entry, kProgress),
                     complete ? std::string(kAllComplete) : ProgressText(*counter, threshold));
     ShowCover(button, !reached || complete);
     ShowMark(button, complete);
-    isAllRed = isAllRed || (reached && !complete);
   }
   if (dots_) isAllRed ? dots_->QuestDotOn1() : dots_->QuestDotOff1();
 }

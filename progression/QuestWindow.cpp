@@ -243,14 +243,15 @@ void AddTabs(engine::Node& window, QuestWindow& page, shell::RedDotManager* dots
 void QuestWindow::OpenPopUP(int list) {
   node().SetActive(true);
   ShowList(list);
-  if (quests) quests->MissionInit();
 }
 
+// The page shown is brought up to date at once.
 void QuestWindow::ShowList(int list) {
   for (int i = 0; i < kLists; ++i) {
     engine::SetShown(views[static_cast<std::size_t>(i)], i == list);
     engine::SetShown(highlights[static_cast<std::size_t>(i)], i == list);
   }
+  if (quests) quests->MissionInit();
 }
 
 base::Expected<QuestManager*> BuildQuestWindow(const RewardWindowParts& parts) {
