@@ -195,10 +195,24 @@ std::string WriteGeneral(const Decimal& d, int exponentFrom) {
   return out;
 }
 
+// Gold and stats are mostly whole numbers, written several times a coin. Below 10^15 fifteen
+// significant digits hold a whole number exactly, so its text is its integer's: the same as
+// the rounding below writes, without the digit strings.
+constexpr double kWholeTextBelow = 1e15;
+
+bool IsSmallWhole(double value) {
+  return std::fabs(value) < kWholeTextBelow && std::trunc(value) == value;
+}
+
+std::string WholeText(double value) {
+  return std::to_string(static_cast<long long>(value));  // -0 becomes 0, as rounded
+}
+
 }  // namespace
 
 std::string FormatF0(double value) {
   if (!std::isfinite(value)) return NonFinite(value);
+  if (IsSmallWhole(value)) return WholeText(value);
   return WriteFixed(RoundSignificant(value, kDoubleDigits), 0);
 }
 
@@ -211,6 +225,7 @@ std::string FormatFixed(double value, int decimals) {
 // numbers, and the parser reads no negative exponents.
 std::string FormatGeneral(double value) {
   if (!std::isfinite(value)) return NonFinite(value);
+  if (IsSmallWhole(value)) return WholeText(value);
   return WriteGeneral(RoundSignificant(value, kDoubleDigits), kGeneralExponentFrom);
 }
 

@@ -27,8 +27,10 @@ class Behaviour {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
+  // The engine's own FixedUpdate and Update only note that the class has none, so the engine
+  // stops calling them; an override must not call them.
+  virtual void FixedUpdate() { hasFixedUpdate_ = false; }
+  virtual void Update() { hasUpdate_ = false; }
   virtual void OnTriggerEnter(Node& /*other*/) {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationFocus(bool /*focused*/) {}
@@ -81,6 +83,8 @@ class Behaviour {
   bool started_ = false;
   bool destroyed_ = false;
   bool listed_ = false;  // in the game's list of active and enabled behaviours
+  bool hasFixedUpdate_ = true;
+  bool hasUpdate_ = true;
   int routineCount_ = 0;
 };
 

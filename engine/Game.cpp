@@ -68,6 +68,18 @@ NodeId Game::RegisterNode(Node& node) {
   return id;
 }
 
+void Game::AddName(Node& node) { named_.emplace(node.name(), &node); }
+
+void Game::RemoveName(Node& node) {
+  auto [it, end] = named_.equal_range(node.name());
+  for (; it != end; ++it) {
+    if (it->second == &node) {
+      named_.erase(it);
+      return;
+    }
+  }
+}
+
 Node* Game::FindNode(NodeId id) const {
   const auto it = nodes_.find(id);
   return it == nodes_.end() ? nullptr : it->second;
@@ -239,12 +251,18 @@ void Game::Sync(Node& top, bool moved) {
   lists_.Refresh(top, moved);
   if (!IsLive(top)) return;
   CallScope scope(*this);
-  std::vector<Node*> nodes;
+  // A callback below may show or hide something else, which syncs in a list of its own.
+  if (syncLists_.size() == syncDepth_) syncLists_.emplace_back();
+  std::vector<Node*>& nodes = syncLists_[syncDepth_];
+  ++syncDepth_;
+  nodes.clear();
   CollectAll(top, nodes);
   // Node pointers stay valid: nothing is freed while a call scope is open.
-  for (Node* node : nodes) {
-    for (std::size_t i = 0; i < node->behaviours_.size(); ++i) SyncBehaviour(*node->behaviours_[i]);
+  for (std::size_t n = 0; n < nodes.size(); ++n) {
+    Node& node = *nodes[n];
+    for (std::size_t i = 0; i < node.behaviours_.size(); ++i) SyncBehaviour(*node.behaviours_[i]);
   }
+  --syncDepth_;
 }
 
 void Game::SyncBehaviour(Behaviour& behaviour) {
@@ -453,7 +471,8 @@ void Game::Tick(Micros realDelta) {
     const std::vector<Behaviour*>& behaviours = SweepActive();
     RunStarts(behaviours);
     for (Behaviour* behaviour : behaviours) {
-      if (behaviour->enabledState_ && behaviour->started_ && !behaviour->node_->pendingDestroy_) {
+      if (behaviour->hasUpdate_ && behaviour->enabledState_ && behaviour->started_ &&
+          !behaviour->node_->pendingDestroy_) {
         behaviour->Update();
       }
     }
@@ -518,7 +537,8 @@ void Game::RunFixedStep() {
     const std::vector<Behaviour*>& behaviours = SweepActive();
     RunStarts(behaviours);
     for (Behaviour* behaviour : behaviours) {
-      if (behaviour->enabledState_ && behaviour->started_ && !behaviour->node_->pendingDestroy_) {
+      if (behaviour->hasFixedUpdate_ && behaviour->enabledState_ && behaviour->started_ &&
+          !behaviour->node_->pendingDestroy_) {
         behaviour->FixedUpdate();
       }
     }

@@ -183,6 +183,7 @@ class Game {
   // The active nodes with a PhysicsBody or a TriggerVolume, in tree order (the active scene,
   // then the surviving objects). Kept as the tree changes, so reading it costs nothing.
   const std::vector<Node*>& physicsNodes() const { return lists_.physicsNodes(); }
+  std::uint64_t physicsNodesVersion() const { return lists_.physicsVersion(); }
 
   // Application events ------------------------------------------------------------------
   void Pause(bool paused);
@@ -209,6 +210,8 @@ class Game {
 
   NodeId RegisterNode(Node& node);
   void UnregisterNode(NodeId id) { nodes_.erase(id); }
+  void AddName(Node& node);
+  void RemoveName(Node& node);
 
   bool IsLive(const Node& node) const;
   // Brings the subtree's behaviours up to date after it was shown, hidden or moved.
@@ -243,6 +246,9 @@ class Game {
   Random random_;
   Clocks clocks_;
   std::unordered_map<NodeId, Node*> nodes_;
+  // Every node by its name (a view of the node's own), so a search by name looks only at the
+  // nodes that bear it.
+  std::unordered_multimap<std::string_view, Node*> named_;
   NodeId nextNodeId_ = 1;
   std::uint64_t nodesCreated_ = 0;
   std::uint64_t changeStamp_ = 0;
@@ -280,6 +286,10 @@ class Game {
   std::shared_ptr<SceneLoad> asyncLoad_;
   std::unique_ptr<Scene> asyncScene_;
   int asyncLoadFrames_ = 3;
+  // The nodes each Sync in progress walks, kept for the next one (a deque keeps them in place
+  // while nested Syncs add more).
+  std::deque<std::vector<Node*>> syncLists_;
+  std::size_t syncDepth_ = 0;
   // The copy a phase runs through, so callbacks may change the lists meanwhile.
   std::vector<Behaviour*> sweep_;
   std::uint64_t sweepVersion_ = 0;

@@ -1,7 +1,9 @@
 #include "engine/LiveLists.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
+#include <iterator>
 
 #include "engine/Behaviour.h"
 #include "engine/Game.h"
@@ -21,10 +23,29 @@ std::size_t Depth(const Node& node) {
   return depth;
 }
 
+// Shown objects mostly join near the end of a list (pool copies go last among the scene's top
+// objects) and leave soon after, so both searches start from there.
 template <class T>
 void Erase(std::vector<T*>& list, T* item) {
-  const auto it = std::find(list.begin(), list.end(), item);
-  if (it != list.end()) list.erase(it);
+  const auto it = std::find(list.rbegin(), list.rend(), item);
+  if (it != list.rend()) list.erase(std::next(it).base());
+}
+
+// std::upper_bound's place, galloping in from the end of the list.
+template <class T, class Before>
+typename std::vector<T*>::iterator PlaceOf(std::vector<T*>& list, T* item, Before before) {
+  std::size_t lo = 0;
+  std::size_t hi = list.size();  // item precedes everything from hi on
+  for (std::size_t step = 1; step <= hi; step *= 2) {
+    const std::size_t probe = hi - step;
+    if (!before(item, list[probe])) {
+      lo = probe + 1;
+      break;
+    }
+    hi = probe;
+  }
+  return std::upper_bound(list.begin() + static_cast<std::ptrdiff_t>(lo),
+                          list.begin() + static_cast<std::ptrdiff_t>(hi), item, before);
 }
 
 bool Wanted(const Node& node, std::uint8_t list) {
@@ -50,6 +71,7 @@ void LiveLists::Refresh(Node& top, bool moved) {
 }
 
 void LiveLists::ComponentsChanged(Node& node) {
+  ++physicsVersion_;
   const bool reached = Reached(node);
   for (const std::uint8_t list : {kAnimators, kPhysics}) {
     SetListed(node, list, reached && Wanted(node, list));
@@ -58,7 +80,10 @@ void LiveLists::ComponentsChanged(Node& node) {
 
 void LiveLists::Forget(Node& node) {
   if (node.listedIn_ & kAnimators) Erase(animators_, &node);
-  if (node.listedIn_ & kPhysics) Erase(physicsNodes_, &node);
+  if (node.listedIn_ & kPhysics) {
+    Erase(physicsNodes_, &node);
+    ++physicsVersion_;
+  }
   node.listedIn_ = 0;
 }
 
@@ -73,6 +98,7 @@ void LiveLists::Clear() {
   physicsNodes_.clear();
   unstarted_ = 0;
   ++behavioursVersion_;
+  ++physicsVersion_;
 }
 
 void LiveLists::Update(Node& node, bool reached) {
@@ -123,13 +149,13 @@ void LiveLists::SetListed(Behaviour& behaviour, bool listed) {
   }
   if (!behaviour.started_) ++unstarted_;
   const auto before = [this](const Behaviour* a, const Behaviour* b) { return Precedes(*a, *b); };
-  behaviours_.insert(std::upper_bound(behaviours_.begin(), behaviours_.end(), &behaviour, before),
-                     &behaviour);
+  behaviours_.insert(PlaceOf(behaviours_, &behaviour, before), &behaviour);
 }
 
 void LiveLists::SetListed(Node& node, std::uint8_t list, bool listed) {
   if (((node.listedIn_ & list) != 0) == listed) return;
   std::vector<Node*>& nodes = list == kAnimators ? animators_ : physicsNodes_;
+  if (list == kPhysics) ++physicsVersion_;
   if (!listed) {
     node.listedIn_ &= static_cast<std::uint8_t>(~list);
     Erase(nodes, &node);
@@ -137,7 +163,7 @@ void LiveLists::SetListed(Node& node, std::uint8_t list, bool listed) {
   }
   node.listedIn_ |= list;
   const auto before = [this](const Node* a, const Node* b) { return Precedes(*a, *b); };
-  nodes.insert(std::upper_bound(nodes.begin(), nodes.end(), &node, before), &node);
+  nodes.insert(PlaceOf(nodes, &node, before), &node);
 }
 
 bool LiveLists::Reached(const Node& node) const {
@@ -164,9 +190,10 @@ bool LiveLists::Precedes(const Node& a, const Node& b) const {
     y = y->parent_;
   }
   if (const Node* parent = x->parent_) {
-    for (const auto& child : parent->children_) {
-      if (child.get() == x) return true;
-      if (child.get() == y) return false;
+    // From the last child: new objects are added last.
+    for (auto it = parent->children_.rbegin(); it != parent->children_.rend(); ++it) {
+      if (it->get() == y) return true;
+      if (it->get() == x) return false;
     }
     return false;
   }

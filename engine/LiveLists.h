@@ -30,6 +30,9 @@ class LiveLists {
   const std::vector<Node*>& physicsNodes() const { return physicsNodes_; }
   // Changes whenever behaviours() does, so a copy of it can tell that it is still current.
   std::uint64_t behavioursVersion() const { return behavioursVersion_; }
+  // Changes whenever physicsNodes() does, or a node of it gains or loses a physics part, so
+  // what the physics worked out from the list holds while it stands still.
+  std::uint64_t physicsVersion() const { return physicsVersion_; }
   // Listed behaviours that have not had their Start yet.
   std::size_t unstartedCount() const { return unstarted_; }
 
@@ -63,6 +66,7 @@ class LiveLists {
   std::vector<Node*> animators_;
   std::vector<Node*> physicsNodes_;
   std::uint64_t behavioursVersion_ = 0;
+  std::uint64_t physicsVersion_ = 0;
   std::size_t unstarted_ = 0;
 };
 

@@ -39,7 +39,7 @@ class Node {
 
   NodeId id() const { return id_; }
   const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string name);
   Game& game() const { return game_; }
   // Null for the game's objects that survive scene changes.
   Scene* scene() const;
@@ -69,11 +69,21 @@ class Node {
   Node* Find(std::string_view nameOrPath);
 
   Transform transform;
+  // Where the node is in the world, worked out in one walk up the tree.
+  struct Pose {
+    Vec3 position;
+    float rotation = 0.0f;  // degrees
+    Vec2 scale;
+  };
+  Pose WorldPose() const;
   Vec3 WorldPosition() const;
   float WorldRotation() const;
   Vec2 WorldScale() const;
   void SetWorldPosition(Vec3 position);
   void SetWorldRotation(float degrees);
+  // SetWorldPosition at the node's own depth and SetWorldRotation in one, to the same floats;
+  // returns the world pose the node then has.
+  Pose MoveInWorld(Vec2 position, float degrees);
 
   template <class T>
   T& AddComponent() {
@@ -159,6 +169,8 @@ class Node {
       std::is_same_v<T, TriggerVolume>;
   void ComponentsChanged();
   void AttachBehaviour(std::unique_ptr<Behaviour> behaviour);
+  // FindByName by walking the subtree.
+  Node* WalkForName(std::string_view name);
   std::unique_ptr<Node> Detach();
 
   Game& game_;

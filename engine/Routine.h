@@ -32,6 +32,13 @@ struct WaitFor {
   Micros duration = 0;
   std::function<bool()> condition;
   std::shared_ptr<detail::RoutineState> child;
+
+  // A wait for a frame, a step or a time. The scheduler empties the condition and the child
+  // each time it takes a wait over, so only these two need setting.
+  void Set(Kind waitKind, Micros waitDuration) {
+    kind = waitKind;
+    duration = waitDuration;
+  }
 };
 
 // The return type of a timed routine: a C++20 coroutine the scheduler runs. Write them as
@@ -90,7 +97,7 @@ struct SuspendFor {
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle handle) const noexcept {
-    handle.promise().wait = WaitFor{WaitFor::Kind::NextFrame, 0, {}, {}};
+    handle.promise().wait.Set(WaitFor::Kind::NextFrame, 0);
   }
   void await_resume() const noexcept {}
 };
@@ -99,7 +106,7 @@ struct NextFrame {
 struct NextFixedStep {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle handle) const noexcept {
-    handle.promise().wait = WaitFor{WaitFor::Kind::NextFixedStep, 0, {}, {}};
+    handle.promise().wait.Set(WaitFor::Kind::NextFixedStep, 0);
   }
   void await_resume() const noexcept {}
 };
@@ -110,7 +117,7 @@ struct Seconds {
   double seconds = 0.0;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle handle) const noexcept {
-    handle.promise().wait = WaitFor{WaitFor::Kind::Seconds, SecondsToMicros(seconds), {}, {}};
+    handle.promise().wait.Set(WaitFor::Kind::Seconds, SecondsToMicros(seconds));
   }
   void await_resume() const noexcept {}
 };
@@ -120,7 +127,7 @@ struct RealSeconds {
   double seconds = 0.0;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle handle) const noexcept {
-    handle.promise().wait = WaitFor{WaitFor::Kind::RealSeconds, SecondsToMicros(seconds), {}, {}};
+    handle.promise().wait.Set(WaitFor::Kind::RealSeconds, SecondsToMicros(seconds));
   }
   void await_resume() const noexcept {}
 };

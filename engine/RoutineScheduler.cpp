@@ -114,7 +114,7 @@ std::size_t RoutineScheduler::RunningCount() const {
 void RoutineScheduler::RunFixedPass() { RunPass(false); }
 void RoutineScheduler::RunFramePass() { RunPass(true); }
 
-bool RoutineScheduler::Ready(const Entry& entry, bool framePass) const {
+inline bool RoutineScheduler::Ready(const Entry& entry, bool framePass) const {
   if (entry.ended || entry.running || entry.stopRequested) return false;
   const bool laterFrame = clocks_.frame > entry.suspendedFrame;
   switch (entry.waitKind) {
@@ -180,13 +180,22 @@ void RoutineScheduler::Arm(Entry& entry) {
   const Micros duration = std::max<Micros>(0, wait.duration);
   if (wait.kind == WaitFor::Kind::Seconds) entry.deadline = clocks_.time + duration;
   if (wait.kind == WaitFor::Kind::RealSeconds) entry.deadline = clocks_.unscaledTime + duration;
-  entry.condition = std::move(wait.condition);
-  entry.child = std::move(wait.child);
-  wait = WaitFor{};
+  // Only waits for a condition or a routine carry these; the others leave them empty.
+  if (wait.condition || entry.condition) {
+    entry.condition = std::move(wait.condition);
+    wait.condition = nullptr;
+  }
+  if (wait.child || entry.child) {
+    entry.child = std::move(wait.child);
+    wait.child.reset();
+  }
+  wait.kind = WaitFor::Kind::Nothing;
+  wait.duration = 0;
 }
 
 void RoutineScheduler::Finish(Entry& entry) {
   entry.ended = true;
+  ++ended_;
   entry.state->scheduler = nullptr;
   entry.state->entry = nullptr;
   entry.condition = nullptr;
@@ -199,7 +208,9 @@ void RoutineScheduler::Finish(Entry& entry) {
 }
 
 void RoutineScheduler::Compact() {
+  if (ended_ == 0) return;
   std::erase_if(entries_, [](const std::unique_ptr<Entry>& entry) { return entry->ended; });
+  ended_ = 0;
 }
 
 }  // namespace engine

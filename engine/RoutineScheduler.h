@@ -51,6 +51,7 @@ class RoutineScheduler {
 
   const Clocks& clocks_;
   std::vector<std::unique_ptr<Entry>> entries_;
+  std::size_t ended_ = 0;  // entries ended since the last Compact
   bool inPass_ = false;
 };
 

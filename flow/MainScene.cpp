@@ -17,8 +17,10 @@
 #include "flow/ShopSetup.h"
 #include "flow/TutorialManager.h"
 #include "flow/TutorialScene.h"
+#include "modes/InfinitiScene.h"
 #include "modes/MiniGameScene.h"
 #include "modes/ModeViews.h"
+#include "modes/TowerDefenceScene.h"
 #include "online/GPGSManager.h"
 #include "online/GPGS_Linker.h"
 #include "online/OnlineScene.h"
@@ -44,6 +46,7 @@
 #include "shell/PopUpScene.h"
 #include "shell/PowerUPManager.h"
 #include "shell/RedDotManager.h"
+#include "shell/SceneParts.h"
 #include "shell/SoundControls.h"
 #include "training/GroggyManager.h"
 #include "training/RandomBoxOpen.h"
@@ -102,20 +105,12 @@ void LeftOut(engine::Scene& scene, std::string_view what, std::string_view missi
 
 engine::Node& AddImage(engine::Node& parent, std::string name, std::string sprite,
                        engine::Vec3 position) {
-  engine::Node& node = parent.AddChild(std::move(name));
-  node.AddComponent<engine::Image>().sprite = std::move(sprite);
-  node.transform.localPosition = position;
-  return node;
+  return shell::AddPicture(parent, std::move(name), std::move(sprite), position);
 }
 
 engine::Node& AddLabel(engine::Node& parent, std::string name, std::string text, float size,
                        engine::Vec3 position) {
-  engine::Node& node = parent.AddChild(std::move(name));
-  auto& label = node.AddComponent<engine::TextLabel>();
-  label.text = std::move(text);
-  label.fontSize = size;
-  node.transform.localPosition = position;
-  return node;
+  return shell::AddTextNode(parent, std::move(name), std::move(text), size, position, {});
 }
 
 // A band of plain colour `height` pixels tall across the screen.
@@ -533,6 +528,22 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   base::Expected<modes::MINIgameManager*> miniGame =
       modes::BuildMiniGame({&scene, &mainCanvas, &*views, &*loop});
   if (!miniGame) return miniGame.error();
+  const modes::TowerDefenceParts modeParts{
+      &*views, &*loop, upgrades->punches, &cameraNode, &canvas, &mainCanvas, clock, &services};
+  if (base::Expected<modes::MuganMode*> tower = modes::BuildMuganMode(modeParts); !tower) {
+    return tower.error();
+  }
+  if (clock) {
+    if (base::Expected<modes::DenfenceMode*> defence = modes::BuildDenfenceMode(modeParts);
+        !defence) {
+      return defence.error();
+    }
+  } else {
+    LeftOut(scene, "Defence (DenfenceMode)", "clock");
+  }
+  base::Expected<modes::InfinitiMode*> endurance =
+      modes::BuildInfinitiMode({&*views, &*loop, &canvas, &mainCanvas});
+  if (!endurance) return endurance.error();
   return base::Ok();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/Report.h"
 #include "engine/Scene.h"
 #include "modes/MINIgameManager.h"
+#include "modes/DenfenceMode.h"
 #include "shell/AudioManager.h"
 #include "shell/CameraShaker.h"
 #include "shell/PopUpObjectManager.h"
@@ -190,6 +191,7 @@ bool GotoMINIgame::DefenceModeOn() {
     Warn(kEquipNewFirst);
     return false;
   }
+  if (denfenceMode && !denfenceMode->CanStart()) return false;
   engine::SetShown(MainCanvas, false);
   ShowHomeButtons(false);
   PauseAuto();
@@ -197,6 +199,7 @@ bool GotoMINIgame::DefenceModeOn() {
   MoveCamera(kDefenceView);
   Play(Music::Next);
   GroggyReset();
+  if (denfenceMode) denfenceMode->CameraOn();
   return true;
 }
 

@@ -18,6 +18,7 @@ class HomeField;
 namespace modes {
 
 class MINIgameManager;
+class DenfenceMode;
 
 // Where the camera stands for each mode's area of the world (pixels, 100 to a unit). The
 // areas lie 2000 pixels apart, further than the screen reaches, so no area shows in another.
@@ -76,6 +77,7 @@ class GotoMINIgame : public engine::Behaviour {
   engine::Node* LeftBuffDisp = nullptr;
   engine::Node* coverImg = nullptr;  // over the Defence button while Defence is locked
   MINIgameManager* miniGameMag = nullptr;
+  DenfenceMode* denfenceMode = nullptr;
   // The bars of round buttons that open the home screen's windows and modes: they go with
   // the home buttons.
   std::vector<engine::Node*> homeMenus;

@@ -16,6 +16,7 @@
 #include "modes/ModeViews.h"
 #include "shell/HomeMenu.h"
 #include "shell/PopUpObjectManager.h"
+#include "shell/SceneParts.h"
 #include "training/TrainingScene.h"
 
 namespace modes {
@@ -128,22 +129,12 @@ class HeroPose : public engine::Behaviour {
 
 Node& AddImage(Node& parent, std::string name, std::string sprite, engine::Vec3 at,
                float scale = 1.0f) {
-  Node& node = parent.AddChild(std::move(name));
-  node.AddComponent<engine::Image>().sprite = std::move(sprite);
-  node.transform.localPosition = at;
-  node.transform.localScale = {scale, scale};
-  return node;
+  return shell::AddPicture(parent, std::move(name), std::move(sprite), at, {scale, scale});
 }
 
 Node& AddLabel(Node& parent, std::string name, std::string text, float size, engine::Vec3 at,
                engine::Colour colour = {1.0f, 1.0f, 1.0f, 1.0f}) {
-  Node& node = parent.AddChild(std::move(name));
-  auto& label = node.AddComponent<engine::TextLabel>();
-  label.text = std::move(text);
-  label.fontSize = size;
-  label.colour = colour;
-  node.transform.localPosition = at;
-  return node;
+  return shell::AddTextNode(parent, std::move(name), std::move(text), size, at, colour);
 }
 
 // A plain sheet of colour, width x height, centred on at.

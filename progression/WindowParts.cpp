@@ -5,6 +5,7 @@
 
 #include "engine/Node.h"
 #include "shell/BuyButton.h"
+#include "shell/SceneParts.h"
 #include "shell/SoundControls.h"
 
 namespace progression::parts {
@@ -27,25 +28,14 @@ constexpr float kTabStep = 215.0f;
 
 engine::Node& AddImage(engine::Node& parent, std::string name, std::string sprite, engine::Vec3 at,
                        float scale) {
-  engine::Node& node = parent.AddChild(std::move(name));
-  node.transform.localPosition = at;
-  node.transform.localScale = {scale, scale};
-  node.AddComponent<engine::Image>().sprite = std::move(sprite);
-  return node;
+  return shell::AddPicture(parent, std::move(name), std::move(sprite), at, {scale, scale});
 }
 
 engine::Node& AddText(engine::Node& parent, std::string name, std::string text, float size,
                       engine::Vec3 at, engine::TextAlign align, float maxWidth,
                       engine::Colour colour) {
-  engine::Node& node = parent.AddChild(std::move(name));
-  node.transform.localPosition = at;
-  auto& label = node.AddComponent<engine::TextLabel>();
-  label.text = std::move(text);
-  label.fontSize = size;
-  label.colour = colour;
-  label.alignment = align;
-  label.maxWidth = maxWidth;
-  return node;
+  return shell::AddTextNode(parent, std::move(name), std::move(text), size, at, colour, align,
+                            maxWidth);
 }
 
 engine::Node& AddButton(engine::Node& parent, std::string name, std::string sprite,

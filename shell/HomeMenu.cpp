@@ -29,8 +29,11 @@ constexpr const char* kBandName = "HomeMenuBand";
 // The column stands on the left of the home area, below the HP bars, clear of the sound
 // button at its foot.
 constexpr float kSideX = -300.0f;
-constexpr float kSideTop = 175.0f;
-constexpr float kSideStep = 105.0f;
+constexpr float kSideTop = 200.0f;
+constexpr float kSideStep = 98.0f;
+// The column's captions stand on the pale wall: each has a dark plate (480x96) behind it.
+constexpr engine::Vec3 kSidePlateAt{0.0f, -78.0f, 0.15f};
+constexpr engine::Vec2 kSidePlateScale{200.0f / 480.0f, 48.0f / 96.0f};
 
 engine::Node& AddRoundButton(engine::Node& parent, std::string name, std::string icon,
                              std::string caption, std::function<void()> onTap) {
@@ -120,6 +123,10 @@ engine::Node& AddHomeSideButton(engine::Node& canvas, std::string name, std::str
   engine::Node& button = AddRoundButton(column, std::move(name), std::move(icon),
                                         std::move(caption), std::move(onTap));
   button.transform.localPosition.y = -kSideStep * static_cast<float>(above);
+  engine::Node& plate = button.AddChild(button.name() + "CaptionPlate");
+  plate.AddComponent<engine::Image>().sprite = "ui_label_plate";
+  plate.transform.localPosition = kSidePlateAt;
+  plate.transform.localScale = kSidePlateScale;
   return button;
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/InfinityRecord.h"
 #include "core/NumberText.h"
 #include "core/PlayerPrefsManager.h"
 #include "core/UserWallet.h"
@@ -230,11 +231,11 @@ base::Status PopUpObjectManager::ShowInfiProcess() {
       SetShown(ChildOf(btnSpace->GetChild(i), 1), i < locked.size() && locked[i]);
     }
   }
-  // Keeps the records up to the last '*' and drops anything after it.
+  // The records in their stored form: ten combos, each followed by '*'.
   const std::string records = prefs_.InfiPersonalRecord();
-  const std::size_t last = records.rfind('*');
-  prefs_.set_InfiPersonalRecord(last == std::string::npos ? std::string()
-                                                          : records.substr(0, last + 1));
+  if (std::string normal = core::NormalisedInfinityRecord(records); normal != records) {
+    prefs_.set_InfiPersonalRecord(normal);
+  }
 
   if (OpenGuarded(Infiniti_PopUP)) PlayOpenClips(Infiniti_PopUP, false);
   return base::Ok();

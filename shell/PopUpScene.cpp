@@ -105,6 +105,12 @@ engine::Node& AddFrame(engine::Node& under, std::string name, float width, float
 // Where the title goes: the middle of the header band of a frame of that height.
 float BandY(float height) { return height / 2.0f - kBandCentre * height / kFrameHeight; }
 
+// A plain window's title, in the middle of its header band.
+void AddWindowTitle(engine::Node& popUp, std::string name, std::string text, float height) {
+  AddLabel(popUp, std::move(name), std::move(text), 40.0f, BandY(height))
+      .transform.localPosition.z = kContentZ;
+}
+
 // The close button of a plain window of that height, at the bottom of its inner area.
 Place BottomButton(float height, const char* sprite = kCloseButton) {
   return {sprite, 0.0f, -height / 2.0f + 100.0f, 0.8f};
@@ -222,8 +228,7 @@ constexpr Place kRewardConfirm{kClaimButton, 0.0f, kRewardButtonsY, 0.8f};
 // before a skip, whose confirm "RealSkipBtn" only closes it here: the story adds the skip.
 void AddStoryEnds(Manager& m, float height) {
   const auto title = [height](engine::Node& pop, std::string text) {
-    AddLabel(pop, pop.name() + "Title", std::move(text), 40.0f, BandY(height))
-        .transform.localPosition.z = kContentZ;
+    AddWindowTitle(pop, pop.name() + "Title", std::move(text), height);
   };
   engine::Node& gift = *m.TutorialComp;
   title(gift, "첫 훈련 선물");
@@ -358,10 +363,20 @@ base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent,
             [](Manager& x) { x.HideMiniGame(); });
   Window{*mini}.Frame();
 
+  // The tower's continue, for diamonds or an ad; closing it gives the attempt up. The tower
+  // hooks the buttons to its flow.
   auto countinue = popUp("MuganCountinue", true);
   if (!countinue) return countinue.error();
   m.MuganCountinue = *countinue;
-  AddButton(m, **countinue, "HideMuganCountinueBtn", "닫기", BottomButton(plain.height),
+  AddWindowTitle(**countinue, "MuganCountinueTitle", "계속 도전", plain.height);
+  Put(AddLabel(**countinue, "MuganCountinueText",
+               "쓰러졌습니다!\n한 번 더 도전할까요?\n보스의 체력은 그대로 남습니다.", 30.0f),
+      0.0f, 130.0f);
+  AddButton(m, **countinue, "MuganCoutiForDiaBtn", "100다이아로 계속",
+            {kMainButton, 0.0f, 0.0f, 0.8f}, [](Manager&) {});
+  AddButton(m, **countinue, "MuganCountinueAdBtn", "광고 보고 계속",
+            {kMainButton, 0.0f, -110.0f, 0.8f}, [](Manager&) {});
+  AddButton(m, **countinue, "HideMuganCountinueBtn", "포기하기", BottomButton(plain.height),
             [](Manager& x) { x.HideMuganCountinue(); });
   Window{*countinue}.Frame();
 
@@ -499,23 +514,43 @@ base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent,
             [](Manager& x) { x.HIdeNewPunch(); });
   newPunch->Frame();
 
+  // Defence's door: the tool at stake, its enter button (hooked by Defence) and, while the
+  // cool-down runs, its clock.
   auto oldPunch = popUp("OldPunchPopUp", true);
   if (!oldPunch) return oldPunch.error();
   m.OldPunchPopUp = *oldPunch;
-  m.MotherIcon = &Put((*oldPunch)->AddChild("MotherIcon"), 0.0f, 60.0f);
+  AddWindowTitle(**oldPunch, "OldPunchTitle", "방어 훈련", plain.height);
+  m.MotherIcon = &Put((*oldPunch)->AddChild("MotherIcon"), 0.0f, 90.0f);
   for (int i = 0; i < kTrainingTools; ++i) {
     AddIcon(*m.MotherIcon, "MotherIcon" + std::to_string(i), "punch_" + std::to_string(i));
   }
-  AddButton(m, **oldPunch, "HIdeOldPunchBtn", "닫기", BottomButton(plain.height),
+  Put(AddLabel(**oldPunch, "DefenceStakeText", "이 훈련도구의 공격을\n버텨내면 획득합니다!", 30.0f),
+      0.0f, -40.0f);
+  Put(AddLabel(**oldPunch, "DefencePopUpTime2", {}, 30.0f, 0.0f, kAmountInk), 0.0f, -120.0f)
+      .SetActive(false);
+  const Place bottom = BottomButton(plain.height);
+  AddButton(m, **oldPunch, "DefenceEnterBtn", "도전하기", {kMainButton, -140.0f, bottom.y, 0.8f},
+            [](Manager&) {});
+  AddButton(m, **oldPunch, "HIdeOldPunchBtn", "닫기", {kCloseButton, 140.0f, bottom.y, 0.8f},
             [](Manager& x) { x.HIdeOldPunch(); });
   Window{*oldPunch}.Frame();
 
+  // Defence's cool-down: its clock and the two skips, hooked by Defence.
   auto defence = popUp("NewDefencePopUP", false);
   if (!defence) return defence.error();
   m.NewDefencePopUP = *defence;
-  AddButton(m, **defence, "HideNewDefenceBtn", "확인", BottomButton(plain.height, kClaimButton),
+  const Window skips{*defence, 600.0f, 760.0f};
+  AddWindowTitle(**defence, "NewDefenceTitle", "방어 훈련 대기", skips.height);
+  Put(AddLabel(**defence, "DefencePopUpTime", {}, 40.0f, 0.0f, kAmountInk), 0.0f, 190.0f);
+  Put(AddLabel(**defence, "DefenceSkipText", "쿨타임을 건너뛰고\n바로 도전할 수 있습니다.", 30.0f),
+      0.0f, 90.0f);
+  AddButton(m, **defence, "DefenceDiaSkipBtn", "100다이아로 도전",
+            {kMainButton, 0.0f, -20.0f, 0.8f}, [](Manager&) {});
+  AddButton(m, **defence, "DefenceAdSkipBtn", "광고 보고 도전", {kMainButton, 0.0f, -130.0f, 0.8f},
+            [](Manager&) {});
+  AddButton(m, **defence, "HideNewDefenceBtn", "닫기", BottomButton(skips.height),
             [](Manager& x) { x.HideNewDefencePop(); });
-  Window{*defence}.Frame();
+  skips.Frame();
 
   // Endurance: the pop-up the mode hides, the timer bar and the results.
   auto newInfinity = popUp("NewInfinityPopUp", false);

@@ -11,6 +11,7 @@
 #include "engine/Node.h"
 #include "engine/ObjectPool.h"
 #include "shell/PopUPObjectLinker.h"
+#include "shell/SceneParts.h"
 #include "shell/TextPlate.h"
 #include "training/CoinManager.h"
 #include "training/GroggyManager.h"
@@ -53,20 +54,13 @@ class HealingPose : public engine::Behaviour {
 
 engine::Node& AddImage(engine::Node& parent, std::string name, std::string sprite,
                        engine::Vec3 at = {}) {
-  engine::Node& node = parent.AddChild(std::move(name));
-  node.transform.localPosition = at;
-  node.AddComponent<engine::Image>().sprite = std::move(sprite);
-  return node;
+  return shell::AddPicture(parent, std::move(name), std::move(sprite), at);
 }
 
 engine::TextLabel& AddLabel(engine::Node& parent, std::string name, std::string text, float size,
                             engine::Vec3 at = {}) {
-  engine::Node& node = parent.AddChild(std::move(name));
-  node.transform.localPosition = at;
-  auto& label = node.AddComponent<engine::TextLabel>();
-  label.text = std::move(text);
-  label.fontSize = size;
-  return label;
+  return *shell::AddTextNode(parent, std::move(name), std::move(text), size, at, {})
+              .GetComponent<engine::TextLabel>();
 }
 
 // A frame with its fill on top and the fill's label below the fill, as the bars expect.

@@ -10,6 +10,7 @@
 #include "engine/Node.h"
 #include "shell/HomeMenu.h"
 #include "shell/PopUpObjectManager.h"
+#include "shell/SceneParts.h"
 #include "training/BoosterWindow.h"
 #include "training/Booster_AUTO.h"
 #include "training/Booster_Body.h"
@@ -59,24 +60,13 @@ constexpr std::array<BuffLook, 3> kBuffs{{
 
 engine::Node& AddImage(engine::Node& parent, std::string name, std::string sprite, engine::Vec3 at,
                        float scale = 1.0f) {
-  engine::Node& node = parent.AddChild(std::move(name));
-  node.AddComponent<engine::Image>().sprite = std::move(sprite);
-  node.transform.localPosition = at;
-  node.transform.localScale = {scale, scale};
-  return node;
+  return shell::AddPicture(parent, std::move(name), std::move(sprite), at, {scale, scale});
 }
 
 engine::Node& AddLabel(engine::Node& parent, std::string name, std::string text, float size,
                        engine::Vec3 at, engine::Colour colour = kInk,
                        engine::TextAlign alignment = engine::TextAlign::Center) {
-  engine::Node& node = parent.AddChild(std::move(name));
-  node.transform.localPosition = at;
-  auto& label = node.AddComponent<engine::TextLabel>();
-  label.text = std::move(text);
-  label.fontSize = size;
-  label.colour = colour;
-  label.alignment = alignment;
-  return node;
+  return shell::AddTextNode(parent, std::move(name), std::move(text), size, at, colour, alignment);
 }
 
 engine::Node& AddButton(engine::Node& parent, std::string name, std::string caption,

@@ -36,17 +36,6 @@ constexpr std::array<std::string_view, 5> kNoSpin{"PunchPrefab 0", "PunchPrefab 
 
 using engine::SetFill;
 
-// The label a bar shows its numbers in: its first child carrying one.
-engine::TextLabel* BarText(engine::Node* bar) {
-  if (!bar) return nullptr;
-  for (std::size_t i = 0; i < bar->childCount(); ++i) {
-    if (engine::Node* found = bar->GetChild(i)->FindWithComponent<engine::TextLabel>()) {
-      return found->GetComponent<engine::TextLabel>();
-    }
-  }
-  return nullptr;
-}
-
 // A float written by the combat getters ("12.500"); anything else is an error.
 base::Expected<float> ParseFloat(std::string_view text) {
   float value = 0.0f;
@@ -58,6 +47,16 @@ base::Expected<float> ParseFloat(std::string_view text) {
 }
 
 }  // namespace
+
+engine::TextLabel* BarText(engine::Node* bar) {
+  if (!bar) return nullptr;
+  for (std::size_t i = 0; i < bar->childCount(); ++i) {
+    if (engine::Node* found = bar->GetChild(i)->FindWithComponent<engine::TextLabel>()) {
+      return found->GetComponent<engine::TextLabel>();
+    }
+  }
+  return nullptr;
+}
 
 HomeField* BulletManager::Field() {
   if (!field_) field_ = HomeField::Of(*this);
@@ -95,16 +94,75 @@ void BulletManager::SetFlash(engine::Node& volume, float alpha) {
   }
 }
 
-void BulletManager::ShakeCameras(engine::Node& volume) {
+shell::CameraShaker* BulletManager::ShakeNearest(engine::Node& volume) {
   shell::CameraShaker* own = nullptr;
   for (engine::Node* at = &volume; at && !own; at = at->parent()) {
     own = at->GetBehaviour<shell::CameraShaker>();
   }
   if (own) own->Shake();
+  return own;
+}
+
+void BulletManager::ShakeCameras(engine::Node& volume) {
+  shell::CameraShaker* own = ShakeNearest(volume);
   engine::Node* grandparent = volume.parent() ? volume.parent()->parent() : nullptr;
   engine::Node* first = grandparent ? grandparent->GetChild(0) : nullptr;
   auto* other = first ? first->GetBehaviour<shell::CameraShaker>() : nullptr;
   if (other && other != own) other->Shake();
+}
+
+void BulletManager::StopWhereItHit() {
+  if (thisRigidbody) {
+    thisRigidbody->kinematic = true;
+    thisRigidbody->velocity = {};
+    thisRigidbody->angularVelocity = 0.0f;
+  }
+  if (thisCollider) thisCollider->enabled = false;
+}
+
+void BulletManager::HitEffects(engine::Node& volume) {
+  ShakeCameras(volume);
+  ShowChild(0, false);
+  ShowChild(1, true);
+  SetFlash(volume, kHitFlashAlpha);
+}
+
+void BulletManager::HideBurst() {
+  ShowChild(1, false);
+  HideThirdImage();
+}
+
+void BulletManager::ShowHP(engine::Node* bar, std::string_view current, std::string_view maxHp) {
+  core::UserWallet* wallet = field_ ? field_->wallet : nullptr;
+  if (!wallet) return engine::LogError("BulletManager: no UserWallet for the HP text");
+  base::Expected<double> now = dts.PanByulGi(current);
+  if (!now) return Problem("HP bar", now.error());
+  base::Expected<double> most = dts.PanByulGi(maxHp);
+  if (!most) return Problem("HP bar", most.error());
+  const double left = *now > 0.0 ? *now : 0.0;
+  if (engine::TextLabel* text = BarText(bar)) {
+    text->text = (left > 0.0 ? wallet->SeetheNatural(left) : std::string("0")) + "/" +
+                 wallet->SeetheNatural(*most);
+  }
+  // A maximum of 0 (a save that holds no HP) shows an empty bar, not a division by zero.
+  SetFill(bar, *most > 0.0 ? static_cast<float>(left / *most) : 0.0f);
+}
+
+CoinManager* BulletManager::TakeDrop(std::string_view templateName) {
+  coin = nullptr;
+  base::Expected<engine::Node*> taken =
+      game().pool()->Take(templateName, node().WorldPosition(), node().WorldRotation());
+  if (!taken) {
+    Problem(templateName, taken.error());
+    return nullptr;
+  }
+  coin = *taken;
+  auto* drop = coin->GetBehaviour<CoinManager>();
+  if (!drop) {
+    Problem(templateName,
+            base::Error{"template \"" + std::string(templateName) + "\" has no CoinManager"});
+  }
+  return drop;
 }
 
 void BulletManager::ReturnToPool(double delaySeconds) {
@@ -212,7 +270,12 @@ void BulletManager::OnTriggerEnter(engine::Node& other) {
   if (hasHit_) return;
   const core::PlayerPrefsManager* prefs = Prefs();
   if (!prefs) return;
-  if (other.CompareTag("Player") && !prefs->isInfinity) HomeHit(other);
+  if (other.CompareTag("Player") && !prefs->isInfinity) return HomeHit(other);
+  if (other.CompareTag("infiniti")) return InfinitiHit(other);
+  if (other.CompareTag("Defence")) return DefenceHit(other);
+  if (other.CompareTag("MuganShiled")) return MuganShieldHit(other);
+  if (other.CompareTag("Mugan_Body")) return MuganBodyHit(other);
+  if (other.CompareTag("PVP_Body")) return PvpHit(other);
 }
 
 void BulletManager::HomeHit(engine::Node& volume) {
@@ -228,13 +291,7 @@ void BulletManager::HomeHit(engine::Node& volume) {
     ReturnToPool(kRefusedReturnDelay);
     return;
   }
-  // The object stays where it hit.
-  if (thisRigidbody) {
-    thisRigidbody->kinematic = true;
-    thisRigidbody->velocity = {};
-    thisRigidbody->angularVelocity = 0.0f;
-  }
-  if (thisCollider) thisCollider->enabled = false;
+  StopWhereItHit();
   ShakeCameras(volume);
   ShowChild(0, false);
   SetFlash(volume, kHitFlashAlpha);
@@ -260,20 +317,7 @@ void BulletManager::HomeHit(engine::Node& volume) {
 
 engine::Routine BulletManager::WitheMan(engine::Node* tmpC, bool _isCritic) {
   const engine::NodeId volumeId = tmpC->id();
-  base::Expected<engine::Node*> taken =
-      game().pool()->Take(kCoinTemplate, node().WorldPosition(), node().WorldRotation());
-  if (!taken) {
-    Problem("coin", taken.error());
-    coin = nullptr;
-  } else {
-    coin = *taken;
-    if (auto* drop = coin->GetBehaviour<CoinManager>()) {
-      drop->CoinInit(_isCritic);
-    } else {
-      Problem("coin",
-              base::Error{"template \"" + std::string(kCoinTemplate) + "\" has no CoinManager"});
-    }
-  }
+  if (CoinManager* drop = TakeDrop(kCoinTemplate)) drop->CoinInit(_isCritic);
   HP_Calculate(*tmpC, _isCritic);
   const bool grew = Mat_100_Count(_isCritic);
   Skill_500_Count(*tmpC);

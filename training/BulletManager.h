@@ -15,12 +15,19 @@ class Node;
 namespace core {
 class PlayerPrefsManager;
 }
-
-namespace training {
-class HomeField;
+namespace shell {
+class CameraShaker;
 }
 
 namespace training {
+class CoinManager;
+class HomeField;
+}  // namespace training
+
+namespace training {
+
+// The label a bar shows its numbers in: its first child carrying one.
+engine::TextLabel* BarText(engine::Node* bar);
 
 // The behaviour of every thrown object (the weapons, the tower boss's attack, the duel's
 // punches): launches it with a tilt, a size, a spin and an impulse, and when it enters a
@@ -83,7 +90,20 @@ class BulletManager : public engine::Behaviour {
   void HideThirdImage();
   void SetFlash(engine::Node& volume, float alpha);
   void ShakeCameras(engine::Node& volume);
+  // The shaker on the volume or its nearest ancestor that has one, shaken; null when none.
+  shell::CameraShaker* ShakeNearest(engine::Node& volume);
   void ReturnToPool(double delaySeconds);
+  // The object stays where it hit: no flight, no further hits.
+  void StopWhereItHit();
+  // A drop (coin, rice bowl) of the template taken where the object is, kept in `coin`; null,
+  // with a logged problem, when the pool or the template fails.
+  CoinManager* TakeDrop(std::string_view templateName);
+
+  // Shared by the hits: the shakes, the burst and the flash of a hit; the burst images hidden
+  // again; the HP a bar shows after a hit (current "/" maximum in unit letters, and its fill).
+  void HitEffects(engine::Node& volume);
+  void HideBurst();
+  void ShowHP(engine::Node* bar, std::string_view current, std::string_view maxHp);
 
   void HomeHit(engine::Node& volume);
   engine::Routine WitheMan(engine::Node* tmpC, bool _isCritic);
@@ -93,6 +113,28 @@ class BulletManager : public engine::Behaviour {
   // True when the gauge filled and toughness grew.
   bool Mat_100_Count(bool _isCritic);
   void Skill_500_Count(engine::Node& tmpC);
+
+  // Defence (training/BulletManagerDefence.cpp).
+  void DefenceHit(engine::Node& volume);
+  engine::Routine DefenMan(engine::Node* tmpC);
+  void Defence_HP_Calculate(engine::Node& tmpC);
+  // The tower (training/BulletManagerTower.cpp): a ball blocked by a shield, and one that
+  // reaches the body.
+  void MuganShieldHit(engine::Node& shield);
+  engine::Routine MuGanBossMan(engine::Node* tmpC);
+  // The blocked ball's trade: the character's HP against the boss's.
+  void BlockExchange();
+  void MuganBodyHit(engine::Node& volume);
+  engine::Routine MuGanMan(engine::Node* tmpC);
+  void Mugan_HP_Calculate(engine::Node& tmpC);
+  // The character's HP ran out in the tower: the continue offer, or the end after it.
+  void MuganFall();
+  // The duel (training/BulletManagerPvp.cpp): effects only, the duel counts its own hits.
+  void PvpHit(engine::Node& volume);
+  engine::Routine PVPPVP(engine::Node* tmpC);
+  // The endurance run's hit (BulletManagerInfinity.cpp).
+  void InfinitiHit(engine::Node& volume);
+  void Infini_HP_Calculate(engine::Node& tmpC);
 
   // The home field of this copy's scene, found once; null outside the main scene.
   HomeField* Field();

@@ -19,7 +19,9 @@ class PopUpObjectManager;
 
 namespace training {
 
+class DefenceTrialCalls;
 class GroggyManager;
+class TowerFloorCalls;
 
 // The neighbours of the home training loop: the managers of the main scene it works with and
 // the places on screen its drops fly to. The loop's builder fills it once and checks it; the
@@ -54,6 +56,9 @@ class HomeField : public engine::SceneSingleton<HomeField> {
   engine::Node* IN_APP = nullptr;        // the wait overlay while an ad runs
   GroggyManager* groggy = nullptr;
   engine::Node* CoinPos = nullptr;  // beside the gold counter, where coins fly
+  // The modes the hits report to, wired by their builders; null while a mode is not built.
+  TowerFloorCalls* MUGANNOTOPManager = nullptr;
+  DefenceTrialCalls* denfenceMode = nullptr;
 
   // Names everything a working loop lacks (the sound may be missing); Ok when complete.
   base::Status Check() const;

@@ -158,7 +158,8 @@ void TapToSpawnLimit::InFinitiModePunch() {
   tmp = *name;
   base::Expected<BulletManager*> bullet = Launch(InfinitiPunchPos, true);
   if (!bullet) return Fail("endurance throw: " + bullet.error().message);
-  (*bullet)->SetFillHP(FilledHP, MattGauge, SkillGauge, BreadBtn);
+  (*bullet)->SetFillHP(InfinitiFilledHP ? InfinitiFilledHP : FilledHP, MattGauge, SkillGauge,
+                       BreadBtn);
 }
 
 void TapToSpawnLimit::ClickedMuGanTop() {

@@ -52,6 +52,7 @@ class TapToSpawnLimit : public engine::Behaviour {
   std::int32_t punchIndex = 0;
   engine::Node* DefencePunchPos = nullptr;
   engine::Node* InfinitiPunchPos = nullptr;
+  engine::Node* InfinitiFilledHP = nullptr;  // the endurance run's HP bar; null: the home bar
   engine::Node* Mugan_FilledHP = nullptr;
   engine::Node* Boss_FilledHP = nullptr;
   engine::Node* MUGAN_Pos = nullptr;

@@ -14,6 +14,7 @@
 #include "shell/HomeMenu.h"
 #include "shell/PowerUPManager.h"
 #include "shell/RowsInView.h"
+#include "shell/SceneParts.h"
 #include "shell/SoundControls.h"
 #include "training/FlagManager.h"
 #include "training/GroggyManager.h"
@@ -68,24 +69,14 @@ constexpr int kFlagPage = 5;
 
 engine::Node& AddImage(engine::Node& parent, std::string name, std::string sprite,
                        engine::Vec3 at = {}) {
-  engine::Node& node = parent.AddChild(std::move(name));
-  node.transform.localPosition = at;
-  node.AddComponent<engine::Image>().sprite = std::move(sprite);
-  return node;
+  return shell::AddPicture(parent, std::move(name), std::move(sprite), at);
 }
 
 engine::Node& AddText(engine::Node& parent, std::string name, std::string text, float size,
                       engine::Vec3 at, engine::TextAlign align = engine::TextAlign::Center,
                       float maxWidth = 0.0f) {
-  engine::Node& node = parent.AddChild(std::move(name));
-  node.transform.localPosition = at;
-  auto& label = node.AddComponent<engine::TextLabel>();
-  label.text = std::move(text);
-  label.fontSize = size;
-  label.colour = kInk;
-  label.alignment = align;
-  label.maxWidth = maxWidth;
-  return node;
+  return shell::AddTextNode(parent, std::move(name), std::move(text), size, at, kInk, align,
+                            maxWidth);
 }
 
 // A child of a card keeps its own proportions.

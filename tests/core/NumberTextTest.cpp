@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ TEST(FormatF0Test, RoundsTo15DigitsThenToWholeHalvesAwayFromZero) {
       {2.5, "3"},
       {-2.5, "-3"},
       {7.0, "7"},
+      {-7.0, "-7"},
+      {1e14, "100000000000000"},
       // 0.49999999999999994 is 0.500000000000000 to 15 digits, and that half rounds up.
       {0.49999999999999994, "1"},
       {1e-300, "0"},
@@ -57,6 +60,7 @@ TEST(FormatGeneralTest, PlainBelow1E15AndExponentFormFromIt) {
       {12345.678, "12345.678"},
       {0.000001, "0.000001"},
       {999999999999999.0, "999999999999999"},
+      {-999999999999999.0, "-999999999999999"},
       {999999999999999.4, "999999999999999"},
       {999999999999999.5, "1E+15"},  // rounding to 15 digits reaches 10^15
       {1e15, "1E+15"},
@@ -77,6 +81,32 @@ TEST(FormatGeneralTest, PlainBelow1E15AndExponentFormFromIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);
     EXPECT_EQ(FormatGeneral(c.value), c.expected);
+  }
+}
+
+// Whole numbers take a shorter road to their text; it must write what the rounding writes.
+// FormatFixed with no decimals still goes the long way, so it is the reference here.
+TEST(FormatF0Test, WholeNumbersReadAsTheRoundedTextDoes) {
+  std::mt19937_64 random(20250101);
+  std::vector<double> values = {1.0,  -1.0,  9.0,        10.0,
+                                99.0, 100.0, 1e15 - 1.0, -(1e15 - 1.0),
+                                1e15, -1e15, 1e15 + 2.0, 9007199254740992.0};
+  for (int digits = 1; digits <= 17; ++digits) {
+    const double top = std::pow(10.0, digits);
+    for (int i = 0; i < 50; ++i) {
+      const double whole = std::floor(std::uniform_real_distribution<double>(0.0, top)(random));
+      values.push_back(whole);
+      values.push_back(-whole);
+    }
+  }
+  for (const double value : values) {
+    SCOPED_TRACE(value);
+    const std::string rounded = FormatFixed(value, 0);
+    EXPECT_EQ(FormatF0(value), rounded);
+    // Below 10^15 the general text writes the same digits.
+    if (std::fabs(value) < 1e15) {
+      EXPECT_EQ(FormatGeneral(value), rounded);
+    }
   }
 }
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/Components.h"
 #include "engine/Game.h"
 #include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/NodeEdits.h"
 #include "engine/testing/GameHarness.h"
 
 namespace {
@@ -132,6 +135,25 @@ TEST(Log, TheSwitchSilencesInfoLinesButNeverWarningsOrErrors) {
   ASSERT_EQ(h.logs().size(), 3u);
   EXPECT_EQ(h.logs()[1].level, engine::LogLevel::Warning);
   EXPECT_EQ(h.logs()[2].level, engine::LogLevel::Error);
+}
+
+// A bar shows a ratio worked out from saved numbers: one out of range, or no number at all
+// (0 / 0 of a save without HP), shows as a bar can.
+TEST(SetFill, KeepsABarWithinEmptyAndFull) {
+  struct Case {
+    float amount;
+    float shown;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  for (const Case c : {Case{0.25f, 0.25f}, Case{-0.5f, 0.0f}, Case{1.5f, 1.0f}, Case{nan, 0.0f},
+                       Case{inf, 1.0f}, Case{-inf, 0.0f}}) {
+    engine::testing::GameHarness h;
+    engine::Node& bar = h.game().persistentRoot().AddChild("Bar");
+    bar.AddComponent<engine::Image>().fillAmount = 0.5f;
+    engine::SetFill(&bar, c.amount);
+    EXPECT_EQ(engine::FillOf(&bar), c.shown) << c.amount;
+  }
 }
 
 }  // namespace

@@ -192,6 +192,50 @@ TEST(Scene, FindsObjectsByPathNameIndexAndComponent) {
   EXPECT_EQ(scene.Find("Canvas/Nope"), nullptr);
 }
 
+// A search by name answers with the first node of that name depth first in child order,
+// whether few nodes bear the name or many, and follows renames, new nodes and freed ones.
+TEST(Scene, FindByNameAnswersTheFirstOfItsNameDepthFirst) {
+  GameHarness h;
+  h.AddScene("Names", [](Scene& scene) {
+    Node& a = scene.AddNode("A");
+    a.AddChild("B").AddChild("Dup").AddChild("Inner");
+    Node& c = scene.AddNode("C");
+    c.AddChild("Dup");
+    c.AddChild("Other");
+    return base::Ok();
+  });
+  ASSERT_TRUE(h.Load("Names"));
+  Scene& scene = *h.scene();
+  Node* deep = scene.Find("A/B/Dup");
+  Node* shallow = scene.Find("C/Dup");
+  ASSERT_NE(deep, nullptr);
+  ASSERT_NE(shallow, nullptr);
+  EXPECT_EQ(scene.Find("Dup"), deep) << "deeper but in an earlier branch";
+  EXPECT_EQ(scene.Find("C")->FindByName("Dup"), shallow) << "only the subtree searched";
+  EXPECT_EQ(deep->FindByName("Dup"), nullptr) << "a node is not in its own search";
+  EXPECT_EQ(scene.Find("Inner"), scene.Find("A/B/Dup/Inner"));
+
+  deep->SetName("Renamed");
+  EXPECT_EQ(scene.Find("Dup"), shallow);
+  EXPECT_EQ(scene.Find("Renamed"), deep);
+  scene.Find("C/Other")->SetName("Dup");
+  EXPECT_EQ(scene.Find("Dup"), shallow) << "an earlier sibling comes first";
+  Node& front = scene.Find("A")->AddChild("Dup");
+  EXPECT_EQ(scene.Find("Dup"), &front) << "A's tree comes before C's";
+  deep->SetName("Dup");
+  EXPECT_EQ(scene.Find("Dup"), deep) << "B's tree comes before A's later child";
+  h.game().Destroy(*deep);
+  h.Step();
+  EXPECT_EQ(scene.Find("Dup"), &front);
+  EXPECT_EQ(scene.Find("Renamed"), nullptr);
+
+  // Many of one name: the answer is the same first one.
+  Node& crowd = scene.AddNode("Crowd");
+  for (int i = 0; i < 20; ++i) crowd.AddChild("Dup");
+  EXPECT_EQ(scene.Find("Dup"), &front);
+  EXPECT_EQ(crowd.FindByName("Dup"), crowd.GetChild(0));
+}
+
 TEST(Scene, BackgroundLoadHoldsActivationUntilAllowed) {
   auto trace = std::make_shared<Trace>();
   GameHarness h;

@@ -65,6 +65,18 @@ void Clickable(const engine::Game& game, engine::Node& node, std::vector<engine:
   for (std::size_t i = 0; i < node.childCount(); ++i) Clickable(game, *node.GetChild(i), out);
 }
 
+// The modes' areas of the world lie thousands of pixels apart: a button of an area the camera
+// stands away from is rightly out of sight.
+bool InAnotherArea(GameHarness& h, const engine::Node& button) {
+  const engine::Node* top = &button;
+  while (top->parent() && top->parent()->parent()) top = top->parent();
+  const engine::Node* camera = h.Find("MainCamera");
+  if (!camera || top == camera) return false;
+  const engine::Vec3 a = top->WorldPosition();
+  const engine::Vec3 c = camera->WorldPosition();
+  return std::hypot(a.x - c.x, a.y - c.y) >= 1000.0f;
+}
+
 // Taps, by the layout of the frame on screen, the centre of every button that takes taps.
 // A button outside `window` may lie under it; anything else that covers a button, a
 // button whose centre is off the screen (but for those of `away`, the world's area the camera
@@ -73,6 +85,9 @@ Reach CheckEveryButton(GameHarness& h, const engine::Node* window,
                        const engine::Node* away = nullptr) {
   Reach reach;
   const engine::ui::Layout& layout = h.layout();
+  const engine::Node* camera = h.Find("MainCamera");
+  const bool awayFromHome = camera && (camera->transform.localPosition.x != 0.0f ||
+                                       camera->transform.localPosition.y != 0.0f);
   std::vector<engine::Node*> buttons;
   Clickable(h.game(), h.scene()->root(), buttons);
   for (const engine::Node* button : buttons) {
@@ -85,10 +100,14 @@ Reach CheckEveryButton(GameHarness& h, const engine::Node* window,
     const engine::Vec2 centre = Centre(area.quad);
     // A row scrolled out of its list's view is not shown; scrolling brings it back.
     if (area.clip && !area.clip->Contains(centre)) continue;
+    if (InAnotherArea(h, *area.node)) continue;
     const std::string name = "\"" + area.node->Path() + "\" at " + At(centre);
     if (centre.x < 0 || centre.y < 0 || centre.x >= engine::ui::kDesignWidth ||
         centre.y >= engine::ui::kDesignHeight) {
       if (away && Within(area.node, away)) continue;
+      // In a mode the camera stands in the mode's area: the home area's buttons are out of
+      // view there, as the world is, not misplaced.
+      if (awayFromHome && !Within(area.node, camera)) continue;
       reach.problems.push_back(name + " is off the screen");
       continue;
     }
@@ -592,6 +611,46 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
        false,
        nullptr,
        true},
+      {"the tower's entry",
+       [](MainRun& run) -> engine::Node* {
+         EXPECT_TRUE(run.harness.Tap("MuganBtn"));
+         return Shown(run, "popupMugan");
+       },
+       Over::DimmedScreen,
+       {"MuganBtn"}},
+      {"the tower's fight",
+       [](MainRun& run) -> engine::Node* {
+         EXPECT_TRUE(run.harness.Tap("MuganBtn"));
+         EXPECT_TRUE(run.harness.Tap("MuganEnterBtn"));
+         return Shown(run, "MuGanGameCanvas");
+       },
+       Over::Window},
+      {"Defence's trial",
+       [](MainRun& run) -> engine::Node* {
+         EXPECT_TRUE(run.harness.Tap("DefendMode"));
+         EXPECT_TRUE(run.harness.Tap("DefenceEnterBtn"));
+         return Shown(run, "DefenceModeCanvas");
+       },
+       Over::Window},
+      {"the endurance run's entry, over its grade list",
+       [](MainRun& run) {
+         EXPECT_TRUE(run.harness.Tap("InfiBtn"));
+         run.harness.Advance(1.0);
+         EXPECT_TRUE(run.harness.Tap("InfiStage0"));
+         return Shown(run, "InfiEnterPop");
+       },
+       Over::DimmedScreen,
+       {"HIdeInfiBtn", "InfiStage1"}},
+      {"an endurance run",
+       [](MainRun& run) -> engine::Node* {
+         run.store.SetFloat("Mat_Mattzip_Hit", 1e9f);  // no punch fells the body
+         EXPECT_TRUE(run.harness.Tap("InfiBtn"));
+         run.harness.Advance(1.0);
+         EXPECT_TRUE(run.harness.Tap("InfiStage0"));
+         EXPECT_TRUE(run.harness.Tap("InfiEnterBtn"));
+         EXPECT_NE(Shown(run, "InfiEndBtn"), nullptr) << "no run";
+         return nullptr;
+       }},
       {"story cleared", story("TutorialComp"), Over::DimmedScreen},
       {"story skipped", story("TutorialSkip"), Over::DimmedScreen},
   };

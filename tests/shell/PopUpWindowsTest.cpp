@@ -239,16 +239,18 @@ TEST(PopUpWindows, EnduranceStagesUnlockByToughness) {
   }
 }
 
-TEST(PopUpWindows, EnduranceEntryTrimsThePersonalRecords) {
+TEST(PopUpWindows, EnduranceEntryNormalisesThePersonalRecords) {
   struct Case {
     const char* stored;
     const char* kept;
   };
-  const std::vector<Case> cases = {{"1*2*3*", "1*2*3*"},
-                                   {"1*2*3", "1*2*"},
+  const std::vector<Case> cases = {{"1*2*3*", "1*2*3*0*0*0*0*0*0*0*"},
+                                   {"1*2*3", "1*2*3*0*0*0*0*0*0*0*"},
                                    {"0*0*0*0*0*0*0*0*0*0*", "0*0*0*0*0*0*0*0*0*0*"},
-                                   {"garbage", ""},
-                                   {"", ""}};
+                                   {"600*12*x*-5*601*1*2*3*4*5*6*7*", "600*12*0*0*0*1*2*3*4*5*"},
+                                   {"garbage", "0*0*0*0*0*0*0*0*0*0*"},
+                                   {"0", "0*0*0*0*0*0*0*0*0*0*"},
+                                   {"", "0*0*0*0*0*0*0*0*0*0*"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     WindowsGame g;

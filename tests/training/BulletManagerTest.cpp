@@ -449,5 +449,37 @@ TEST(HomeLoopTest, OnceTheWeaponPoolIsWarmTapsAtTheFastestRateBuildNoSceneObject
   EXPECT_LE(inAir, 3);
 }
 
+// A duel punch on the opponent's body shows the hit and costs nothing here: the duel works
+// out its damage itself. One that lands after the duel ended only goes back to its pool.
+TEST(PvpHitTest, ADuelPunchShowsTheHitOnlyAndGoesBack) {
+  struct Case {
+    const char* what;
+    bool ended;
+    double back;  // seconds until the object is back in its pool
+  };
+  for (const Case c : {Case{"in the duel", false, 1.05}, Case{"after it", true, 0.05}}) {
+    SCOPED_TRACE(c.what);
+    ThrownItemsScene s;
+    ASSERT_TRUE(s.Load());
+    s.volume->SetTag("PVP_Body");
+    s.prefs->isPVPtoEnd = c.ended;
+    engine::Node* thrown = s.Tap();
+    ASSERT_NE(thrown, nullptr);
+    s.Hit(*thrown);
+    EXPECT_EQ(s.prefs->Mat_currentHP(), "1000");
+    EXPECT_EQ(s.prefs->Mat_Skill_300(), 0);
+    EXPECT_EQ(s.flash->colour.a, c.ended ? 0.0f : BulletManager::kHitFlashAlpha);
+    EXPECT_EQ(s.cameraShaker->isShaking(), !c.ended);
+    EXPECT_EQ(thrown->GetChild(1)->activeSelf(), !c.ended);
+    s.h.Advance(0.06);
+    EXPECT_EQ(s.flash->colour.a, 0.0f);
+    EXPECT_FALSE(thrown->GetChild(1)->activeSelf());
+    s.h.Advance(c.back - 0.1);
+    EXPECT_EQ(thrown->activeSelf(), !c.ended);
+    s.h.Advance(0.15);
+    EXPECT_FALSE(thrown->activeSelf());
+  }
+}
+
 }  // namespace
 }  // namespace training

@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from svgkit import C, INK, Pen, doc, g, lin_grad, rad_grad  # noqa: E402
 import art_boosters  # noqa: E402
+import art_endurance  # noqa: E402
 import art_items  # noqa: E402
 import art_minigame  # noqa: E402
 import art_online  # noqa: E402
@@ -25,6 +26,7 @@ import art_progression_a  # noqa: E402
 import art_progression_b  # noqa: E402
 import art_shop  # noqa: E402
 import art_story  # noqa: E402
+import art_tower  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT = os.path.join(ROOT, "data", "art")
@@ -1029,6 +1031,8 @@ def manifest():
               character_parts))
     m.append(("Skills and artifacts (128x128), the artifact draw, the character and artifact "
               "buttons", progression_icons))
+    m.append(("Infinite Tower and Defence", art_tower.manifest()))
+    m.append(("Endurance run", art_endurance.manifest()))
     m.append(("Story (panels 640x200, four to a page)",
               art_story.manifest(hero_head, helmet_parts)))
     m.append(("Mini game", art_minigame.manifest(hero_head)))
