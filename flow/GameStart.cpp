@@ -18,12 +18,14 @@
 #include "online/GPGS_Linker.h"
 #include "platform/KeyValueStore.h"
 #include "progression/CharacterManager.h"
+#include "progression/OfflineManager.h"
+#include "progression/QuestManager.h"
 #include "shell/AudioManager.h"
 #include "shell/ConfigManager.h"
 #include "shell/MobileKitInitializer.h"
 #include "shell/NamePickGui.h"
-#include "training/FlagManager.h"
 #include "shell/VIPManager.h"
+#include "training/FlagManager.h"
 #include "training/GroggyManager.h"
 #include "training/PunchManager.h"
 #include "training/TapToSpawnLimit.h"
@@ -200,6 +202,8 @@ engine::Routine GameStart::SetPart_01() {
   if (charactherMang) charactherMang->Characther_UP_Update();
   if (groggyManager) groggyManager->PowerUP_Init();
   if (groggyManager) groggyManager->HP_AutoReco(true);
+  if (offlineManager) offlineManager->OfflineInit();
+  if (questManager) questManager->SpecialMissonImgInit();
   StartRoutine(MissionChechecak());
   if (punchManager) punchManager->PunchInit();
   if (tapToSpawnLimit) tapToSpawnLimit->PunchIndexUpdate(prefs->PunchIndex());
@@ -220,6 +224,7 @@ engine::Routine GameStart::MissionChechecak() {
   co_await engine::NextFrame{};
   for (;;) {
     co_await engine::Seconds{kMissionRefreshSeconds};
+    if (questManager) questManager->MissionInit();
     ++missionRefreshes_;
   }
 }

@@ -28,7 +28,9 @@ class VIPManager;
 }  // namespace shell
 namespace progression {
 class CharacterManager;
-}
+class OfflineManager;
+class QuestManager;
+}  // namespace progression
 
 namespace flow {
 
@@ -67,6 +69,8 @@ class GameStart : public engine::Behaviour {
   training::FlagManager* flagManager = nullptr;
   core::UserWallet* wallet = nullptr;
   shell::VIPManager* vipManager = nullptr;
+  progression::QuestManager* questManager = nullptr;
+  progression::OfflineManager* offlineManager = nullptr;
   shell::ConfigManager* configManager = nullptr;  // found by name at start-up
   core::DoubleToStringNum dts;
 

@@ -33,8 +33,12 @@
 #include "platform/Services.h"
 #include "progression/CharacterManager.h"
 #include "progression/CharacterWindow.h"
+#include "progression/DailyWindows.h"
 #include "progression/GatChaManager.h"
 #include "progression/GatChaWindow.h"
+#include "progression/OfflineWindow.h"
+#include "progression/QuestWindow.h"
+#include "progression/RewardWindowKit.h"
 #include "shell/AudioManager.h"
 #include "shell/CameraShaker.h"
 #include "shell/ConfigManager.h"
@@ -287,8 +291,9 @@ void LayOutFreeDiamond(engine::Node& canvas, engine::Node& mainCanvas) {
 }
 
 // The red dots of the mission and mailbox buttons, hidden until something is new. They sit
-// where the two home buttons go, on the left under the header.
-void AddRedDots(engine::Node& canvas) {
+// where the two home buttons go, on the left under the header, until the mission window takes
+// its three onto its tabs.
+shell::RedDotManager& AddRedDots(engine::Node& canvas) {
   engine::Node& layer = canvas.AddChild("RedDots");
   layer.transform.localPosition = {-300.0f, kScreenTop - 200.0f, 5.0f};
   auto& dots = canvas.AddChild("RedDotManager").AddBehaviour<shell::RedDotManager>();
@@ -303,6 +308,7 @@ void AddRedDots(engine::Node& canvas) {
   dots.QuestDot2 = dot("QuestDot2", 30.0f, 30.0f);
   dots.PostDot0 = dot("PostDot0", 30.0f, -110.0f);
   dots.PostDot1 = dot("PostDot1", 30.0f, -110.0f);
+  return dots;
 }
 
 // The companions' diagnostic panel, hidden: two level-up buttons and the levels.
@@ -350,6 +356,36 @@ class PvpDresserLink final : public engine::Behaviour, public online::PvpDresser
  private:
   progression::CharacterManager& outfits_;
 };
+
+// The missions, the offline earnings, the daily board and the roulette. The last three keep
+// time: a build without a clock leaves them out. The offline earnings' pop-up opens on a return
+// to any view, so it stands on the layer over every view.
+base::Status AddRewardWindows(const progression::RewardWindowParts& parts, engine::Node& overAll,
+                              engine::Scene& scene, GameStart& start) {
+  base::Expected<progression::QuestManager*> quests = progression::BuildQuestWindow(parts);
+  if (!quests) return quests.error();
+  start.questManager = *quests;
+  if (!parts.clock || !parts.spin) {
+    LeftOut(scene, "the offline earnings, the daily board and the roulette", "clock");
+    return base::Ok();
+  }
+  progression::RewardWindowParts overEveryView = parts;
+  overEveryView.canvas = &overAll;
+  base::Expected<progression::OfflineManager*> offline =
+      progression::BuildOfflinePopUp(overEveryView);
+  if (!offline) return offline.error();
+  start.offlineManager = *offline;
+  if (base::Expected<progression::DailyRewardController*> board =
+          progression::BuildDailyBoard(parts);
+      !board) {
+    return board.error();
+  }
+  if (base::Expected<progression::RouletteInit*> roulette = progression::BuildRoulette(parts);
+      !roulette) {
+    return roulette.error();
+  }
+  return base::Ok();
+}
 
 // Page switching sits on the upgrade and status windows, which come with the stat upgrades;
 // their nodes are named after the manager's fields.
@@ -454,7 +490,7 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
   engine::Node& mainCanvas = canvas.AddChild("MainCanvas");
   LayOutWalletHeader(canvas);
   LayOutFreeDiamond(canvas, mainCanvas);
-  AddRedDots(mainCanvas);
+  shell::RedDotManager& dots = AddRedDots(mainCanvas);
   AddFriendPanel(canvas, prefs);
 
   // The training loop: the body, the thrown items with their pools and launch points, the
@@ -500,6 +536,13 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
                loop->body.boxOpen, loop->boosters.power, loop->boosters.body});
   if (!vip) return vip.error();
   start.vipManager = *vip;
+  if (base::Status rewards = AddRewardWindows(
+          {&mainCanvas, &prefs, *wallet, *popUps, &overlay, &dots, start.audioManager, services.ads,
+           clock, loop->boosters.spin, &services},
+          canvas, scene, start);
+      !rewards) {
+    return rewards;
+  }
 
   if (engine::Node* menu = mainCanvas.Find(shell::kHomeMenuName); menu && loop->body.panel) {
     scene.AddNode("HomeMenuAside")

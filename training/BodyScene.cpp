@@ -31,12 +31,12 @@ constexpr float kDropGravity = 4.0f;
 // knock-out panel and countdown at 6.
 constexpr float kBoxZ = 5.0f;
 // The knock-out countdown's row sits on the floor line above the settlement panel; the
-// speed-up countdown lower, on the mat.
+// speed-up countdown between the sound and gupbap buttons, above the home menu's rows.
 constexpr float kTimerRowY = -285.0f;
 constexpr float kRingX = -170.0f;
 constexpr float kRingScale = 0.45f;
 constexpr float kTimerTextX = 40.0f;
-constexpr float kGupTimerY = -420.0f;
+constexpr float kGupTimerY = -330.0f;
 constexpr engine::Vec2 kTimerPlate{300.0f, 60.0f};
 constexpr float kTimerFont = 30.0f;
 
@@ -243,7 +243,7 @@ base::Expected<BodyScene> BuildBodyScene(engine::Node& parent, platform::AdsKit*
   countdown.SetActive(false);
   scene.countdown = &countdown;
 
-  // The speed-up countdown on the mat, between the ranking and gupbap buttons.
+  // The speed-up countdown, between the sound and gupbap buttons.
   engine::Node& gupTimer = parent.AddChild("GupSkillTimer");
   gupTimer.transform.localPosition = {0.0f, kGupTimerY, 6.0f};
   gupTimer.AddComponent<engine::TextLabel>().fontSize = kTimerFont;

@@ -17,6 +17,7 @@ namespace training {
 namespace {
 
 constexpr std::string_view kNextResetKey = "Booster_SPIN";
+constexpr std::int32_t kBoardDays = 25;
 
 void ClearDailyMissions(core::PlayerPrefsManager& prefs) {
   if (prefs.questInfo.empty()) {
@@ -29,6 +30,11 @@ void ClearDailyMissions(core::PlayerPrefsManager& prefs) {
     *counter = 0;
   }
   engine::ReportIfFailed("Booster_Spin: the daily missions", prefs.SavequestInfo());
+}
+
+// A new day after the last of the 25 days was claimed starts the attendance board again.
+void ResetDailyBoard(core::PlayerPrefsManager& prefs) {
+  if (prefs.DailyCount_Cheak() > kBoardDays - 1) prefs.set_DailyCount_Cheak(0);
 }
 
 }  // namespace
@@ -103,6 +109,7 @@ void Booster_Spin::ResetDailyQuest() {
   SaveNextReset();
   prefs.set_NewDailyCount(0);
   ClearDailyMissions(prefs);
+  ResetDailyBoard(prefs);
   if (const std::int32_t tickets = prefs.ticket(); tickets < kTickets) {
     PayOrReport(prefs, core::Currency::Ticket, kTickets - tickets, "Booster_Spin");
   }

@@ -22,7 +22,8 @@ class HomeField;
 // cool-down. The reset runs only once the next-reset moment kept in the save ("Booster_SPIN",
 // "yyyyMMddHHmmss" local time) has passed, so restarting the game the same day never clears
 // the day's missions (and their claimed marks) again; it clears the daily mission counters
-// and the daily reward of the day, and fills the tickets up to 5.
+// and the daily reward of the day, starts the attendance board again once its 25 days are
+// claimed, and fills the tickets up to 5.
 class Booster_Spin : public engine::Behaviour {
  public:
   static constexpr double kCoolDownSeconds = 10799.0;  // three hours less a second
@@ -47,7 +48,8 @@ class Booster_Spin : public engine::Behaviour {
 
   // The roulette was spun: the cool-down starts, unless it runs.
   void TEST_Btn();
-  // The new day: mission counters and the day's reward cleared, tickets filled up.
+  // The new day: mission counters and the day's reward cleared, a complete attendance board
+  // started again, tickets filled up.
   void ResetDailyQuest();
 
  private:

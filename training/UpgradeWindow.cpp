@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Behaviour.h"
 #include "engine/Components.h"
 #include "engine/Node.h"
 #include "shell/ButtonSoundListner.h"
 #include "shell/BuyButton.h"
 #include "shell/HomeMenu.h"
 #include "shell/PowerUPManager.h"
+#include "shell/RowsInView.h"
 #include "shell/SceneParts.h"
 #include "shell/SoundControls.h"
 #include "training/FlagManager.h"
@@ -115,37 +115,6 @@ Page AddPage(engine::Node& window, const std::string& viewName, const std::strin
   view.SetActive(false);
   return {&view, &list};
 }
-
-// Keeps only the rows of a long list that lie in its scroll area's view (and one beyond each
-// edge) active, so a frame lays out and draws a screenful of rows rather than all of them.
-// Sits on the scroll area's node; the rows are the list's children, placed by RowY.
-class RowsInView : public engine::Behaviour {
- public:
-  explicit RowsInView(engine::Node& list) : list_(list) {}
-
-  void Awake() override {
-    if (auto* scroll = node().GetComponent<engine::ScrollArea>()) {
-      scroll->onValueChanged.AddListener([this](engine::Vec2) { Cull(); });
-    }
-  }
-  void OnEnable() override { Cull(); }
-
- private:
-  void Cull() {
-    const auto* scroll = node().GetComponent<engine::ScrollArea>();
-    if (!scroll) return;
-    // In the list's own units: its top is 0, rows go down from there.
-    const float top = -scroll->offset().y + kRowStep;
-    const float bottom = -scroll->offset().y - scroll->viewportSize.y - kRowStep;
-    for (std::size_t i = 0; i < list_.childCount(); ++i) {
-      engine::Node& row = *list_.GetChild(i);
-      const float y = row.transform.localPosition.y;
-      row.SetActive(y - kRowStep / 2.0f <= top && y + kRowStep / 2.0f >= bottom);
-    }
-  }
-
-  engine::Node& list_;
-};
 
 // The buy button of a card: the currency icon and the price, the grey cover while it cannot
 // be paid and the maximum marker. A tap buys once; a press and its release are the hold.
@@ -339,7 +308,7 @@ void AddWeaponPage(engine::Node& window, shell::PowerUPManager& pages, PunchMana
     const std::size_t at = static_cast<std::size_t>(i);
     AddWeaponRow(*page.list, i, at < art.size() ? art[at].file : std::string(), punches, audio);
   }
-  page.view->AddBehaviour<RowsInView>(*page.list);
+  page.view->AddBehaviour<shell::RowsInView>(*page.list, kRowStep);
 }
 
 // --- the flags ---------------------------------------------------------------------------------

@@ -156,13 +156,17 @@ TEST_F(MainSceneServicesTest, TheRedDotsSwitchTheirOwnNodes) {
       {&shell::RedDotManager::PostDotOn0, &shell::RedDotManager::PostDotOff0, "PostDot0"},
       {&shell::RedDotManager::PostDotOn1, &shell::RedDotManager::PostDotOff1, "PostDot1"},
   };
+  // The mission dots sit on the tabs of the mission window, which may be closed: each dot's
+  // own switch is what moves.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dot);
-    EXPECT_FALSE(harness_.IsActive(c.dot)) << "hidden until something is new";
+    engine::Node* dot = harness_.Find(c.dot);
+    ASSERT_NE(dot, nullptr);
+    EXPECT_FALSE(dot->activeSelf()) << "hidden until something is new";
     (dots->*c.on)();
-    EXPECT_TRUE(harness_.IsActive(c.dot));
+    EXPECT_TRUE(dot->activeSelf());
     (dots->*c.off)();
-    EXPECT_FALSE(harness_.IsActive(c.dot));
+    EXPECT_FALSE(dot->activeSelf());
   }
   EXPECT_FALSE(harness_.Logged("is not wired"));
 }

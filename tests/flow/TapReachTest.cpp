@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MomentText.h"
 #include "core/PlayerPrefsManager.h"
 #include "engine/Components.h"
 #include "engine/Scene.h"
@@ -21,6 +22,7 @@
 #include "platform/GameServiceClient.h"
 #include "platform/OfflineHttpClient.h"
 #include "platform/SandboxAdsKit.h"
+#include "shell/HomeMenu.h"
 #include "shell/PopUpObjectManager.h"
 #include "shell/PowerUPManager.h"
 #include "shell/SandboxKitPanels.h"
@@ -196,7 +198,8 @@ struct MainCase {
   Over over = Over::Nothing;
   std::vector<const char*> covered = {};  // buttons the window must lie over
   bool sandboxed = false;
-  const char* away = nullptr;  // the world's area the camera left, off the screen
+  const char* away = nullptr;    // the world's area the camera left, off the screen
+  bool backAfterAnHour = false;  // the game starts an hour after it last ran
 };
 
 engine::Node* Shown(MainRun& run, const char* name) {
@@ -232,6 +235,15 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
         scroll->SetOffset(scroll->MaxOffset());
       }
       return Shown(run, "ShopWindow");
+    };
+  };
+  // The mission window opened by its home menu button, on one of its pages.
+  const auto missions = [](const char* tab) {
+    return [tab](MainRun& run) -> engine::Node* {
+      EXPECT_TRUE(run.harness.Tap("QuestBtn"));
+      run.harness.Step();
+      EXPECT_TRUE(run.harness.Tap(tab));
+      return Shown(run, "QuestWindow");
     };
   };
   const auto story = [](const char* name) {
@@ -557,6 +569,48 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
        Over::DimmedScreen,
        {"StoreBtn_dia600", "ShopCloseBtn"},
        true},
+      {"the mission window's daily page",
+       missions("QuestTabDaily"),
+       Over::DimmedScreen,
+       {"QuestBtn"}},
+      {"the mission window's weapons page",
+       missions("QuestTabSpecial"),
+       Over::DimmedScreen,
+       {"QuestBtn"}},
+      {"the mission window's cumulative page",
+       missions("QuestTabAll"),
+       Over::DimmedScreen,
+       {"QuestBtn"}},
+      {"the daily board",
+       [](MainRun& run) -> engine::Node* {
+         EXPECT_TRUE(run.harness.Tap("DailyCheckBtn"));
+         return Shown(run, "DailyRewardWindow");
+       },
+       Over::DimmedScreen,
+       {"DailyCheckBtn"}},
+      {"the daily board's prize",
+       [](MainRun& run) -> engine::Node* {
+         EXPECT_TRUE(run.harness.Tap("DailyCheckBtn"));
+         run.harness.Step();
+         EXPECT_TRUE(run.harness.Tap("GrabDailyRewardBtn"));
+         return Shown(run, "DailyRewardPopUp");
+       },
+       Over::DimmedScreen,
+       {"DailyRewardWindowClose"}},
+      {"the roulette",
+       [](MainRun& run) -> engine::Node* {
+         EXPECT_TRUE(run.harness.Tap("RouletteBtn"));
+         return Shown(run, "RouletteWindow");
+       },
+       Over::DimmedScreen,
+       {"RouletteBtn"}},
+      {"the offline earnings",
+       [](MainRun& run) { return Shown(run, "OfflinePopUp"); },
+       Over::DimmedScreen,
+       {"QuestBtn"},
+       false,
+       nullptr,
+       true},
       {"the tower's entry",
        [](MainRun& run) -> engine::Node* {
          EXPECT_TRUE(run.harness.Tap("MuganBtn"));
@@ -603,6 +657,11 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
   for (const MainCase& c : cases) {
     SCOPED_TRACE(c.name);
     MainRun run(c.sandboxed);
+    if (c.backAfterAnHour) {
+      run.store.SetString(
+          "DateTime",
+          core::CivilText(run.clock.LocalTime(run.clock.NowUnixMicros() - 3'600'000'000)));
+    }
     ASSERT_TRUE(run.Start());
     engine::Node* window = c.open(run);
     if (c.over != Over::Nothing) {
@@ -625,6 +684,30 @@ TEST(TapReach, EveryShownButtonOfTheMainSceneAnswersATapOnIt) {
 }
 
 // The loading scene with the bars full (and, asked for, a newer version in the store).
+// The settlement panel stands where the home menu's second row reaches: the menu steps aside
+// while the panel shows and comes back when the knock-out ends.
+TEST(TapReach, TheHomeMenuStepsAsideWhileTheSettlementPanelIsUp) {
+  MainRun run;
+  ASSERT_TRUE(run.Start());
+  run.store.SetString("RawAttackDamage", "5000");
+  run.store.SetString("Mat_MaxHP", "100");
+  run.prefs().set_Mat_currentHP("100");
+  ASSERT_TRUE(run.harness.Tap("SkyBox"));
+  run.harness.Advance(2.0);
+  ASSERT_TRUE(run.harness.IsActive("PANEL"));
+  EXPECT_FALSE(run.harness.IsActive(shell::kHomeMenuName));
+  EXPECT_FALSE(run.harness.Tap("QuestBtn"));
+  for (int second = 0; second < 60 && run.harness.IsActive("PANEL"); ++second) {
+    run.harness.Advance(1.0);
+  }
+  ASSERT_FALSE(run.harness.IsActive("PANEL")) << "the knock-out never ended";
+  run.harness.Step();
+  EXPECT_TRUE(run.harness.IsActive(shell::kHomeMenuName));
+  EXPECT_TRUE(run.harness.Tap("QuestBtn"));
+  run.harness.Advance(1.0);
+  EXPECT_TRUE(run.harness.IsActive("QuestWindow"));
+}
+
 TEST(TapReach, EveryShownButtonOfTheLoadingSceneAnswersATapOnIt) {
   struct Case {
     const char* name;

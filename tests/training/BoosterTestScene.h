@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/Expected.h"
 #include "core/GameClock.h"
@@ -86,6 +87,26 @@ class BoosterRun {
     harness_->game().Quit();
     ASSERT_TRUE(store.Flush());
     Close();
+  }
+  // The process dies: the next start finds only what the last commit made durable.
+  void Kill() {
+    Close();
+    const std::vector<platform::KeyValueStore::Entry> disk = store.FlushedEntries();
+    store.DeleteAll();
+    for (const platform::KeyValueStore::Entry& entry : disk) {
+      switch (entry.type) {
+        case platform::KeyValueStore::Type::Int:
+          store.SetInt(entry.key, entry.intValue);
+          break;
+        case platform::KeyValueStore::Type::Float:
+          store.SetFloat(entry.key, entry.floatValue);
+          break;
+        case platform::KeyValueStore::Type::Text:
+          store.SetString(entry.key, entry.textValue);
+          break;
+      }
+    }
+    ASSERT_TRUE(store.Flush());
   }
   // Time goes by in the game and on the phone.
   void Play(double seconds) {

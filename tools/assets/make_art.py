@@ -22,6 +22,7 @@ import art_endurance  # noqa: E402
 import art_items  # noqa: E402
 import art_minigame  # noqa: E402
 import art_online  # noqa: E402
+import art_progression_a  # noqa: E402
 import art_progression_b  # noqa: E402
 import art_shop  # noqa: E402
 import art_story  # noqa: E402
@@ -1024,6 +1025,7 @@ def manifest():
     m.append(("Online windows", art_online.manifest()))
     m.append(("Boosters (128x128)", art_boosters.manifest()))
     m.append(("Shop (128x128)", art_shop.manifest()))
+    m.append(("Missions, the attendance board and the roulette", art_progression_a.manifest()))
     character_parts, progression_icons = art_progression_b.manifest()
     m.append(("Character parts (in the hero's 400x560 coordinates, each cut to its own box)",
               character_parts))
