@@ -14,6 +14,15 @@ namespace {
 
 constexpr float kFigureX = 170.0f;
 constexpr float kFigureY = -150.0f;
+constexpr float kFigureScale = 0.8f;
+// The hit volume around a figure's trunk, in the picture's pixels.
+constexpr float kVolumeRadius = 70.0f;
+constexpr float kVolumeHeight = 420.0f;
+// A throw point stands in front of its figure, clear of both figures' volumes however large
+// the thrown item is drawn, at chest height and in front of the figures.
+constexpr float kThrowX = 140.0f;
+constexpr engine::Vec2 kThrowAt{kFigureX - kThrowX, kFigureY + 60.0f};
+constexpr float kThrowZ = 5.0f;
 constexpr float kBarY = 420.0f;  // under the header, which stays over every view
 constexpr engine::Colour kOpponentTint{0.75f, 0.85f, 1.0f, 1.0f};
 constexpr engine::Colour kPlateInk{1.0f, 0.93f, 0.78f, 1.0f};
@@ -28,14 +37,15 @@ engine::Node& AddPicture(engine::Node& parent, std::string name, const char* spr
   return node;
 }
 
-// A figure: its picture; child 0 the glove over its head while it fights, children 1 and 2
-// the knocked-out picture and its stars, hidden; child 3 its outfit (a shirt band and the two
-// sleeves, where the standing picture has them), dressed by the character panel.
-engine::Node& AddFigure(engine::Node& area, const std::string& name, float x, bool mirrored,
+// A figure, facing the middle: its picture; child 0 the glove over its head while it fights,
+// children 1 and 2 the knocked-out picture and its stars, hidden; child 3 its outfit (a shirt
+// band and the two sleeves, where the standing picture has them), dressed by the character
+// panel; child 4 its hit volume "PVP_Body", whose flash lies over the standing picture.
+engine::Node& AddFigure(engine::Node& area, const std::string& name, float x, bool opponent,
                         PvpOutfit& outfit, std::size_t first) {
   engine::Node& body = AddPicture(area, name, "chara_idle", {x, kFigureY, 1.0f});
-  body.transform.localScale = {mirrored ? -0.8f : 0.8f, 0.8f};
-  if (mirrored) body.GetComponent<engine::Image>()->colour = kOpponentTint;
+  body.transform.localScale = {x > 0.0f ? -kFigureScale : kFigureScale, kFigureScale};
+  if (opponent) body.GetComponent<engine::Image>()->colour = kOpponentTint;
   AddPicture(body, name + "Glove", "icon_pvp", {0.0f, 330.0f, 0.1f}).transform.localScale = {0.6f,
                                                                                              0.6f};
   AddPicture(body, name + "Down", "chara_groggy", {0.0f, 0.0f, 0.1f}).SetActive(false);
@@ -54,7 +64,21 @@ engine::Node& AddFigure(engine::Node& area, const std::string& name, float x, bo
     part.transform.localRotation = kParts[i].rotation;
     outfit[first + i] = &part;
   }
+  engine::Node& volume = body.AddChild(name + "Volume");
+  volume.transform.localPosition.z = 0.05f;
+  volume.SetTag("PVP_Body");
+  auto& trigger = volume.AddComponent<engine::TriggerVolume>();
+  trigger.radius = kVolumeRadius;
+  trigger.height = kVolumeHeight;
+  AddPicture(volume, name + "Flash", "chara_idle_flash", {}).GetComponent<engine::Image>()->colour =
+      {1.0f, 1.0f, 1.0f, 0.0f};
   return body;
+}
+
+engine::Node& AddThrowPoint(engine::Node& area, std::string name, float x) {
+  engine::Node& point = area.AddChild(std::move(name));
+  point.transform.localPosition = {x, kThrowAt.y, kThrowZ};
+  return point;
 }
 
 // A health bar: child 0 the fill with its label as child 0, child 1 the name plate.
@@ -135,10 +159,14 @@ PvpOutfit BuildPvpStage(PlayFabLogin& pvp, engine::Node& area, engine::Node& lay
                         core::UserWallet* wallet) {
   pvp.wallet = wallet;
   PvpOutfit outfit{};
-  pvp.myBody = &AddFigure(area, "PvpMyBody", -kFigureX, false, outfit, 0);
-  pvp.enemyBody = &AddFigure(area, "PvpEnemyBody", kFigureX, true, outfit, 3);
-  pvp.myHP = &AddBar(layer, "PvpMyHP", "RedNick", -kFigureX);
-  pvp.enemyHP = &AddBar(layer, "PvpEnemyHP", "BlueNick", kFigureX);
+  // The player stands on the right and punches leftwards, the right hand's throw; the
+  // opponent the other way.
+  pvp.myBody = &AddFigure(area, "PvpMyBody", kFigureX, false, outfit, 0);
+  pvp.enemyBody = &AddFigure(area, "PvpEnemyBody", -kFigureX, true, outfit, 3);
+  pvp.myWeaponPos_Right = &AddThrowPoint(area, "myWeaponPos_Right", kThrowAt.x);
+  pvp.enemyWeaponPos_Left = &AddThrowPoint(area, "enemyWeaponPos_Left", -kThrowAt.x);
+  pvp.myHP = &AddBar(layer, "PvpMyHP", "RedNick", kFigureX);
+  pvp.enemyHP = &AddBar(layer, "PvpEnemyHP", "BlueNick", -kFigureX);
   // The name plates are the bars' own.
   pvp.RedNick = pvp.myHP->GetChild(1)->GetComponent<engine::TextLabel>();
   pvp.BlueNick = pvp.enemyHP->GetChild(1)->GetComponent<engine::TextLabel>();

@@ -6,11 +6,14 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
+#include "engine/Scene.h"
 #include "modes/GotoMINIgame.h"
 #include "tests/online/OnlineFixture.h"
+#include "training/ThrownItems.h"
 
 namespace online {
 namespace {
@@ -20,6 +23,31 @@ using testing::OnlineServer;
 using testing::RatingOf;
 using testing::SaveFolder;
 using Row = PlayFabLogin::Row;
+
+// Counts the thrown items entering a figure's hit volume, by the weapon they are copies of.
+class HitCounter : public engine::Behaviour {
+ public:
+  void OnTriggerEnter(engine::Node& other) override {
+    if (other.CompareTag("Punch")) ++hits[other.name()];
+  }
+  std::map<std::string, double> hits;
+};
+
+HitCounter& CountHits(engine::Node* figure) {
+  engine::Node* volume = figure ? figure->Find(figure->name() + "Volume") : nullptr;
+  EXPECT_TRUE(volume && volume->CompareTag("PVP_Body"));
+  return (volume ? *volume : *figure).AddBehaviour<HitCounter>();
+}
+
+// The copies of a weapon's thrown item still out of their pool.
+int CopiesOut(engine::Scene& scene, std::size_t weapon) {
+  int out = 0;
+  for (std::size_t i = 0; i < scene.root().childCount(); ++i) {
+    const engine::Node& node = *scene.root().GetChild(i);
+    if (node.name() == training::WeaponTemplateName(weapon) && node.activeSelf()) ++out;
+  }
+  return out;
+}
 
 // Opens the Fight list and taps the first row's entry.
 void EnterFirstRow(OnlineGame& game) {
@@ -66,9 +94,16 @@ TEST_P(PvpDuel, TwoPlayersFightAndTheServerTakesTheStep) {
   if (c.after) c.after(me.store());
   const double diamonds = me.store().GetFloat("dDiamond");
   const std::int64_t duels = me.prefs().questInfo6.at(0).All_PVPGame;
+  // The two sides punch with different weapons: the player's equipped one, the opponent's
+  // published one (the fist).
+  constexpr std::size_t kMyWeapon = 7;
+  constexpr std::size_t kTheirWeapon = 0;
+  me.prefs().set_PunchIndex(static_cast<std::int32_t>(kMyWeapon));
 
   EnterFirstRow(me);
   PlayFabLogin& pvp = me.pvp();
+  HitCounter& onMe = CountHits(pvp.myBody);
+  HitCounter& onThem = CountHits(pvp.enemyBody);
   // In: the ticket and the rating the duel starts from are kept together, on the stage.
   EXPECT_TRUE(pvp.isTalZoo);
   EXPECT_EQ(me.store().GetInt("ticket"), 4);
@@ -91,6 +126,22 @@ TEST_P(PvpDuel, TwoPlayersFightAndTheServerTakesTheStep) {
   EXPECT_EQ(pvp.EnemyAllDam->text, pvp.tmpString[6]);
   EXPECT_EQ(pvp.TierText->text, std::to_string(c.rating) + (c.victory ? "(+3)" : "(-2)"));
   ASSERT_TRUE(me.RunUntil([&] { return me.run.harness.IsActive("PvpExitBtn"); }));
+
+  // Every punch flew on screen from its side to the other figure and landed there, and every
+  // thrown item is back in its pool by the time the way out shows.
+  EXPECT_GT(pvp.MY_PunchCnt, 0.0);
+  EXPECT_GT(pvp.Enemy_PunchCnt, 0.0);
+  const std::string myItem = training::WeaponTemplateName(kMyWeapon);
+  const std::string theirItem = training::WeaponTemplateName(kTheirWeapon);
+  EXPECT_EQ(onThem.hits, (std::map<std::string, double>{{myItem, pvp.MY_PunchCnt}}));
+  EXPECT_EQ(onMe.hits, (std::map<std::string, double>{{theirItem, pvp.Enemy_PunchCnt}}));
+  ASSERT_TRUE(pvp.bullet_Right && pvp.bullet_Left);
+  EXPECT_EQ(pvp.bullet_Right->name(), myItem);
+  EXPECT_EQ(pvp.bullet_Left->name(), theirItem);
+  engine::Scene& scene = *me.run.harness.scene();
+  EXPECT_EQ(CopiesOut(scene, kMyWeapon), 0);
+  EXPECT_EQ(CopiesOut(scene, kTheirWeapon), 0);
+  EXPECT_GT(scene.pool().WaitingCount(myItem), 0u);
 
   EXPECT_EQ(me.run.harness.IsActive("PvpRewardLine"), c.victory);
   if (c.byTheClock) {
