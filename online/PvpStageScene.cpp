@@ -27,6 +27,8 @@ constexpr float kBarY = 420.0f;  // under the header, which stays over every vie
 constexpr engine::Colour kOpponentTint{0.75f, 0.85f, 1.0f, 1.0f};
 constexpr engine::Colour kPlateInk{1.0f, 0.93f, 0.78f, 1.0f};
 constexpr engine::Colour kWinInk{0.95f, 0.75f, 0.2f, 1.0f};
+// The names and the seconds stand on the gym's light wall: drawn in the art's outline colour.
+constexpr engine::Colour kWallInk{0.23f, 0.15f, 0.2f, 1.0f};
 constexpr engine::Colour kLossInk{0.55f, 0.6f, 0.75f, 1.0f};
 
 engine::Node& AddPicture(engine::Node& parent, std::string name, const char* sprite,
@@ -88,7 +90,7 @@ engine::Node& AddBar(engine::Node& layer, const std::string& name, const char* p
   engine::Node& fill = AddPicture(bar, name + "Fill", "gauge_hp_fill", {0.0f, 0.0f, 0.1f});
   AddText(fill, name + "Text", {}, 26.0f, {0.0f, 0.0f, 0.1f}, kPlateInk).maxWidth = 560.0f;
   fill.GetChild(0)->transform.localScale = {1.0f / 0.52f, 1.0f};
-  engine::TextLabel& plate = AddText(bar, plateName, {}, 30.0f, {0.0f, 50.0f, 0.1f}, kPlateInk);
+  engine::TextLabel& plate = AddText(bar, plateName, {}, 30.0f, {0.0f, 50.0f, 0.1f}, kWallInk);
   plate.maxWidth = 560.0f;
   bar.GetChild(1)->transform.localScale = {1.0f / 0.52f, 1.0f};
   return bar;
@@ -171,7 +173,7 @@ PvpOutfit BuildPvpStage(PlayFabLogin& pvp, engine::Node& area, engine::Node& lay
   pvp.RedNick = pvp.myHP->GetChild(1)->GetComponent<engine::TextLabel>();
   pvp.BlueNick = pvp.enemyHP->GetChild(1)->GetComponent<engine::TextLabel>();
   AddText(layer, "PvpVersus", "VS", 44.0f, {0.0f, kBarY + 50.0f, 1.0f}, kWinInk);
-  pvp.TimerFillamount = &AddText(layer, "PvpTimer", "30", 56.0f, {0.0f, 320.0f, 1.0f}, kPlateInk);
+  pvp.TimerFillamount = &AddText(layer, "PvpTimer", "30", 56.0f, {0.0f, 320.0f, 1.0f}, kWallInk);
 
   engine::Node& intro = AddPanel(layer, "PvpIntro", 300.0f, 10.0f);
   AddText(intro, "PvpIntroText", "PVP 대전", 64.0f, {0.0f, 0.0f, 0.1f});
