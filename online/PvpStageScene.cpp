@@ -1,11 +1,16 @@
 #include "online/PvpStageScene.h"
 
 #include <array>
+#include <cmath>
 #include <iterator>
+#include <numbers>
 #include <string>
+#include <string_view>
 
+#include "engine/Behaviour.h"
 #include "engine/Components.h"
 #include "engine/Node.h"
+#include "engine/Report.h"
 #include "online/PlayFabLogin.h"
 #include "online/WindowKit.h"
 
@@ -30,6 +35,42 @@ constexpr engine::Colour kWinInk{0.95f, 0.75f, 0.2f, 1.0f};
 // The names and the seconds stand on the gym's light wall: drawn in the art's outline colour.
 constexpr engine::Colour kWallInk{0.23f, 0.15f, 0.2f, 1.0f};
 constexpr engine::Colour kLossInk{0.55f, 0.6f, 0.75f, 1.0f};
+constexpr std::string_view kWhere = "PVP stage";
+constexpr std::string_view kScrollClip = "BlueScroll";
+constexpr double kScrollSeconds = 0.5;
+constexpr float kScrollFrom = -720.0f;  // a screen's width to the left
+constexpr std::string_view kGroggyClip = "Groggy";
+constexpr double kGroggySeconds = 1.2;
+constexpr float kRockDegrees = 6.0f;
+
+const engine::Animator* Playing(const engine::Node& node, std::string_view clip) {
+  const auto* animator = node.GetComponent<engine::Animator>();
+  return animator && animator->isPlaying() && animator->currentClip() == clip ? animator : nullptr;
+}
+
+// The intro's "BlueScroll": the panel slides in from the left and slows to a stop in the
+// middle.
+class IntroScroll : public engine::Behaviour {
+ public:
+  void Update() override {
+    const engine::Animator* clip = Playing(node(), kScrollClip);
+    const float left = clip ? 1.0f - clip->normalizedTime() : 0.0f;
+    node().transform.localPosition.x = kScrollFrom * left * left;
+  }
+};
+
+// A knocked-out figure's "Groggy", a loop: the fallen picture rocks and its stars turn.
+class GroggySway : public engine::Behaviour {
+ public:
+  void Update() override {
+    const engine::Animator* clip = Playing(node(), kGroggyClip);
+    const float t = clip ? clip->normalizedTime() : 0.0f;
+    if (engine::Node* down = node().GetChild(1)) {
+      down->transform.localRotation = kRockDegrees * std::sin(2.0f * std::numbers::pi_v<float> * t);
+    }
+    if (engine::Node* stars = node().GetChild(2)) stars->transform.localRotation = 360.0f * t;
+  }
+};
 
 engine::Node& AddPicture(engine::Node& parent, std::string name, const char* sprite,
                          engine::Vec3 at) {
@@ -39,15 +80,18 @@ engine::Node& AddPicture(engine::Node& parent, std::string name, const char* spr
   return node;
 }
 
-// A figure, facing the middle: its picture; child 0 the glove over its head while it fights,
-// children 1 and 2 the knocked-out picture and its stars, hidden; child 3 its outfit (a shirt
-// band and the two sleeves, where the standing picture has them), dressed by the character
-// panel; child 4 its hit volume "PVP_Body", whose flash lies over the standing picture.
+// A figure, facing the middle, with its clip "Groggy": its picture; child 0 the glove over its head
+// while it fights, children 1 and 2 the knocked-out picture and its stars, hidden; child 3 its
+// outfit (a shirt band and the two sleeves, where the standing picture has them), dressed by the
+// character panel; child 4 its hit volume "PVP_Body", whose flash lies over the standing picture.
 engine::Node& AddFigure(engine::Node& area, const std::string& name, float x, bool opponent,
                         PvpOutfit& outfit, std::size_t first) {
   engine::Node& body = AddPicture(area, name, "chara_idle", {x, kFigureY, 1.0f});
   body.transform.localScale = {x > 0.0f ? -kFigureScale : kFigureScale, kFigureScale};
   if (opponent) body.GetComponent<engine::Image>()->colour = kOpponentTint;
+  engine::ReportIfFailed(kWhere, body.AddComponent<engine::Animator>().AddClip(
+                                     std::string(kGroggyClip), kGroggySeconds, true));
+  body.AddBehaviour<GroggySway>();
   AddPicture(body, name + "Glove", "icon_pvp", {0.0f, 330.0f, 0.1f}).transform.localScale = {0.6f,
                                                                                              0.6f};
   AddPicture(body, name + "Down", "chara_groggy", {0.0f, 0.0f, 0.1f}).SetActive(false);
@@ -177,6 +221,9 @@ PvpOutfit BuildPvpStage(PlayFabLogin& pvp, engine::Node& area, engine::Node& lay
 
   engine::Node& intro = AddPanel(layer, "PvpIntro", 300.0f, 10.0f);
   AddText(intro, "PvpIntroText", "PVP 대전", 64.0f, {0.0f, 0.0f, 0.1f});
+  engine::ReportIfFailed(kWhere, intro.AddComponent<engine::Animator>().AddClip(
+                                     std::string(kScrollClip), kScrollSeconds));
+  intro.AddBehaviour<IntroScroll>();
   pvp.AniPanel = &intro;
   engine::Node& fight = AddPanel(layer, "PvpFightPanel", 300.0f, 10.0f);
   pvp.CountText = &AddText(fight, "PvpCountText", "FIGHT!", 80.0f, {0.0f, 0.0f, 0.1f});

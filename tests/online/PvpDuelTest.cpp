@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/Scene.h"
 #include "modes/GotoMINIgame.h"
@@ -112,6 +113,11 @@ TEST_P(PvpDuel, TwoPlayersFightAndTheServerTakesTheStep) {
   EXPECT_FALSE(me.run.harness.IsActive("MainCanvas"));
   EXPECT_TRUE(me.run.harness.IsActive("PvpIntro"));
   EXPECT_EQ(pvp.BlueNick->text, "청코너");
+  // The intro's scroll comes in from the left and stops in the middle while it is shown.
+  const float& introX = pvp.AniPanel->transform.localPosition.x;
+  ASSERT_TRUE(me.RunUntil([&] { return introX < -100.0f; }));
+  ASSERT_TRUE(me.RunUntil([&] { return introX == 0.0f; }));
+  EXPECT_TRUE(me.run.harness.IsActive("PvpIntro"));
   // The intro for 2 s, then "FIGHT!" for 1 s, then the punches.
   ASSERT_TRUE(me.RunUntil([&] { return me.run.harness.IsActive("PvpFightPanel"); }));
   EXPECT_EQ(pvp.CountText->text, "FIGHT!");
@@ -155,6 +161,21 @@ TEST_P(PvpDuel, TwoPlayersFightAndTheServerTakesTheStep) {
     EXPECT_EQ(pvp.myCurrentHP, "0");
     EXPECT_GE(pvp.eAttackedDam * pvp.Enemy_PunchCnt, std::stod(pvp.myMaxHp));
   }
+  // A fallen figure (with equal builds both fall in the last step) rocks on its loop
+  // "Groggy"; one standing plays nothing.
+  engine::Node* fallen = c.byTheClock ? nullptr : c.victory ? pvp.enemyBody : pvp.myBody;
+  for (const auto& [figure, hp] :
+       {std::pair{pvp.myBody, pvp.myCurrentHP}, std::pair{pvp.enemyBody, pvp.enemyCurrentHP}}) {
+    const auto* clip = figure->GetComponent<engine::Animator>();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->isPlaying(), hp == "0") << figure->name();
+    EXPECT_EQ(figure->GetChild(1)->activeSelf(), hp == "0") << figure->name();
+  }
+  if (fallen) {
+    const float& rock = fallen->GetChild(1)->transform.localRotation;
+    ASSERT_TRUE(me.RunUntil([&] { return rock > 1.0f; }));
+    ASSERT_TRUE(me.RunUntil([&] { return rock < -1.0f; }));
+  }
   EXPECT_FLOAT_EQ(me.store().GetFloat("dDiamond"), diamonds + (c.victory ? 5.0 : 0.0));
   EXPECT_EQ(me.prefs().questInfo6.at(0).All_PVPGame, duels + 1);
   EXPECT_TRUE(me.prefs().isFirstPVP());
@@ -172,6 +193,9 @@ TEST_P(PvpDuel, TwoPlayersFightAndTheServerTakesTheStep) {
   EXPECT_TRUE(me.run.harness.IsActive("MainCanvas"));
   EXPECT_FALSE(me.run.harness.IsActive("PVP_Canvas"));
   EXPECT_TRUE(pvp.enemyBody->GetComponent<engine::Image>()->enabled);
+  for (engine::Node* figure : {pvp.myBody, pvp.enemyBody}) {
+    EXPECT_FALSE(figure->GetComponent<engine::Animator>()->isPlaying()) << figure->name();
+  }
 
   // The opponent sees the player on its board at the new rating.
   ASSERT_TRUE(them.Tap("PvpBtn"));
