@@ -55,6 +55,7 @@
 #include "shell/SoundControls.h"
 #include "training/GroggyManager.h"
 #include "training/RandomBoxOpen.h"
+#include "training/TapToSpawnLimit.h"
 #include "training/TrainingScene.h"
 #include "training/UpgradeWindow.h"
 
@@ -387,6 +388,19 @@ base::Status AddRewardWindows(const progression::RewardWindowParts& parts, engin
   return base::Ok();
 }
 
+// The duel's punches thrown on screen from the training loop's weapon pools.
+class PvpThrowerLink final : public engine::Behaviour, public online::PvpThrower {
+ public:
+  explicit PvpThrowerLink(training::TapToSpawnLimit& tap) : tap_(tap) {}
+  base::Expected<engine::Node*> ThrowPvpPunch(std::int32_t weapon, const engine::Node& from,
+                                              bool rightHand) override {
+    return tap_.ThrowFrom(weapon, from, rightHand);
+  }
+
+ private:
+  training::TapToSpawnLimit& tap_;
+};
+
 // Page switching sits on the upgrade and status windows, which come with the stat upgrades;
 // their nodes are named after the manager's fields.
 void AddPageSwitching(engine::Scene& scene, core::PlayerPrefsManager& prefs,
@@ -577,6 +591,9 @@ base::Status BuildMainScene(engine::Scene& scene, platform::Services& services,
     const online::PvpOutfit outfit =
         online::BuildPvpStage(*pvp, *views->pvpArea, *views->PVP_Canvas, *wallet);
     pvp->stage = &views->views->node().AddBehaviour<PvpStageLink>(*views->views);
+    if (training::TapToSpawnLimit* tap = loop->tap) {
+      pvp->thrower = &tap->node().AddBehaviour<PvpThrowerLink>(*tap);
+    }
     if (progression::CharacterManager* outfits = character->manager) {
       outfits->pvpCharaBodySprite.assign(outfit.begin(), outfit.end());
       pvp->dresser = &outfits->node().AddBehaviour<PvpDresserLink>(*outfits);

@@ -104,13 +104,16 @@ class PlayFabLogin : public engine::SceneSingleton<PlayFabLogin> {
   engine::ScrollArea* rankingScroll = nullptr;
 
   // The duel's fields, wired by the stage's builder -------------------------------------------
-  // A figure: its picture (child 0 an effect picture, children 1 and 2 its knocked-out look);
+  // A figure: its picture (child 0 an effect picture, children 1 and 2 its knocked-out look,
+  // 3 its outfit, 4 its hit volume);
   // a bar: child 0 the fill with its label as child 0, child 1 the name plate (RedNick or
   // BlueNick).
   engine::Node* myBody = nullptr;
   engine::Node* myHP = nullptr;
+  engine::Node* myWeaponPos_Right = nullptr;  // where the player's punches leave from
   engine::Node* enemyBody = nullptr;
   engine::Node* enemyHP = nullptr;
+  engine::Node* enemyWeaponPos_Left = nullptr;
   engine::TextLabel* RedNick = nullptr;
   engine::TextLabel* BlueNick = nullptr;
   std::string myMattzip, myPunchDPS, myCurrentHP, myMaxHp;
@@ -146,14 +149,19 @@ class PlayFabLogin : public engine::SceneSingleton<PlayFabLogin> {
   float MY_fUserClickedCnt = 0.0f, Enemy_fUserClickedCnt = 0.0f;
   float tmp = 7.0f;
   std::int32_t myWeapon = 0, enemyWeapon = 0;  // the weapons the two sides punch with
+  // The last punch each side threw: the opponent's from the left, the player's from the right.
+  engine::Node* bullet_Left = nullptr;
+  engine::Node* bullet_Right = nullptr;
   core::DoubleToStringNum dts;
   bool isWinLose = false;
   std::array<std::string, 7> tmpString;
   bool isButtonClicked = false;
   bool isResultPagein = false;
-  // The view switch to the stage and the figures' outfits; either may be missing.
+  // The view switch to the stage, the figures' outfits and the thrown punches; any may be
+  // missing.
   PvpStage* stage = nullptr;
   PvpDresser* dresser = nullptr;
+  PvpThrower* thrower = nullptr;
   core::UserWallet* wallet = nullptr;  // the numbers in the game's own form
 
   void Awake() override;
@@ -224,6 +232,8 @@ class PlayFabLogin : public engine::SceneSingleton<PlayFabLogin> {
   engine::Routine GameOver(bool isVictory);
   engine::Routine TypeLines();
   bool Punch(bool mine);
+  // The punch on screen, from the side's throw point at the other figure.
+  void Throw(bool mine);
   void ShowBar(engine::Node* bar, const std::string& current, const std::string& max);
   std::string Shown(const std::string& amount) const;
 

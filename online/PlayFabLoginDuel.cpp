@@ -265,8 +265,21 @@ void PlayFabLogin::Enemy_PVP_Punch() {
   if (Punch(false) && !isWinLose) PVP_GameOver(false);
 }
 
+void PlayFabLogin::Throw(bool mine) {
+  engine::Node* from = mine ? myWeaponPos_Right : enemyWeaponPos_Left;
+  if (!thrower || !from) return;
+  base::Expected<engine::Node*> thrown =
+      thrower->ThrowPvpPunch(mine ? myWeapon : enemyWeapon, *from, mine);
+  if (!thrown) {
+    engine::Reported(kWhere, thrown.error());
+    return;
+  }
+  (mine ? bullet_Right : bullet_Left) = *thrown;
+}
+
 // One punch of a side on the other; true when it knocked the other side down.
 bool PlayFabLogin::Punch(bool mine) {
+  Throw(mine);
   double& count = mine ? MY_PunchCnt : Enemy_PunchCnt;
   std::string& hp = mine ? enemyCurrentHP : myCurrentHP;
   const std::string& max = mine ? enemyMaxHp : myMaxHp;

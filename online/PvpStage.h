@@ -1,5 +1,13 @@
 #pragma once
 
+#include <cstdint>
+
+#include "base/Expected.h"
+
+namespace engine {
+class Node;
+}
+
 namespace online {
 
 // The view switch into and out of the duel's stage, which the modes own: the duel asks it
@@ -18,6 +26,18 @@ class PvpDresser {
  public:
   virtual ~PvpDresser() = default;
   virtual void Chage_My_Pvp(int uniform, int petPlusOne, int part) = 0;
+};
+
+// Throws a duel punch on screen: a copy of the weapon's thrown item at the throw point, launched
+// the right hand's way (flying left, the player's) or the left hand's (flying right, the
+// opponent's). The weapon pools and their items are the training loop's; the hit on the other
+// figure only shows, the duel works out the damage itself.
+class PvpThrower {
+ public:
+  virtual ~PvpThrower() = default;
+  // The copy in flight.
+  virtual base::Expected<engine::Node*> ThrowPvpPunch(std::int32_t weapon, const engine::Node& from,
+                                                      bool rightHand) = 0;
 };
 
 }  // namespace online

@@ -1,11 +1,16 @@
 #include "online/PvpStageScene.h"
 
 #include <array>
+#include <cmath>
 #include <iterator>
+#include <numbers>
 #include <string>
+#include <string_view>
 
+#include "engine/Behaviour.h"
 #include "engine/Components.h"
 #include "engine/Node.h"
+#include "engine/Report.h"
 #include "online/PlayFabLogin.h"
 #include "online/WindowKit.h"
 
@@ -14,11 +19,58 @@ namespace {
 
 constexpr float kFigureX = 170.0f;
 constexpr float kFigureY = -150.0f;
+constexpr float kFigureScale = 0.8f;
+// The hit volume around a figure's trunk, in the picture's pixels.
+constexpr float kVolumeRadius = 70.0f;
+constexpr float kVolumeHeight = 420.0f;
+// A throw point stands in front of its figure, clear of both figures' volumes however large
+// the thrown item is drawn, at chest height and in front of the figures.
+constexpr float kThrowX = 140.0f;
+constexpr engine::Vec2 kThrowAt{kFigureX - kThrowX, kFigureY + 60.0f};
+constexpr float kThrowZ = 5.0f;
 constexpr float kBarY = 420.0f;  // under the header, which stays over every view
 constexpr engine::Colour kOpponentTint{0.75f, 0.85f, 1.0f, 1.0f};
 constexpr engine::Colour kPlateInk{1.0f, 0.93f, 0.78f, 1.0f};
 constexpr engine::Colour kWinInk{0.95f, 0.75f, 0.2f, 1.0f};
+// The names and the seconds stand on the gym's light wall: drawn in the art's outline colour.
+constexpr engine::Colour kWallInk{0.23f, 0.15f, 0.2f, 1.0f};
 constexpr engine::Colour kLossInk{0.55f, 0.6f, 0.75f, 1.0f};
+constexpr std::string_view kWhere = "PVP stage";
+constexpr std::string_view kScrollClip = "BlueScroll";
+constexpr double kScrollSeconds = 0.5;
+constexpr float kScrollFrom = -720.0f;  // a screen's width to the left
+constexpr std::string_view kGroggyClip = "Groggy";
+constexpr double kGroggySeconds = 1.2;
+constexpr float kRockDegrees = 6.0f;
+
+const engine::Animator* Playing(const engine::Node& node, std::string_view clip) {
+  const auto* animator = node.GetComponent<engine::Animator>();
+  return animator && animator->isPlaying() && animator->currentClip() == clip ? animator : nullptr;
+}
+
+// The intro's "BlueScroll": the panel slides in from the left and slows to a stop in the
+// middle.
+class IntroScroll : public engine::Behaviour {
+ public:
+  void Update() override {
+    const engine::Animator* clip = Playing(node(), kScrollClip);
+    const float left = clip ? 1.0f - clip->normalizedTime() : 0.0f;
+    node().transform.localPosition.x = kScrollFrom * left * left;
+  }
+};
+
+// A knocked-out figure's "Groggy", a loop: the fallen picture rocks and its stars turn.
+class GroggySway : public engine::Behaviour {
+ public:
+  void Update() override {
+    const engine::Animator* clip = Playing(node(), kGroggyClip);
+    const float t = clip ? clip->normalizedTime() : 0.0f;
+    if (engine::Node* down = node().GetChild(1)) {
+      down->transform.localRotation = kRockDegrees * std::sin(2.0f * std::numbers::pi_v<float> * t);
+    }
+    if (engine::Node* stars = node().GetChild(2)) stars->transform.localRotation = 360.0f * t;
+  }
+};
 
 engine::Node& AddPicture(engine::Node& parent, std::string name, const char* sprite,
                          engine::Vec3 at) {
@@ -28,14 +80,18 @@ engine::Node& AddPicture(engine::Node& parent, std::string name, const char* spr
   return node;
 }
 
-// A figure: its picture; child 0 the glove over its head while it fights, children 1 and 2
-// the knocked-out picture and its stars, hidden; child 3 its outfit (a shirt band and the two
-// sleeves, where the standing picture has them), dressed by the character panel.
-engine::Node& AddFigure(engine::Node& area, const std::string& name, float x, bool mirrored,
+// A figure, facing the middle, with its clip "Groggy": its picture; child 0 the glove over its head
+// while it fights, children 1 and 2 the knocked-out picture and its stars, hidden; child 3 its
+// outfit (a shirt band and the two sleeves, where the standing picture has them), dressed by the
+// character panel; child 4 its hit volume "PVP_Body", whose flash lies over the standing picture.
+engine::Node& AddFigure(engine::Node& area, const std::string& name, float x, bool opponent,
                         PvpOutfit& outfit, std::size_t first) {
   engine::Node& body = AddPicture(area, name, "chara_idle", {x, kFigureY, 1.0f});
-  body.transform.localScale = {mirrored ? -0.8f : 0.8f, 0.8f};
-  if (mirrored) body.GetComponent<engine::Image>()->colour = kOpponentTint;
+  body.transform.localScale = {x > 0.0f ? -kFigureScale : kFigureScale, kFigureScale};
+  if (opponent) body.GetComponent<engine::Image>()->colour = kOpponentTint;
+  engine::ReportIfFailed(kWhere, body.AddComponent<engine::Animator>().AddClip(
+                                     std::string(kGroggyClip), kGroggySeconds, true));
+  body.AddBehaviour<GroggySway>();
   AddPicture(body, name + "Glove", "icon_pvp", {0.0f, 330.0f, 0.1f}).transform.localScale = {0.6f,
                                                                                              0.6f};
   AddPicture(body, name + "Down", "chara_groggy", {0.0f, 0.0f, 0.1f}).SetActive(false);
@@ -54,7 +110,21 @@ engine::Node& AddFigure(engine::Node& area, const std::string& name, float x, bo
     part.transform.localRotation = kParts[i].rotation;
     outfit[first + i] = &part;
   }
+  engine::Node& volume = body.AddChild(name + "Volume");
+  volume.transform.localPosition.z = 0.05f;
+  volume.SetTag("PVP_Body");
+  auto& trigger = volume.AddComponent<engine::TriggerVolume>();
+  trigger.radius = kVolumeRadius;
+  trigger.height = kVolumeHeight;
+  AddPicture(volume, name + "Flash", "chara_idle_flash", {}).GetComponent<engine::Image>()->colour =
+      {1.0f, 1.0f, 1.0f, 0.0f};
   return body;
+}
+
+engine::Node& AddThrowPoint(engine::Node& area, std::string name, float x) {
+  engine::Node& point = area.AddChild(std::move(name));
+  point.transform.localPosition = {x, kThrowAt.y, kThrowZ};
+  return point;
 }
 
 // A health bar: child 0 the fill with its label as child 0, child 1 the name plate.
@@ -64,7 +134,7 @@ engine::Node& AddBar(engine::Node& layer, const std::string& name, const char* p
   engine::Node& fill = AddPicture(bar, name + "Fill", "gauge_hp_fill", {0.0f, 0.0f, 0.1f});
   AddText(fill, name + "Text", {}, 26.0f, {0.0f, 0.0f, 0.1f}, kPlateInk).maxWidth = 560.0f;
   fill.GetChild(0)->transform.localScale = {1.0f / 0.52f, 1.0f};
-  engine::TextLabel& plate = AddText(bar, plateName, {}, 30.0f, {0.0f, 50.0f, 0.1f}, kPlateInk);
+  engine::TextLabel& plate = AddText(bar, plateName, {}, 30.0f, {0.0f, 50.0f, 0.1f}, kWallInk);
   plate.maxWidth = 560.0f;
   bar.GetChild(1)->transform.localScale = {1.0f / 0.52f, 1.0f};
   return bar;
@@ -135,18 +205,25 @@ PvpOutfit BuildPvpStage(PlayFabLogin& pvp, engine::Node& area, engine::Node& lay
                         core::UserWallet* wallet) {
   pvp.wallet = wallet;
   PvpOutfit outfit{};
-  pvp.myBody = &AddFigure(area, "PvpMyBody", -kFigureX, false, outfit, 0);
-  pvp.enemyBody = &AddFigure(area, "PvpEnemyBody", kFigureX, true, outfit, 3);
-  pvp.myHP = &AddBar(layer, "PvpMyHP", "RedNick", -kFigureX);
-  pvp.enemyHP = &AddBar(layer, "PvpEnemyHP", "BlueNick", kFigureX);
+  // The player stands on the right and punches leftwards, the right hand's throw; the
+  // opponent the other way.
+  pvp.myBody = &AddFigure(area, "PvpMyBody", kFigureX, false, outfit, 0);
+  pvp.enemyBody = &AddFigure(area, "PvpEnemyBody", -kFigureX, true, outfit, 3);
+  pvp.myWeaponPos_Right = &AddThrowPoint(area, "myWeaponPos_Right", kThrowAt.x);
+  pvp.enemyWeaponPos_Left = &AddThrowPoint(area, "enemyWeaponPos_Left", -kThrowAt.x);
+  pvp.myHP = &AddBar(layer, "PvpMyHP", "RedNick", kFigureX);
+  pvp.enemyHP = &AddBar(layer, "PvpEnemyHP", "BlueNick", -kFigureX);
   // The name plates are the bars' own.
   pvp.RedNick = pvp.myHP->GetChild(1)->GetComponent<engine::TextLabel>();
   pvp.BlueNick = pvp.enemyHP->GetChild(1)->GetComponent<engine::TextLabel>();
   AddText(layer, "PvpVersus", "VS", 44.0f, {0.0f, kBarY + 50.0f, 1.0f}, kWinInk);
-  pvp.TimerFillamount = &AddText(layer, "PvpTimer", "30", 56.0f, {0.0f, 320.0f, 1.0f}, kPlateInk);
+  pvp.TimerFillamount = &AddText(layer, "PvpTimer", "30", 56.0f, {0.0f, 320.0f, 1.0f}, kWallInk);
 
   engine::Node& intro = AddPanel(layer, "PvpIntro", 300.0f, 10.0f);
   AddText(intro, "PvpIntroText", "PVP 대전", 64.0f, {0.0f, 0.0f, 0.1f});
+  engine::ReportIfFailed(kWhere, intro.AddComponent<engine::Animator>().AddClip(
+                                     std::string(kScrollClip), kScrollSeconds));
+  intro.AddBehaviour<IntroScroll>();
   pvp.AniPanel = &intro;
   engine::Node& fight = AddPanel(layer, "PvpFightPanel", 300.0f, 10.0f);
   pvp.CountText = &AddText(fight, "PvpCountText", "FIGHT!", 80.0f, {0.0f, 0.0f, 0.1f});

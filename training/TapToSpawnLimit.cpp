@@ -44,14 +44,12 @@ base::Expected<std::string> TapToSpawnLimit::WeaponTemplate(std::int32_t index) 
   return pool->templateName();
 }
 
-base::Expected<BulletManager*> TapToSpawnLimit::Launch(engine::Node* launchPoints, bool flip) {
-  const std::size_t side = isPunchSwitch ? 0 : 1;
-  engine::Node* point = launchPoints ? launchPoints->GetChild(side) : nullptr;
-  if (!point) return base::Error{"a launch point is missing"};
+base::Expected<BulletManager*> TapToSpawnLimit::LaunchAt(const engine::Node& point,
+                                                         bool rightHand) {
   engine::ObjectPool* pool = game().pool();
   if (!pool) return base::Error{"no active scene to throw in"};
   base::Expected<engine::Node*> taken =
-      pool->Take(tmp, point->WorldPosition(), point->WorldRotation(), nullptr);
+      pool->Take(tmp, point.WorldPosition(), point.WorldRotation(), nullptr);
   if (!taken) return taken.error();
   engine::Node* copy = *taken;
   auto* bullet = copy->GetBehaviour<BulletManager>();
@@ -59,15 +57,34 @@ base::Expected<BulletManager*> TapToSpawnLimit::Launch(engine::Node* launchPoint
     (void)pool->Return(*copy);
     return base::Error{"template \"" + tmp + "\" has no BulletManager"};
   }
-  if (isPunchSwitch) {
-    bullet_Left = copy;
-    bullet->BulletInit();
-  } else {
-    bullet_Right = copy;
+  if (rightHand) {
     bullet->BulletInit0();
+  } else {
+    bullet->BulletInit();
   }
+  return bullet;
+}
+
+base::Expected<BulletManager*> TapToSpawnLimit::Launch(engine::Node* launchPoints, bool flip) {
+  const std::size_t side = isPunchSwitch ? 0 : 1;
+  engine::Node* point = launchPoints ? launchPoints->GetChild(side) : nullptr;
+  if (!point) return base::Error{"a launch point is missing"};
+  base::Expected<BulletManager*> bullet = LaunchAt(*point, !isPunchSwitch);
+  if (!bullet) return bullet;
+  (isPunchSwitch ? bullet_Left : bullet_Right) = &(*bullet)->node();
   if (flip) isPunchSwitch = !isPunchSwitch;
   return bullet;
+}
+
+base::Expected<engine::Node*> TapToSpawnLimit::ThrowFrom(std::int32_t index,
+                                                         const engine::Node& point,
+                                                         bool rightHand) {
+  base::Expected<std::string> name = WeaponTemplate(index);
+  if (!name) return name.error();
+  tmp = *name;
+  base::Expected<BulletManager*> bullet = LaunchAt(point, rightHand);
+  if (!bullet) return bullet.error();
+  return &(*bullet)->node();
 }
 
 void TapToSpawnLimit::ClickedSkyBox() {

@@ -71,6 +71,10 @@ class TapToSpawnLimit : public engine::Behaviour {
   // Infinite Tower, every fixed step of a climb: the boss attacks every 2 s.
   void ClickedMuGanTop();
   void MUGAN_Punch();
+  // A duel's punch: a copy of weapon `index` at `point`, thrown the right hand's way
+  // (BulletInit0) or the left hand's (BulletInit). Counts no use of the weapon.
+  base::Expected<engine::Node*> ThrowFrom(std::int32_t index, const engine::Node& point,
+                                          bool rightHand);
   // Also warms the pool of that weapon.
   void PunchIndexUpdate(std::int32_t _index);
 
@@ -94,6 +98,8 @@ class TapToSpawnLimit : public engine::Behaviour {
   base::Expected<std::string> WeaponTemplate(std::int32_t index) const;
   // Steps 2 and 4 of every throw: a copy at the launch point of the current hand, launched.
   base::Expected<BulletManager*> Launch(engine::Node* launchPoints, bool flip);
+  // A copy of the template `tmp` at the point, launched by the right hand or the left.
+  base::Expected<BulletManager*> LaunchAt(const engine::Node& point, bool rightHand);
   void Fail(std::string problem);
 
   std::string lastProblem_;

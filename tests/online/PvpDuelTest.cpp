@@ -6,11 +6,15 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "engine/Scene.h"
 #include "modes/GotoMINIgame.h"
 #include "tests/online/OnlineFixture.h"
+#include "training/ThrownItems.h"
 
 namespace online {
 namespace {
@@ -20,6 +24,31 @@ using testing::OnlineServer;
 using testing::RatingOf;
 using testing::SaveFolder;
 using Row = PlayFabLogin::Row;
+
+// Counts the thrown items entering a figure's hit volume, by the weapon they are copies of.
+class HitCounter : public engine::Behaviour {
+ public:
+  void OnTriggerEnter(engine::Node& other) override {
+    if (other.CompareTag("Punch")) ++hits[other.name()];
+  }
+  std::map<std::string, double> hits;
+};
+
+HitCounter& CountHits(engine::Node* figure) {
+  engine::Node* volume = figure ? figure->Find(figure->name() + "Volume") : nullptr;
+  EXPECT_TRUE(volume && volume->CompareTag("PVP_Body"));
+  return (volume ? *volume : *figure).AddBehaviour<HitCounter>();
+}
+
+// The copies of a weapon's thrown item still out of their pool.
+int CopiesOut(engine::Scene& scene, std::size_t weapon) {
+  int out = 0;
+  for (std::size_t i = 0; i < scene.root().childCount(); ++i) {
+    const engine::Node& node = *scene.root().GetChild(i);
+    if (node.name() == training::WeaponTemplateName(weapon) && node.activeSelf()) ++out;
+  }
+  return out;
+}
 
 // Opens the Fight list and taps the first row's entry.
 void EnterFirstRow(OnlineGame& game) {
@@ -66,9 +95,16 @@ TEST_P(PvpDuel, TwoPlayersFightAndTheServerTakesTheStep) {
   if (c.after) c.after(me.store());
   const double diamonds = me.store().GetFloat("dDiamond");
   const std::int64_t duels = me.prefs().questInfo6.at(0).All_PVPGame;
+  // The two sides punch with different weapons: the player's equipped one, the opponent's
+  // published one (the fist).
+  constexpr std::size_t kMyWeapon = 7;
+  constexpr std::size_t kTheirWeapon = 0;
+  me.prefs().set_PunchIndex(static_cast<std::int32_t>(kMyWeapon));
 
   EnterFirstRow(me);
   PlayFabLogin& pvp = me.pvp();
+  HitCounter& onMe = CountHits(pvp.myBody);
+  HitCounter& onThem = CountHits(pvp.enemyBody);
   // In: the ticket and the rating the duel starts from are kept together, on the stage.
   EXPECT_TRUE(pvp.isTalZoo);
   EXPECT_EQ(me.store().GetInt("ticket"), 4);
@@ -77,6 +113,11 @@ TEST_P(PvpDuel, TwoPlayersFightAndTheServerTakesTheStep) {
   EXPECT_FALSE(me.run.harness.IsActive("MainCanvas"));
   EXPECT_TRUE(me.run.harness.IsActive("PvpIntro"));
   EXPECT_EQ(pvp.BlueNick->text, "청코너");
+  // The intro's scroll comes in from the left and stops in the middle while it is shown.
+  const float& introX = pvp.AniPanel->transform.localPosition.x;
+  ASSERT_TRUE(me.RunUntil([&] { return introX < -100.0f; }));
+  ASSERT_TRUE(me.RunUntil([&] { return introX == 0.0f; }));
+  EXPECT_TRUE(me.run.harness.IsActive("PvpIntro"));
   // The intro for 2 s, then "FIGHT!" for 1 s, then the punches.
   ASSERT_TRUE(me.RunUntil([&] { return me.run.harness.IsActive("PvpFightPanel"); }));
   EXPECT_EQ(pvp.CountText->text, "FIGHT!");
@@ -92,6 +133,22 @@ TEST_P(PvpDuel, TwoPlayersFightAndTheServerTakesTheStep) {
   EXPECT_EQ(pvp.TierText->text, std::to_string(c.rating) + (c.victory ? "(+3)" : "(-2)"));
   ASSERT_TRUE(me.RunUntil([&] { return me.run.harness.IsActive("PvpExitBtn"); }));
 
+  // Every punch flew on screen from its side to the other figure and landed there, and every
+  // thrown item is back in its pool by the time the way out shows.
+  EXPECT_GT(pvp.MY_PunchCnt, 0.0);
+  EXPECT_GT(pvp.Enemy_PunchCnt, 0.0);
+  const std::string myItem = training::WeaponTemplateName(kMyWeapon);
+  const std::string theirItem = training::WeaponTemplateName(kTheirWeapon);
+  EXPECT_EQ(onThem.hits, (std::map<std::string, double>{{myItem, pvp.MY_PunchCnt}}));
+  EXPECT_EQ(onMe.hits, (std::map<std::string, double>{{theirItem, pvp.Enemy_PunchCnt}}));
+  ASSERT_TRUE(pvp.bullet_Right && pvp.bullet_Left);
+  EXPECT_EQ(pvp.bullet_Right->name(), myItem);
+  EXPECT_EQ(pvp.bullet_Left->name(), theirItem);
+  engine::Scene& scene = *me.run.harness.scene();
+  EXPECT_EQ(CopiesOut(scene, kMyWeapon), 0);
+  EXPECT_EQ(CopiesOut(scene, kTheirWeapon), 0);
+  EXPECT_GT(scene.pool().WaitingCount(myItem), 0u);
+
   EXPECT_EQ(me.run.harness.IsActive("PvpRewardLine"), c.victory);
   if (c.byTheClock) {
     EXPECT_EQ(pvp.cnt, 0.0f);
@@ -103,6 +160,21 @@ TEST_P(PvpDuel, TwoPlayersFightAndTheServerTakesTheStep) {
   } else {
     EXPECT_EQ(pvp.myCurrentHP, "0");
     EXPECT_GE(pvp.eAttackedDam * pvp.Enemy_PunchCnt, std::stod(pvp.myMaxHp));
+  }
+  // A fallen figure (with equal builds both fall in the last step) rocks on its loop
+  // "Groggy"; one standing plays nothing.
+  engine::Node* fallen = c.byTheClock ? nullptr : c.victory ? pvp.enemyBody : pvp.myBody;
+  for (const auto& [figure, hp] :
+       {std::pair{pvp.myBody, pvp.myCurrentHP}, std::pair{pvp.enemyBody, pvp.enemyCurrentHP}}) {
+    const auto* clip = figure->GetComponent<engine::Animator>();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->isPlaying(), hp == "0") << figure->name();
+    EXPECT_EQ(figure->GetChild(1)->activeSelf(), hp == "0") << figure->name();
+  }
+  if (fallen) {
+    const float& rock = fallen->GetChild(1)->transform.localRotation;
+    ASSERT_TRUE(me.RunUntil([&] { return rock > 1.0f; }));
+    ASSERT_TRUE(me.RunUntil([&] { return rock < -1.0f; }));
   }
   EXPECT_FLOAT_EQ(me.store().GetFloat("dDiamond"), diamonds + (c.victory ? 5.0 : 0.0));
   EXPECT_EQ(me.prefs().questInfo6.at(0).All_PVPGame, duels + 1);
@@ -121,6 +193,9 @@ TEST_P(PvpDuel, TwoPlayersFightAndTheServerTakesTheStep) {
   EXPECT_TRUE(me.run.harness.IsActive("MainCanvas"));
   EXPECT_FALSE(me.run.harness.IsActive("PVP_Canvas"));
   EXPECT_TRUE(pvp.enemyBody->GetComponent<engine::Image>()->enabled);
+  for (engine::Node* figure : {pvp.myBody, pvp.enemyBody}) {
+    EXPECT_FALSE(figure->GetComponent<engine::Animator>()->isPlaying()) << figure->name();
+  }
 
   // The opponent sees the player on its board at the new rating.
   ASSERT_TRUE(them.Tap("PvpBtn"));
