@@ -358,6 +358,19 @@ class PvpDresserLink final : public engine::Behaviour, public online::PvpDresser
   progression::CharacterManager& outfits_;
 };
 
+// The duel's punches thrown on screen from the training loop's weapon pools.
+class PvpThrowerLink final : public engine::Behaviour, public online::PvpThrower {
+ public:
+  explicit PvpThrowerLink(training::TapToSpawnLimit& tap) : tap_(tap) {}
+  base::Expected<engine::Node*> ThrowPvpPunch(std::int32_t weapon, const engine::Node& from,
+                                              bool rightHand) override {
+    return tap_.ThrowFrom(weapon, from, rightHand);
+  }
+
+ private:
+  training::TapToSpawnLimit& tap_;
+};
+
 // The missions, the offline earnings, the daily board and the roulette. The last three keep
 // time: a build without a clock leaves them out. The offline earnings' pop-up opens on a return
 // to any view, so it stands on the layer over every view.
@@ -387,19 +400,6 @@ base::Status AddRewardWindows(const progression::RewardWindowParts& parts, engin
   }
   return base::Ok();
 }
-
-// The duel's punches thrown on screen from the training loop's weapon pools.
-class PvpThrowerLink final : public engine::Behaviour, public online::PvpThrower {
- public:
-  explicit PvpThrowerLink(training::TapToSpawnLimit& tap) : tap_(tap) {}
-  base::Expected<engine::Node*> ThrowPvpPunch(std::int32_t weapon, const engine::Node& from,
-                                              bool rightHand) override {
-    return tap_.ThrowFrom(weapon, from, rightHand);
-  }
-
- private:
-  training::TapToSpawnLimit& tap_;
-};
 
 // Page switching sits on the upgrade and status windows, which come with the stat upgrades;
 // their nodes are named after the manager's fields.
