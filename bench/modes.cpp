@@ -7,64 +7,34 @@
 // - Defence: the trial's barrage of fifteen throws a second, each hit worked out, the next
 //   trial entered at once by the diamond skip whenever one ends.
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
-#include "core/PlayerPrefsManager.h"
-#include "engine/Scene.h"
-#include "engine/testing/GameHarness.h"
-#include "flow/GameStart.h"
-#include "flow/MainScene.h"
+#include "MainSceneRun.h"
 #include "modes/DenfenceMode.h"
 #include "modes/MuganMode.h"
 #include "platform/Clock.h"
-#include "platform/FolderTextResources.h"
-#include "platform/MemoryKeyValueStore.h"
-#include "platform/Services.h"
 #include "training/TapToSpawnLimit.h"
 
 namespace {
 
-const std::filesystem::path kSourceDir =
-    std::filesystem::path(__FILE__).parent_path().parent_path();
 constexpr double kFrame = 1.0 / 60.0;
 
 // A player past the story, too tough for any weapon or ball to hurt, with keys and
 // diamonds to spare.
-struct ModeScene {
-  platform::MemoryKeyValueStore store;
-  platform::FolderTextResources resources{kSourceDir / "data"};
+struct ModeScene : bench::MainSceneRun {
   platform::ManualClock clock{1'740'790'800'000'000, 9 * 3600};
-  platform::Services services;
-  engine::testing::GameHarness harness{7};
-  engine::GameScope scope{harness.game()};
-  std::string problem;
 
   ModeScene() {
-    harness.game().log().SetSink([](engine::LogLevel, std::string_view) {});
-    services.store = &store;
-    services.resources = &resources;
     services.clock = &clock;
-    store.SetInt("isFristGameStart", 1);
     store.SetInt("is0517shock", 646);
     store.SetFloat("Mat_Mattzip_Hit", 1e30f);
     store.SetFloat("dDiamond", 1e9f);
     store.SetInt("key", 1000);
-    harness.AddScene("SampleScene", [this](engine::Scene& scene) {
-      return flow::BuildMainScene(scene, services);
-    });
-    if (base::Status loaded = harness.Load("SampleScene"); !loaded) {
-      problem = loaded.error().message;
-      return;
-    }
-    for (int frame = 0; frame < 30 && !start().isStartUpDone(); ++frame) harness.Step();
-    if (!start().isStartUpDone()) problem = "the start-up never finished";
+    Start();
   }
 
-  flow::GameStart& start() { return *harness.scene()->FindBehaviour<flow::GameStart>(); }
-  core::PlayerPrefsManager& prefs() { return *core::PlayerPrefsManager::GetInstance(); }
   void Frame() {
     clock.Advance(1'000'000 / 60);
     harness.Step();

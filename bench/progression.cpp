@@ -1,58 +1,26 @@
 // The artifact draws and the character panel in the real main scene on a save in memory: one
 // draw and one eleven-draw with the refresh each runs (the panel's seventeen rows, the stats'
 // values, the currency displays), and one held character level-up step.
-#include <filesystem>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "MainSceneRun.h"
 #include "core/NumberText.h"
-#include "core/PlayerPrefsManager.h"
-#include "engine/Scene.h"
-#include "engine/testing/GameHarness.h"
-#include "flow/GameStart.h"
-#include "flow/MainScene.h"
-#include "platform/FolderTextResources.h"
-#include "platform/MemoryKeyValueStore.h"
-#include "platform/Services.h"
 #include "progression/CharacterManager.h"
 #include "progression/GatChaManager.h"
 
 namespace {
 
-const std::filesystem::path kSourceDir =
-    std::filesystem::path(__FILE__).parent_path().parent_path();
-
 // A returning player with the artifact window open.
-struct Progression {
-  platform::MemoryKeyValueStore store;
-  platform::FolderTextResources resources{kSourceDir / "data"};
-  platform::Services services;
-  engine::testing::GameHarness harness{7};
-  engine::GameScope scope{harness.game()};
-  std::string problem;
-
+struct Progression : bench::MainSceneRun {
   Progression() {
-    harness.game().log().SetSink([](engine::LogLevel, std::string_view) {});
-    services.store = &store;
-    services.resources = &resources;
-    store.SetInt("isFristGameStart", 1);
     store.SetString("Stat_Recov", "1");
-    harness.AddScene("SampleScene", [this](engine::Scene& scene) {
-      return flow::BuildMainScene(scene, services);
-    });
-    if (base::Status loaded = harness.Load("SampleScene"); !loaded) {
-      problem = loaded.error().message;
-      return;
-    }
-    for (int frame = 0; frame < 30 && !start().isStartUpDone(); ++frame) harness.Step();
-    if (!start().isStartUpDone()) problem = "the start-up never finished";
+    if (!Start()) return;
     if (!harness.Tap("GatChaBtn")) problem = "no artifact window";
     harness.Step();
   }
 
-  flow::GameStart& start() { return *harness.scene()->FindBehaviour<flow::GameStart>(); }
-  core::PlayerPrefsManager& prefs() { return *core::PlayerPrefsManager::GetInstance(); }
   progression::GatChaManager& gacha() {
     return *harness.Behaviour<progression::GatChaManager>("GatChaManager");
   }

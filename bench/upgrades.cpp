@@ -4,20 +4,12 @@
 // full refresh of the weapon list, and the layout of the shown weapon page that every frame
 // of the window is drawn from.
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "MainSceneRun.h"
 #include "core/NumberText.h"
-#include "core/PlayerPrefsManager.h"
-#include "engine/Scene.h"
-#include "engine/testing/GameHarness.h"
-#include "flow/GameStart.h"
-#include "flow/MainScene.h"
-#include "platform/FolderTextResources.h"
-#include "platform/MemoryKeyValueStore.h"
-#include "platform/Services.h"
 #include "shell/PowerUPManager.h"
 #include "training/FlagManager.h"
 #include "training/GroggyManager.h"
@@ -25,37 +17,12 @@
 
 namespace {
 
-const std::filesystem::path kSourceDir =
-    std::filesystem::path(__FILE__).parent_path().parent_path();
-
 // A returning player with every weapon unlocked, plenty to pay with, the window open on a
 // page.
-struct UpgradeWindow {
-  platform::MemoryKeyValueStore store;
-  platform::FolderTextResources resources{kSourceDir / "data"};
-  platform::Services services;
-  engine::testing::GameHarness harness{7};
-  engine::GameScope scope{harness.game()};
-  std::string problem;
-
+struct UpgradeWindow : bench::MainSceneRun {
   explicit UpgradeWindow(int page) {
-    harness.game().log().SetSink([](engine::LogLevel, std::string_view) {});
-    services.store = &store;
-    services.resources = &resources;
-    store.SetInt("isFristGameStart", 1);
     store.SetString("Stat_Recov", "1");
-    harness.AddScene("SampleScene", [this](engine::Scene& scene) {
-      return flow::BuildMainScene(scene, services);
-    });
-    if (base::Status loaded = harness.Load("SampleScene"); !loaded) {
-      problem = loaded.error().message;
-      return;
-    }
-    for (int frame = 0; frame < 30 && !start().isStartUpDone(); ++frame) harness.Step();
-    if (!start().isStartUpDone()) {
-      problem = "the start-up never finished";
-      return;
-    }
+    if (!Start()) return;
     for (int i = 0; i < 99; ++i) punches().UnlockNextPunch();
     Refill();
     pages().OpenPopUP();
@@ -63,8 +30,6 @@ struct UpgradeWindow {
     harness.Step();
   }
 
-  flow::GameStart& start() { return *harness.scene()->FindBehaviour<flow::GameStart>(); }
-  core::PlayerPrefsManager& prefs() { return *core::PlayerPrefsManager::GetInstance(); }
   training::GroggyManager& groggy() {
     return *harness.Behaviour<training::GroggyManager>("GroggyManager");
   }
