@@ -17,6 +17,7 @@
 #include "platform/Services.h"
 #include "shell/HomeMenu.h"
 #include "shell/RedDotManager.h"
+#include "shell/SceneParts.h"
 
 namespace online {
 namespace {
@@ -94,20 +95,14 @@ void BuildPvpWindow(engine::Node& canvas, PlayFabLogin& pvp) {
                {"PvpRankingTab", "TAB_Ranking", "랭킹", 1, &pvp.TAB_Ranking},
                {"RewardTab", "TAB_Reword", "보상", 2, &pvp.TAB_Reword}};
   for (const auto& tab : kTabs) {
-    engine::Node& button = window.AddChild(tab.button);
-    button.transform.localPosition = {190.0f * static_cast<float>(tab.index - 1), 320.0f, 1.0f};
-    button.transform.localScale = {0.9f, 0.9f};
-    button.AddComponent<engine::Image>().sprite = "panel_tab_off";
     PlayFabLogin* target = &pvp;
     const int index = tab.index;
-    button.AddComponent<engine::Button>().onClick.AddListener(
-        [target, index] { target->Tap_Click(index); });
-    engine::Node& highlight = button.AddChild(tab.highlight);
-    highlight.AddComponent<engine::Image>().sprite = "panel_tab_on";
-    highlight.transform.localPosition.z = 0.1f;
-    highlight.SetActive(false);
-    *tab.field = &highlight;
-    AddText(button, std::string(tab.button) + "Text", tab.caption, 30.0f, {0.0f, 6.0f, 0.2f})
+    const shell::Tab made =
+        shell::AddTab(window, tab.button, tab.highlight,
+                      {190.0f * static_cast<float>(tab.index - 1), 320.0f, 1.0f}, 0.9f,
+                      [target, index] { target->Tap_Click(index); });
+    *tab.field = made.highlight;
+    AddText(*made.button, std::string(tab.button) + "Text", tab.caption, 30.0f, {0.0f, 6.0f, 0.2f})
         .maxWidth = 160.0f;
   }
 

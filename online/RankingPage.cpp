@@ -6,6 +6,7 @@
 
 #include "engine/Scene.h"
 #include "online/RankingCard.h"
+#include "shell/SceneParts.h"
 
 namespace online {
 
@@ -247,19 +248,13 @@ RankingPage& BuildRankingPage(engine::Node& parent, RankingService* service) {
       {"MiniTab", "mini_TAP", "미니게임", 3, &page.mini_TAP},
   };
   for (const auto& tab : kTabs) {
-    engine::Node& button = tabs.AddChild(tab.button);
-    button.transform.localPosition.x = kTabStep * static_cast<float>(tab.index - 2);
-    button.transform.localScale = {kTabScale, kTabScale};
-    button.AddComponent<engine::Image>().sprite = "panel_tab_off";
     RankingPage* target = &page;
     const int index = tab.index;
-    button.AddComponent<engine::Button>().onClick.AddListener(
-        [target, index] { target->Tap_Click(index); });
-    engine::Node& highlight = button.AddChild(tab.highlight);
-    highlight.AddComponent<engine::Image>().sprite = "panel_tab_on";
-    highlight.transform.localPosition.z = 0.1f;
-    highlight.SetActive(false);
-    *tab.field = &highlight;
+    const shell::Tab made = shell::AddTab(
+        tabs, tab.button, tab.highlight, {kTabStep * static_cast<float>(tab.index - 2), 0.0f, 0.0f},
+        kTabScale, [target, index] { target->Tap_Click(index); });
+    engine::Node& button = *made.button;
+    *tab.field = made.highlight;
     // Over the highlight; the tab's scale is undone so the caption keeps its size.
     AddText(button, std::string(tab.button) + "Text", tab.caption, 30.0f, {0.0f, 6.0f, 0.2f})
         .colour = kInk;

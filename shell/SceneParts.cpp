@@ -29,6 +29,16 @@ engine::Node& AddTextNode(engine::Node& parent, std::string name, std::string te
   return node;
 }
 
+Tab AddTab(engine::Node& parent, std::string name, std::string highlightName, engine::Vec3 at,
+           float scale, std::function<void()> onTap) {
+  engine::Node& button = AddPicture(parent, std::move(name), "panel_tab_off", at, {scale, scale});
+  button.AddComponent<engine::Button>().onClick.AddListener(std::move(onTap));
+  engine::Node& highlight =
+      AddPicture(button, std::move(highlightName), "panel_tab_on", {0.0f, 0.0f, 0.1f});
+  highlight.SetActive(false);
+  return {&button, &highlight};
+}
+
 engine::Node& AddCaptionedButton(engine::Node& parent, std::string name, const ButtonLook& look,
                                  std::string caption, engine::Vec3 at,
                                  std::function<void()> onClick) {

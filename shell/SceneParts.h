@@ -28,6 +28,15 @@ struct ButtonLook {
   float captionWidth = 280.0f;
   engine::Colour ink;
 };
+// A tab of a window's tab row: its face, which takes the tap, and its highlight over the face,
+// hidden until the window's page switch shows it. The caption is the caller's.
+struct Tab {
+  engine::Node* button = nullptr;
+  engine::Node* highlight = nullptr;
+};
+Tab AddTab(engine::Node& parent, std::string name, std::string highlightName, engine::Vec3 at,
+           float scale, std::function<void()> onTap);
+
 engine::Node& AddCaptionedButton(engine::Node& parent, std::string name, const ButtonLook& look,
                                  std::string caption, engine::Vec3 at,
                                  std::function<void()> onClick);

@@ -392,15 +392,12 @@ void AddTabs(engine::Node& window, shell::PowerUPManager& pages) {
   };
   shell::PowerUPManager* target = &pages;
   for (const auto& tab : kTabs) {
-    engine::Node& button = AddImage(tabs, tab.button, "panel_tab_off", {tab.x, 0.0f, 0.0f});
-    button.SetTag(std::string(shell::kDefaultButtonTag));
     const int page = tab.page;
-    button.AddComponent<engine::Button>().onClick.AddListener(
-        [target, page] { target->Tap_Click(page); });
-    engine::Node& highlight = AddImage(button, tab.highlight, "panel_tab_on", {0.0f, 0.0f, 0.1f});
-    highlight.SetActive(false);
-    *tab.field = &highlight;
-    AddText(button, std::string(tab.button) + "Text", tab.caption, 30.0f, {0.0f, 4.0f, 0.2f});
+    const shell::Tab made = shell::AddTab(tabs, tab.button, tab.highlight, {tab.x, 0.0f, 0.0f},
+                                          1.0f, [target, page] { target->Tap_Click(page); });
+    made.button->SetTag(std::string(shell::kDefaultButtonTag));
+    *tab.field = made.highlight;
+    AddText(*made.button, std::string(tab.button) + "Text", tab.caption, 30.0f, {0.0f, 4.0f, 0.2f});
   }
 }
 
