@@ -309,17 +309,9 @@ engine::Node& BuildOnlineMenu(engine::Node& canvas, PlayNANOOExample& nanoo) {
 // A round button in the top-left corner under the header, across from the free diamond.
 engine::Node& AddCornerButton(engine::Node& canvas, const std::string& name, const char* icon,
                               const char* caption, engine::Vec3 at, std::function<void()> onTap) {
-  engine::Node& button = canvas.AddChild(name);
+  engine::Node& button = shell::AddRoundButton(canvas, name, icon, caption, std::move(onTap));
   button.transform.localPosition = at;
-  button.transform.localScale = {0.62f, 0.62f};
-  button.AddComponent<engine::Image>().sprite = "btn_round_normal";
-  engine::Node& picture = button.AddChild(name + "Icon");
-  picture.AddComponent<engine::Image>().sprite = icon;
-  picture.transform.localPosition = {0.0f, 6.0f, 0.1f};
-  picture.transform.localScale = {0.55f, 0.55f};
-  AddText(button, name + "Caption", caption, 30.0f, {0.0f, -78.0f, 0.2f},
-          {1.0f, 0.93f, 0.78f, 1.0f});
-  button.AddComponent<engine::Button>().onClick.AddListener(std::move(onTap));
+  shell::AddCaptionPlate(button);
   return button;
 }
 
@@ -328,7 +320,7 @@ engine::Node& AddCornerButton(engine::Node& canvas, const std::string& name, con
 void AddCornerButtons(engine::Node& canvas, PlayNANOOExample& nanoo, engine::Node& menu,
                       shell::RedDotManager* dots) {
   constexpr engine::Vec3 kMailAt{-290.0f, 455.0f, 4.5f};
-  constexpr engine::Vec3 kOnlineAt{-190.0f, 455.0f, 4.5f};
+  constexpr engine::Vec3 kOnlineAt{-160.0f, 455.0f, 4.5f};
   PlayNANOOExample* target = &nanoo;
   AddCornerButton(canvas, "PostBoxBtn", "icon_mail", "우편", kMailAt,
                   [target] { target->Postbox(); });

@@ -31,29 +31,9 @@ constexpr const char* kBandName = "HomeMenuBand";
 constexpr float kSideX = -300.0f;
 constexpr float kSideTop = 200.0f;
 constexpr float kSideStep = 98.0f;
-// The column's captions stand on the pale wall: each has a dark plate (480x96) behind it.
-constexpr engine::Vec3 kSidePlateAt{0.0f, -78.0f, 0.15f};
-constexpr engine::Vec2 kSidePlateScale{200.0f / 480.0f, 48.0f / 96.0f};
-
-engine::Node& AddRoundButton(engine::Node& parent, std::string name, std::string icon,
-                             std::string caption, std::function<void()> onTap) {
-  engine::Node& button = parent.AddChild(std::move(name));
-  button.transform.localPosition.z = 0.1f;
-  button.transform.localScale = {kButtonScale, kButtonScale};
-  button.AddComponent<engine::Image>().sprite = "btn_round_normal";
-  engine::Node& picture = button.AddChild(button.name() + "Icon");
-  picture.AddComponent<engine::Image>().sprite = std::move(icon);
-  picture.transform.localPosition = {0.0f, 6.0f, 0.1f};
-  picture.transform.localScale = {kIconScale, kIconScale};
-  engine::Node& label = button.AddChild(button.name() + "Caption");
-  auto& text = label.AddComponent<engine::TextLabel>();
-  text.text = std::move(caption);
-  text.fontSize = 30.0f;
-  text.colour = kCaptionInk;
-  label.transform.localPosition = {0.0f, -78.0f, 0.2f};
-  button.AddComponent<engine::Button>().onClick.AddListener(std::move(onTap));
-  return button;
-}
+// Captions that stand on the pale wall have a dark plate (480x96) behind them.
+constexpr engine::Vec3 kCaptionPlateAt{0.0f, -78.0f, 0.15f};
+constexpr engine::Vec2 kCaptionPlateScale{200.0f / 480.0f, 48.0f / 96.0f};
 
 // The bar or column of that name under the canvas, made the first time; the bar has a band
 // of shade behind its buttons.
@@ -100,6 +80,33 @@ void Respace(engine::Node& bar) {
 
 }  // namespace
 
+engine::Node& AddRoundButton(engine::Node& parent, std::string name, std::string icon,
+                             std::string caption, std::function<void()> onTap) {
+  engine::Node& button = parent.AddChild(std::move(name));
+  button.transform.localPosition.z = 0.1f;
+  button.transform.localScale = {kButtonScale, kButtonScale};
+  button.AddComponent<engine::Image>().sprite = "btn_round_normal";
+  engine::Node& picture = button.AddChild(button.name() + "Icon");
+  picture.AddComponent<engine::Image>().sprite = std::move(icon);
+  picture.transform.localPosition = {0.0f, 6.0f, 0.1f};
+  picture.transform.localScale = {kIconScale, kIconScale};
+  engine::Node& label = button.AddChild(button.name() + "Caption");
+  auto& text = label.AddComponent<engine::TextLabel>();
+  text.text = std::move(caption);
+  text.fontSize = 30.0f;
+  text.colour = kCaptionInk;
+  label.transform.localPosition = {0.0f, -78.0f, 0.2f};
+  button.AddComponent<engine::Button>().onClick.AddListener(std::move(onTap));
+  return button;
+}
+
+void AddCaptionPlate(engine::Node& button) {
+  engine::Node& plate = button.AddChild(button.name() + "CaptionPlate");
+  plate.AddComponent<engine::Image>().sprite = "ui_label_plate";
+  plate.transform.localPosition = kCaptionPlateAt;
+  plate.transform.localScale = kCaptionPlateScale;
+}
+
 engine::Node& AddHomeMenuButton(engine::Node& canvas, std::string name, std::string icon,
                                 std::string caption, std::function<void()> onTap) {
   engine::Node& bar = Bar(canvas, kHomeMenuName, {0.0f, kBarY, kBarZ}, true);
@@ -123,10 +130,7 @@ engine::Node& AddHomeSideButton(engine::Node& canvas, std::string name, std::str
   engine::Node& button = AddRoundButton(column, std::move(name), std::move(icon),
                                         std::move(caption), std::move(onTap));
   button.transform.localPosition.y = -kSideStep * static_cast<float>(above);
-  engine::Node& plate = button.AddChild(button.name() + "CaptionPlate");
-  plate.AddComponent<engine::Image>().sprite = "ui_label_plate";
-  plate.transform.localPosition = kSidePlateAt;
-  plate.transform.localScale = kSidePlateScale;
+  AddCaptionPlate(button);
   return button;
 }
 

@@ -23,6 +23,11 @@ inline constexpr const char* kHomeSideMenuName = "HomeSideMenu";
 // Returns the button's node.
 engine::Node& AddHomeMenuButton(engine::Node& canvas, std::string name, std::string icon,
                                 std::string caption, std::function<void()> onTap);
+// A round button with its icon and a short caption under it, under `parent`; a tap calls onTap.
+engine::Node& AddRoundButton(engine::Node& parent, std::string name, std::string icon,
+                             std::string caption, std::function<void()> onTap);
+// A dark plate behind a round button's caption, for buttons that stand on the pale wall.
+void AddCaptionPlate(engine::Node& button);
 // The side column, made empty the first time.
 engine::Node& HomeSideColumn(engine::Node& canvas);
 // A button at the foot of the side column.
