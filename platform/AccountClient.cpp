@@ -40,8 +40,6 @@ RemoteCallback<ServiceSession::Answer> Reading(RemoteCallback<T> done, Read read
   return remote_json::Reading<T>(std::move(done), Unwrap, std::move(read));
 }
 
-Remote<base::Done> Nothing(const json&) { return base::Done{}; }
-
 Remote<std::vector<AccountClient::LeaderboardEntry>> Board(const json& data) {
   const auto list = data.find("Leaderboard");
   if (list == data.end() || !list->is_array())
@@ -165,7 +163,7 @@ void AccountClient::PurchaseItem(std::string catalogVersion, std::string itemId,
                           {"ItemId", itemId},
                           {"VirtualCurrency", currency},
                           {"Price", price}}),
-                Reading<base::Done>(std::move(done), Nothing));
+                Reading<base::Done>(std::move(done), remote_json::Nothing));
 }
 
 void AccountClient::SubtractUserVirtualCurrency(std::string currency, std::int32_t amount,
@@ -183,7 +181,7 @@ void AccountClient::UpdateUserData(UserData data, bool isPublic, RemoteCallback<
   for (const auto& [key, value] : data) values[key] = value;
   session_.Call("/Client/UpdateUserData",
                 Dump(json{{"Data", values}, {"Permission", isPublic ? "Public" : "Private"}}),
-                Reading<base::Done>(std::move(done), Nothing));
+                Reading<base::Done>(std::move(done), remote_json::Nothing));
 }
 
 void AccountClient::GetUserData(std::string playFabId, RemoteCallback<UserData> done) {
@@ -206,7 +204,7 @@ void AccountClient::UpdatePlayerStatistics(std::string statisticName, std::int32
   session_.Call("/Client/UpdatePlayerStatistics",
                 Dump(json{{"Statistics",
                            json::array({{{"StatisticName", statisticName}, {"Value", value}}})}}),
-                Reading<base::Done>(std::move(done), Nothing));
+                Reading<base::Done>(std::move(done), remote_json::Nothing));
 }
 
 void AccountClient::GetLeaderboardAroundPlayer(std::string statisticName,

@@ -35,8 +35,6 @@ RemoteCallback<ServiceSession::Answer> Reading(RemoteCallback<T> done, Read read
   return remote_json::Reading<T>(std::move(done), Unwrap, std::move(read));
 }
 
-Remote<base::Done> Nothing(const json&) { return base::Done{}; }
-
 Remote<GameServiceClient::Grant> GrantOf(const json& body) {
   return GameServiceClient::Grant{RemoteText(Text(body, "item_code"), 32),
                                   Whole(body, "item_count", 1, GameServiceClient::kMaxCount)};
@@ -90,7 +88,7 @@ void GameServiceClient::Identify(RemoteCallback<base::Done> done) {
 }
 
 void GameServiceClient::Access(RemoteCallback<base::Done> done) {
-  session_.Call("/v1/access", "{}", Reading<base::Done>(std::move(done), Nothing));
+  session_.Call("/v1/access", "{}", Reading<base::Done>(std::move(done), remote_json::Nothing));
 }
 
 void GameServiceClient::MailList(RemoteCallback<std::vector<MailItem>> done) {
@@ -121,7 +119,7 @@ void GameServiceClient::MailSend(std::string itemCode, std::int64_t itemCount, i
                           {"item_count", itemCount},
                           {"expire_days", expireDays},
                           {"message", message}}),
-                Reading<base::Done>(std::move(done), Nothing));
+                Reading<base::Done>(std::move(done), remote_json::Nothing));
 }
 
 void GameServiceClient::MailUse(std::string uid, RemoteCallback<Grant> done) {
@@ -162,7 +160,7 @@ void GameServiceClient::StorageLoad(std::string key, bool previous, RemoteCallba
 void GameServiceClient::RankingRecord(std::string table, std::int64_t score, std::string tag,
                                       RemoteCallback<base::Done> done) {
   session_.Call("/v1/ranking/record", Dump(json{{"table", table}, {"score", score}, {"tag", tag}}),
-                Reading<base::Done>(std::move(done), Nothing));
+                Reading<base::Done>(std::move(done), remote_json::Nothing));
 }
 
 void GameServiceClient::RankingList(std::string table, int limit,

@@ -30,6 +30,9 @@ inline std::string Dump(const json& body) {
   return body.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+// The reading of an answer whose data carries nothing the caller keeps.
+inline Remote<base::Done> Nothing(const json&) { return base::Done{}; }
+
 inline RemoteError Malformed(long status, std::string why) {
   return RemoteError{RemoteError::Kind::Malformed, status, {}, std::move(why)};
 }
