@@ -447,6 +447,8 @@ base::Expected<PopUpObjectManager*> BuildPopUpScene(engine::Node& parent,
   if (!infi) return infi.error();
   m.Infiniti_PopUP = *infi;
   const Window stages{*infi, 600.0f, 820.0f};
+  AddLabel(**infi, "InfiTitle", "무한모드", 40.0f, BandY(stages.height)).transform.localPosition.z =
+      kContentZ;
   m.btnSpace = &Put((*infi)->AddChild("btnSpace"), 0.0f, 0.0f);
   for (int i = 0; i < kInfinityStages; ++i) {
     const float x = i % 2 == 0 ? -140.0f : 140.0f;
