@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/Node.h"
+#include "shell/SceneParts.h"
 
 namespace online {
 namespace {
@@ -33,22 +34,14 @@ float BottomRowY(float height) { return -height / 2.0f + 100.0f; }
 
 engine::TextLabel& AddText(engine::Node& parent, std::string name, std::string text, float size,
                            engine::Vec3 at, engine::Colour colour) {
-  engine::Node& node = parent.AddChild(std::move(name));
-  node.transform.localPosition = at;
-  auto& label = node.AddComponent<engine::TextLabel>();
-  label.text = std::move(text);
-  label.fontSize = size;
-  label.colour = colour;
-  return label;
+  return *shell::AddTextNode(parent, std::move(name), std::move(text), size, at, colour)
+              .GetComponent<engine::TextLabel>();
 }
 
 engine::Node& AddTextButton(engine::Node& parent, std::string name, std::string caption,
                             const char* sprite, engine::Vec3 at, float scale,
                             std::function<void()> onTap) {
-  engine::Node& button = parent.AddChild(std::move(name));
-  button.transform.localPosition = at;
-  button.transform.localScale = {scale, scale};
-  button.AddComponent<engine::Image>().sprite = sprite;
+  engine::Node& button = shell::AddPicture(parent, std::move(name), sprite, at, {scale, scale});
   auto& label = button.AddComponent<engine::TextLabel>();
   label.text = std::move(caption);
   label.fontSize = 32.0f;
